@@ -1,0 +1,121 @@
+// The one error path of the library: an error record handed to the
+// process-wide current handler, and the guarded region that turns records
+// into exceptions within its extent.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quellar {
+
+/// Broad class of an error, used by handlers that settle some errors silently.
+enum class ErrorKind {
+  kOther,
+  kZeroDivision,  ///< a division by zero that allows a substitute result
+  kLock,          ///< a lock failure
+  kOpen,          ///< a failure to open a file
+  kAppendLock,    ///< a failed lock of an appended record
+};
+
+enum Severity { kSeverityWarning = 1, kSeverityError = 2 };
+
+struct ErrorRecord {
+  std::string subsystem;    ///< "BASE", "MYSQL", "TQUELLAR", "DBFNTX", ...
+  int subCode = 0;          ///< 0 when the error has none
+  int severity = kSeverityError;
+  std::string description;
+  std::string operation;
+  std::string fileName;
+  int osCode = 0;           ///< operating-system error code, 0 for none
+  bool canRetry = false;
+  bool canDefault = false;
+  bool canSubstitute = false;
+  ErrorKind kind = ErrorKind::kOther;
+
+  bool operator==(const ErrorRecord&) const = default;
+};
+
+/// What a handler that returns asks the raising operation to do.
+enum class ErrorAction {
+  kDefault,     ///< give up with the neutral result
+  kRetry,       ///< try the operation again (only when canRetry)
+  kSubstitute,  ///< go on with a substitute result (division by zero: 0)
+};
+
+using ErrorHandler = std::function<ErrorAction(const ErrorRecord&)>;
+
+/// Hands the record to the current handler and returns its answer.
+ErrorAction RaiseError(const ErrorRecord& record);
+
+/// Installs a handler; returns the one in force before.
+ErrorHandler SetErrorHandler(ErrorHandler handler);
+const ErrorHandler& CurrentErrorHandler();
+
+/// The handler in force when nothing else is installed: settles the silent
+/// kinds (division by zero yields 0, a retryable lock is retried, a sharing
+/// violation on open and a failed append lock set the network-error flag and
+/// yield false), and otherwise prints the record and ends the process with 1.
+ErrorAction DefaultErrorHandler(const ErrorRecord& record);
+
+/// Settles the four silent kinds; returns false when the record needs a report.
+bool SettleSilently(const ErrorRecord& record, ErrorAction& action);
+
+/// The network-error flag set by the silent settling of open and lock errors.
+bool& NetworkErrorFlag();
+
+/// Functions run before the process ends after an unhandled error (for
+/// instance the table layer closing its open tables).
+void AddExitHook(std::function<void()> hook);
+void RunExitHooks();
+
+/// The text of a record as the unhandled-error report shows it:
+/// "Error BASE/1132  Bound error: array access".
+std::string ErrorMessageText(const ErrorRecord& record);
+
+/// The exception a guarded region raises for a record.
+class ErrorException : public std::exception {
+ public:
+  explicit ErrorException(ErrorRecord record) : record_(std::move(record)) {}
+  const ErrorRecord& record() const { return record_; }
+  const char* what() const noexcept override { return record_.description.c_str(); }
+
+ private:
+  ErrorRecord record_;
+};
+
+/// Within its extent every raised record is thrown as an ErrorException; the
+/// previous handler is restored on every way out of the scope.
+class GuardedRegion {
+ public:
+  GuardedRegion();
+  ~GuardedRegion();
+  GuardedRegion(const GuardedRegion&) = delete;
+  GuardedRegion& operator=(const GuardedRegion&) = delete;
+
+ private:
+  ErrorHandler previous_;
+};
+
+/// Installs a handler that keeps every record and answers `action`; restores
+/// the previous handler when destroyed. Used by tests and by callers that want
+/// to inspect errors instead of reporting them.
+class RecordingErrorHandler {
+ public:
+  explicit RecordingErrorHandler(ErrorAction action = ErrorAction::kDefault);
+  ~RecordingErrorHandler();
+  RecordingErrorHandler(const RecordingErrorHandler&) = delete;
+  RecordingErrorHandler& operator=(const RecordingErrorHandler&) = delete;
+
+  const std::vector<ErrorRecord>& records() const { return records_; }
+  void clear() { records_.clear(); }
+  void setAction(ErrorAction action) { action_ = action; }
+
+ private:
+  std::vector<ErrorRecord> records_;
+  ErrorAction action_;
+  ErrorHandler previous_;
+};
+
+}  // namespace quellar

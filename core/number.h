@@ -1,0 +1,78 @@
+// Numbers of the dynamic value type: an integer or a double with a decimals
+// count and a display width, plus the exact digits of a number read from text
+// for as long as no arithmetic has touched it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quellar {
+
+class Number {
+ public:
+  Number() = default;
+
+  /// An integer constant, count or size: 0 decimals, width 10 (20 when large).
+  static Number Integer(int64_t value);
+  /// A double shown with `decimals` fraction digits, width 10 or 20.
+  static Number Real(double value, int decimals);
+  /// Text to number: leading blanks, tabs, CR and LF skipped, an optional sign,
+  /// digits, optionally "." and digits; the first other character ends it.
+  /// With `allowExponent`, an exponent ("e+30") is read too. The display width
+  /// follows the text (see the .cpp), and wide values keep their exact digits.
+  static Number FromText(std::string_view text, bool allowExponent = false);
+
+  bool isInteger() const { return isInt_; }
+  int64_t asInt() const;      ///< truncated toward zero
+  double asDouble() const { return isInt_ ? static_cast<double>(int_) : real_; }
+  int decimals() const { return decimals_; }
+  int width() const { return width_; }
+  bool isZero() const { return isInt_ ? int_ == 0 : real_ == 0.0; }
+  /// The digits this number was read from, when a double cannot hold them.
+  const std::string& exactDigits() const { return exact_; }
+
+  Number withDecimals(int decimals) const;
+
+  /// Right-aligned in `width` characters with `decimals` fraction digits,
+  /// halves rounded away from zero; `width` asterisks when it does not fit.
+  std::string str(int width, int decimals) const;
+  /// As above with the number's own width (plus point and decimals).
+  std::string str() const;
+  /// Trimmed text used in SQL and dump files: never asterisks, it widens.
+  std::string plain() const;
+  /// Plain text with the given decimals (rounded, or filled with zeros).
+  std::string plain(int decimals) const;
+
+  Number operator+(const Number& other) const;
+  Number operator-(const Number& other) const;
+  Number operator*(const Number& other) const;
+  /// The caller handles a zero divisor (an error of the value layer).
+  Number operator/(const Number& other) const;
+  Number operator%(const Number& other) const;
+  Number operator-() const;
+
+  /// Same value whatever the decimals; -1, 0 or 1.
+  int compare(const Number& other) const;
+  bool operator==(const Number& other) const { return compare(other) == 0; }
+
+  Number integerPart() const;
+  Number rounded(int decimals) const;
+
+ private:
+  static int WidthFor(double value);
+  std::string decimalText() const;  // full-precision digits, fixed notation
+
+  bool isInt_ = true;
+  int64_t int_ = 0;
+  double real_ = 0.0;
+  uint8_t decimals_ = 0;
+  uint16_t width_ = 10;
+  std::string exact_;
+};
+
+/// Rounds a fixed-notation decimal text ("-12.345") to `decimals` digits,
+/// halves away from zero, filling with zeros; "-0.00" becomes "0.00".
+std::string RoundDecimalText(std::string_view text, int decimals);
+
+}  // namespace quellar

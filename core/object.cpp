@@ -1,0 +1,61 @@
+#include "core/object.h"
+
+#include "core/error.h"
+#include "core/text.h"
+
+namespace quellar {
+
+void Dispatch::addMethod(std::string_view name, Method method) {
+  entries_[Lower(name)] = Entry{std::move(method), nullptr, nullptr};
+}
+
+void Dispatch::addMember(std::string_view name, Getter get, Setter set) {
+  std::string key = Lower(name);
+  if (!entries_.count(key)) memberNames_.emplace_back(name);
+  entries_[key] = Entry{nullptr, std::move(get), std::move(set)};
+}
+
+const Dispatch::Entry* Dispatch::find(std::string_view name) const {
+  auto it = entries_.find(Lower(name));
+  return it == entries_.end() ? nullptr : &it->second;
+}
+
+Value Object::send(std::string_view name, Args args) {
+  const Dispatch& table = dispatchTable();
+  if (!name.empty() && name[0] == '_') {
+    const Dispatch::Entry* e = table.find(name.substr(1));
+    if (e && e->set) {
+      Value v = Arg(args, 0);
+      e->set(*this, v);
+      return v;
+    }
+  } else if (const Dispatch::Entry* e = table.find(name)) {
+    if (e->method) return e->method(*this, args);
+    if (e->get) return e->get(*this);
+  }
+  return unknownMessage(name, args);
+}
+
+Value Object::unknownMessage(std::string_view name, Args&) {
+  return RaiseMessageNotFound(messageOperationPrefix(), name);
+}
+
+std::string Object::messageOperationPrefix() const { return Upper(className()) + ": "; }
+
+Value RaiseMessageNotFound(std::string_view prefix, std::string_view name) {
+  bool assign = !name.empty() && name[0] == '_';
+  ErrorRecord rec;
+  rec.subsystem = "BASE";
+  rec.subCode = assign ? 1005 : 1004;
+  rec.description = "Message not found";
+  rec.operation = std::string(prefix) + Lower(assign ? name.substr(1) : name);
+  RaiseError(rec);
+  return Value();
+}
+
+Value Send(const Value& target, std::string_view name, Args args) {
+  auto o = target.object();
+  return o ? o->send(name, std::move(args)) : Value();
+}
+
+}  // namespace quellar

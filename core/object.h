@@ -1,0 +1,132 @@
+// The base of every class of the system: all members public, and dispatch by
+// name over a per-class table of methods and members, with a class handler for
+// names the table does not know.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/value.h"
+
+namespace quellar {
+
+class Object;
+
+/// The methods and members of one class, looked up without regard to case.
+class Dispatch {
+ public:
+  using Method = std::function<Value(Object&, Args&)>;
+  using Getter = std::function<Value(Object&)>;
+  using Setter = std::function<void(Object&, const Value&)>;
+  struct Entry {
+    Method method;  ///< set for methods
+    Getter get;     ///< set for members
+    Setter set;
+  };
+
+  void addMethod(std::string_view name, Method method);
+  void addMember(std::string_view name, Getter get, Setter set);
+  const Entry* find(std::string_view name) const;
+  /// Member names in declaration order.
+  const std::vector<std::string>& memberNames() const { return memberNames_; }
+
+ private:
+  std::unordered_map<std::string, Entry> entries_;
+  std::vector<std::string> memberNames_;
+};
+
+/// Conversions between a member's C++ type and Value.
+template <class M, class = void>
+struct MemberTraits;
+
+template <>
+struct MemberTraits<Value> {
+  static Value get(const Value& v) { return v; }
+  static void set(Value& m, const Value& v) { m = v; }
+};
+template <>
+struct MemberTraits<std::string> {
+  static Value get(const std::string& v) { return Value(v); }
+  static void set(std::string& m, const Value& v) { m = v.text(); }
+};
+template <>
+struct MemberTraits<bool> {
+  static Value get(bool v) { return Value(v); }
+  static void set(bool& m, const Value& v) { m = v.logical(); }
+};
+template <class M>
+struct MemberTraits<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<M, bool>>> {
+  static Value get(M v) { return Value(static_cast<long long>(v)); }
+  static void set(M& m, const Value& v) { m = static_cast<M>(v.asInt()); }
+};
+template <>
+struct MemberTraits<double> {
+  static Value get(double v) { return Value::Real(v, 2); }
+  static void set(double& m, const Value& v) { m = v.asDouble(); }
+};
+template <class T>
+struct MemberTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+  static Value get(const std::shared_ptr<T>& v) { return v ? Value(v) : Value(); }
+  static void set(std::shared_ptr<T>& m, const Value& v) { m = v.as<T>(); }
+};
+
+/// Fills a Dispatch for class T from member pointers and method lambdas.
+template <class T>
+class DispatchBuilder {
+ public:
+  explicit DispatchBuilder(Dispatch& d) : d_(d) {}
+
+  template <class M>
+  DispatchBuilder& member(std::string_view name, M T::*ptr) {
+    d_.addMember(
+        name, [ptr](Object& o) { return MemberTraits<M>::get(static_cast<T&>(o).*ptr); },
+        [ptr](Object& o, const Value& v) { MemberTraits<M>::set(static_cast<T&>(o).*ptr, v); });
+    return *this;
+  }
+
+  DispatchBuilder& method(std::string_view name, std::function<Value(T&, Args&)> fn) {
+    d_.addMethod(name, [fn = std::move(fn)](Object& o, Args& a) { return fn(static_cast<T&>(o), a); });
+    return *this;
+  }
+
+ private:
+  Dispatch& d_;
+};
+
+class Object : public std::enable_shared_from_this<Object> {
+ public:
+  virtual ~Object() = default;
+
+  /// The class name as the system spells it ("TQuellarSrv").
+  virtual std::string_view className() const = 0;
+
+  /// Sends a message by name (any case). A name beginning with "_" assigns
+  /// the member named by the rest from the first argument and yields it.
+  /// Names the class does not know go to unknownMessage().
+  Value send(std::string_view name, Args args = {});
+
+  /// Number of members of the class (an object is empty only without any).
+  size_t memberCount() const { return dispatchTable().memberNames().size(); }
+  const std::vector<std::string>& memberNames() const { return dispatchTable().memberNames(); }
+
+ protected:
+  virtual const Dispatch& dispatchTable() const = 0;
+  /// The handler for unknown names; by default the "Message not found" error.
+  virtual Value unknownMessage(std::string_view name, Args& args);
+  /// The operation text of the "Message not found" record, before the name.
+  virtual std::string messageOperationPrefix() const;
+};
+
+/// Raises BASE/1004 (read or call) or BASE/1005 (a name beginning with "_"),
+/// "Message not found", operation `prefix` + the name without "_" in lower
+/// case; yields NIL.
+Value RaiseMessageNotFound(std::string_view prefix, std::string_view name);
+
+/// Sends a message to an object value; NIL when the value is no object.
+Value Send(const Value& target, std::string_view name, Args args = {});
+
+}  // namespace quellar

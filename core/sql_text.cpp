@@ -1,0 +1,162 @@
+#include "core/sql_text.h"
+
+#include "core/error.h"
+#include "core/settings.h"
+#include "core/text.h"
+
+namespace quellar {
+namespace {
+
+EscapeFunction& RegisteredEscape() {
+  static EscapeFunction fn;
+  return fn;
+}
+
+std::string NumberLiteral(const Value& value) {
+  if (value.isNumber()) return value.number().plain();
+  return Number::FromText(value.text()).plain();
+}
+
+std::string DateLiteral(Date d, const std::string& quote) {
+  std::string c = d.compact();
+  return quote + c.substr(0, 4) + "-" + c.substr(4, 2) + "-" + c.substr(6, 2) + quote;
+}
+
+bool IsDigitPosition(char c) { return c == '9' || c == '#'; }
+
+// Lays a number into a picture of digit positions, "." and ",".
+std::string NumberPicture(const Number& n, std::string_view picture) {
+  size_t point = picture.find('.');
+  int decimals = 0;
+  if (point != std::string_view::npos)
+    for (size_t i = point + 1; i < picture.size(); ++i) decimals += IsDigitPosition(picture[i]);
+
+  std::string digits = n.plain(decimals);
+  bool negative = !digits.empty() && digits[0] == '-';
+  if (negative) digits.erase(0, 1);
+  size_t dot = digits.find('.');
+  std::string intDigits = digits.substr(0, dot);
+  std::string fracDigits = dot == std::string::npos ? "" : digits.substr(dot + 1);
+  if (intDigits == "0" && decimals > 0) intDigits.clear();
+
+  std::string out(picture);
+  size_t intEnd = point == std::string_view::npos ? picture.size() : point;
+  // Integer positions from the right; the sign takes the first free position.
+  long next = static_cast<long>(intDigits.size()) - 1;
+  bool signPlaced = !negative;
+  for (long i = static_cast<long>(intEnd) - 1; i >= 0; --i) {
+    char c = picture[i];
+    if (IsDigitPosition(c)) {
+      if (next >= 0) {
+        out[i] = intDigits[next--];
+      } else if (!signPlaced) {
+        out[i] = '-';
+        signPlaced = true;
+      } else {
+        out[i] = (i + 1 == static_cast<long>(intEnd) && decimals == 0) ? '0' : ' ';
+      }
+    } else if (c == ',') {
+      out[i] = next >= 0 ? ',' : ' ';
+    }
+  }
+  if (next >= 0 || !signPlaced) {
+    for (size_t i = 0; i < out.size(); ++i)
+      if (IsDigitPosition(picture[i]) || picture[i] == ',' || picture[i] == '.') out[i] = '*';
+    return out;
+  }
+  size_t f = 0;
+  if (point != std::string_view::npos)
+    for (size_t i = point + 1; i < picture.size(); ++i)
+      if (IsDigitPosition(picture[i])) out[i] = f < fracDigits.size() ? fracDigits[f++] : '0';
+  return out;
+}
+
+}  // namespace
+
+void SetConnectionlessEscape(EscapeFunction fn) { RegisteredEscape() = std::move(fn); }
+
+std::string ConnectionlessEscape(std::string_view text) {
+  if (RegisteredEscape()) return RegisteredEscape()(text);
+  // Without the client layer there is no escaping; refusing is the only
+  // safe answer, since an unescaped text could end its literal early.
+  ErrorRecord rec;
+  rec.subsystem = "BASE";
+  rec.subCode = 1001;
+  rec.description = "Escape function not available";
+  rec.operation = "CLIPVALUE2SQL";
+  RaiseError(rec);
+  return "";
+}
+
+std::string CLIPVALUE2SQL(const Value& value, const Value& type, const Value& quoteFlag, const Value& notNullFlag) {
+  char letter = type.isText() && !type.text().empty() ? type.text()[0] : value.code();
+  std::string quote = quoteFlag.isLogical() && !quoteFlag.logical() ? "" : "'";
+  bool notNull = notNullFlag.isLogical() && notNullFlag.logical();
+  switch (letter) {
+    case 'N':
+    case 'I':
+      return value.isNil() ? "NULL" : NumberLiteral(value);
+    case 'D': {
+      Date d = value.isText() ? SQLDATE2CLIP(value).date() : value.date();
+      if (!d.isEmpty()) return DateLiteral(d, quote);
+      return notNull ? quote + "    -  -  " + quote : "NULL";
+    }
+    case 'C': {
+      std::string text = value.isText() ? value.text() : (value.isNil() ? "" : value.str());
+      if (IsEmptyText(text) && !notNull) return "NULL";
+      return quote + AllTrim(text) + quote;
+    }
+    case 'M':
+      return quote + AllTrim(value.text()) + quote;
+    case 'B':
+      if (value.empty()) return quote + quote;
+      return quote + ConnectionlessEscape(value.text()) + quote;
+    case 'L':
+      return value.logical() ? "1" : "0";
+    case 'T':
+      if (value.isNumber()) return value.number().asDouble() < 0 ? "NULL" : NumberLiteral(value);
+      // Timestamp columns hold text; it is placed as an escaped literal.
+      if (IsEmptyText(value.text())) return notNull ? quote + quote : "NULL";
+      return quote + ConnectionlessEscape(AllTrim(value.text())) + quote;
+    default:
+      return quote + quote;
+  }
+}
+
+Value SQLDATE2CLIP(std::string_view text) {
+  std::string compact = SubStr(text, 1, 4) + SubStr(text, 6, 2) + Right(text, 2);
+  return Value(Date::FromCompact(compact));
+}
+
+Value CLIP2STR(const Value& value, const Value& picture) {
+  const std::string& pic = picture.text();
+  switch (value.kind()) {
+    case Kind::kNumber:
+      return Value(pic.empty() ? value.number().str() : NumberPicture(value.number(), pic));
+    case Kind::kLogical:
+      return Value(value.logical() ? ".T." : ".F.");
+    case Kind::kDate:
+      return Value(pic.empty() ? value.date().display() : value.date().display(pic));
+    default:
+      return value;
+  }
+}
+
+std::string SQLSTRINGFROMARRAY(const Value& list) {
+  std::string out;
+  if (auto a = list.array()) {
+    for (size_t i = 0; i < a->items.size(); ++i) {
+      if (i > 0) out += ", ";
+      out += Q_LOWERCASE(a->items[i].text());
+    }
+  }
+  return out;
+}
+
+Value ARRAYFROMSQLSTRING(std::string_view text) {
+  std::vector<Value> items;
+  for (auto& piece : Split(text, ",")) items.emplace_back(std::move(piece));
+  return Value::NewArray(std::move(items));
+}
+
+}  // namespace quellar

@@ -1,0 +1,345 @@
+#include "core/value.h"
+
+#include "core/error.h"
+#include "core/object.h"
+#include "core/text.h"
+
+namespace quellar {
+namespace {
+
+const std::string kEmptyText;
+const Number kZero = Number::Integer(0);
+
+// Wrong-kind operands of an operator: BASE "Argument error" with the
+// operator as the operation; the operation then yields NIL.
+Value ArgumentError(int subCode, const char* op) {
+  ErrorRecord rec;
+  rec.subsystem = "BASE";
+  rec.subCode = subCode;
+  rec.description = "Argument error";
+  rec.operation = op;
+  RaiseError(rec);
+  return Value();
+}
+
+Value ZeroDivisor(int subCode, const char* op) {
+  ErrorRecord rec;
+  rec.subsystem = "BASE";
+  rec.subCode = subCode;
+  rec.description = "Zero divisor";
+  rec.operation = op;
+  rec.canSubstitute = true;
+  rec.kind = ErrorKind::kZeroDivision;
+  RaiseError(rec);
+  return Value(0);
+}
+
+}  // namespace
+
+char KindCode(Kind kind) {
+  static const char kCodes[] = {'U', 'C', 'N', 'D', 'L', 'A', 'H', 'B', 'O'};
+  return kCodes[static_cast<int>(kind)];
+}
+
+void RaiseBoundError() {
+  ErrorRecord rec;
+  rec.subsystem = "BASE";
+  rec.subCode = 1132;
+  rec.description = "Bound error";
+  rec.operation = "array access";
+  RaiseError(rec);
+}
+
+Value::Value(std::shared_ptr<ArrayData> a) : v_(std::move(a)) {}
+Value::Value(std::shared_ptr<HashData> h) : v_(std::move(h)) {}
+Value::Value(std::shared_ptr<Callback> c) : v_(std::move(c)) {}
+
+Value Value::NewArray(size_t n) {
+  auto a = std::make_shared<ArrayData>();
+  a->items.resize(n);
+  return Value(std::move(a));
+}
+
+Value Value::NewArray(std::vector<Value> items) {
+  auto a = std::make_shared<ArrayData>();
+  a->items = std::move(items);
+  return Value(std::move(a));
+}
+
+Value Value::NewHash(bool caseInsensitive) { return Value(std::make_shared<HashData>(caseInsensitive)); }
+
+Value Value::NewCallback(std::function<Value(Args&)> fn) { return Value(std::make_shared<Callback>(std::move(fn))); }
+
+const std::string& Value::text() const {
+  auto p = std::get_if<std::string>(&v_);
+  return p ? *p : kEmptyText;
+}
+
+const Number& Value::number() const {
+  auto p = std::get_if<Number>(&v_);
+  return p ? *p : kZero;
+}
+
+Date Value::date() const {
+  auto p = std::get_if<Date>(&v_);
+  return p ? *p : Date();
+}
+
+bool Value::logical() const {
+  auto p = std::get_if<bool>(&v_);
+  return p && *p;
+}
+
+ArrayData* Value::array() const {
+  auto p = std::get_if<std::shared_ptr<ArrayData>>(&v_);
+  return p ? p->get() : nullptr;
+}
+
+HashData* Value::hash() const {
+  auto p = std::get_if<std::shared_ptr<HashData>>(&v_);
+  return p ? p->get() : nullptr;
+}
+
+Callback* Value::callback() const {
+  auto p = std::get_if<std::shared_ptr<Callback>>(&v_);
+  return p ? p->get() : nullptr;
+}
+
+std::shared_ptr<Object> Value::object() const {
+  auto p = std::get_if<std::shared_ptr<Object>>(&v_);
+  return p ? *p : nullptr;
+}
+
+bool Value::empty() const {
+  switch (kind()) {
+    case Kind::kNil: return true;
+    case Kind::kText: return IsEmptyText(text());
+    case Kind::kNumber: return number().isZero();
+    case Kind::kDate: return date().isEmpty();
+    case Kind::kLogical: return !logical();
+    case Kind::kArray: return array()->items.empty();
+    case Kind::kHash: return hash()->size() == 0;
+    case Kind::kCallback: return false;
+    case Kind::kObject: return object()->memberCount() == 0;
+  }
+  return true;
+}
+
+size_t Value::size() const {
+  if (auto a = array()) return a->items.size();
+  if (auto h = hash()) return h->size();
+  if (isText()) return text().size();
+  return 0;
+}
+
+Value Value::at(size_t index) const {
+  auto a = array();
+  if (!a || index < 1 || index > a->items.size()) {
+    RaiseBoundError();
+    return Value();
+  }
+  return a->items[index - 1];
+}
+
+void Value::set(size_t index, Value value) const {
+  auto a = array();
+  if (!a || index < 1 || index > a->items.size()) {
+    RaiseBoundError();
+    return;
+  }
+  a->items[index - 1] = std::move(value);
+}
+
+void Value::push(Value value) const {
+  if (auto a = array()) {
+    a->items.push_back(std::move(value));
+  } else {
+    ArgumentError(1123, "AADD");
+  }
+}
+
+Value Value::get(const Value& key) const {
+  auto h = hash();
+  const Value* found = h ? h->find(key) : nullptr;
+  if (!found) {
+    RaiseBoundError();
+    return Value();
+  }
+  return *found;
+}
+
+void Value::put(const Value& key, Value value) const {
+  if (auto h = hash()) {
+    (*h)[key] = std::move(value);
+  } else {
+    RaiseBoundError();
+  }
+}
+
+size_t Value::keyPos(const Value& key) const {
+  auto h = hash();
+  return h ? h->keyPos(key) : 0;
+}
+
+Value Value::call(Args args) const {
+  auto c = callback();
+  return c ? (*c)(std::move(args)) : Value();
+}
+
+bool Value::exactEquals(const Value& o) const {
+  if (kind() != o.kind()) return false;
+  switch (kind()) {
+    case Kind::kNil: return true;
+    case Kind::kText: return text() == o.text();
+    case Kind::kNumber: return number() == o.number();
+    case Kind::kDate: return date() == o.date();
+    case Kind::kLogical: return logical() == o.logical();
+    case Kind::kArray: return array() == o.array();
+    case Kind::kHash: return hash() == o.hash();
+    case Kind::kCallback: return callback() == o.callback();
+    case Kind::kObject: return object() == o.object();
+  }
+  return false;
+}
+
+bool Value::plainEquals(const Value& o) const {
+  if (isText() && o.isText()) return PlainEquals(text(), o.text());
+  return exactEquals(o);
+}
+
+int Value::compare(const Value& o) const {
+  if (kind() != o.kind()) return static_cast<int>(kind()) < static_cast<int>(o.kind()) ? -1 : 1;
+  switch (kind()) {
+    case Kind::kText: return TextCompare(text(), o.text());
+    case Kind::kNumber: return number().compare(o.number());
+    case Kind::kDate: return date().compare(o.date());
+    case Kind::kLogical: return logical() == o.logical() ? 0 : (logical() ? 1 : -1);
+    default: return 0;
+  }
+}
+
+Value Value::operator+(const Value& o) const {
+  if (isText() && o.isText()) return Value(text() + o.text());
+  if (isNumber() && o.isNumber()) return Value(number() + o.number());
+  if (isDate() && o.isNumber()) return Value(date().plusDays(o.asInt()));
+  if (isNumber() && o.isDate()) return Value(o.date().plusDays(asInt()));
+  return ArgumentError(1081, "+");
+}
+
+Value Value::operator-(const Value& o) const {
+  if (isNumber() && o.isNumber()) return Value(number() - o.number());
+  if (isDate() && o.isNumber()) return Value(date().plusDays(-o.asInt()));
+  if (isDate() && o.isDate()) {
+    if (date().isEmpty() || o.date().isEmpty()) return Value(0);
+    return Value(static_cast<long long>(date().dayNumber() - o.date().dayNumber()));
+  }
+  return ArgumentError(1082, "-");
+}
+
+Value Value::operator*(const Value& o) const {
+  if (isNumber() && o.isNumber()) return Value(number() * o.number());
+  return ArgumentError(1083, "*");
+}
+
+Value Value::operator/(const Value& o) const {
+  if (!isNumber() || !o.isNumber()) return ArgumentError(1084, "/");
+  if (o.number().isZero()) return ZeroDivisor(1340, "/");
+  return Value(number() / o.number());
+}
+
+Value Value::operator%(const Value& o) const {
+  if (!isNumber() || !o.isNumber()) return ArgumentError(1085, "%");
+  if (o.number().isZero()) return ZeroDivisor(1341, "%");
+  return Value(number() % o.number());
+}
+
+std::string Value::str() const {
+  switch (kind()) {
+    case Kind::kText: return text();
+    case Kind::kNumber: return number().str();
+    case Kind::kDate: return date().display();
+    case Kind::kLogical: return logical() ? ".T." : ".F.";
+    default: return "NIL";
+  }
+}
+
+void ArrayData::del(size_t index) {
+  if (index < 1 || index > items.size()) {
+    RaiseBoundError();
+    return;
+  }
+  items.erase(items.begin() + static_cast<long>(index - 1));
+  items.emplace_back();
+}
+
+size_t ArrayData::scan(const Value& value) const {
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].plainEquals(value)) return i + 1;
+  return 0;
+}
+
+size_t ArrayData::scan(const std::function<bool(const Value&)>& pred) const {
+  for (size_t i = 0; i < items.size(); ++i)
+    if (pred(items[i])) return i + 1;
+  return 0;
+}
+
+int HashData::compareKeys(const Value& a, const Value& b) const {
+  if (a.isText() && b.isText()) {
+    if (caseInsensitive_) return CaseInsensitiveCompare(a.text(), b.text());
+    int c = a.text().compare(b.text());
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  }
+  if (a.isNumber() && b.isNumber()) return a.number().compare(b.number());
+  // Numbers sort before texts; other kinds by their kind.
+  if (a.kind() != b.kind()) return a.isNumber() ? -1 : (b.isNumber() ? 1 : (a.kind() < b.kind() ? -1 : 1));
+  return a.compare(b);
+}
+
+size_t HashData::lowerBound(const Value& key) const {
+  size_t lo = 0, hi = items_.size();
+  while (lo < hi) {
+    size_t mid = (lo + hi) / 2;
+    if (compareKeys(items_[mid].first, key) < 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
+void HashData::setCaseInsensitive(bool on) {
+  caseInsensitive_ = on;
+  std::vector<std::pair<Value, Value>> old = std::move(items_);
+  items_.clear();
+  for (auto& [k, v] : old) (*this)[k] = std::move(v);
+}
+
+size_t HashData::keyPos(const Value& key) const {
+  size_t i = lowerBound(key);
+  return i < items_.size() && compareKeys(items_[i].first, key) == 0 ? i + 1 : 0;
+}
+
+Value* HashData::find(const Value& key) {
+  size_t pos = keyPos(key);
+  return pos ? &items_[pos - 1].second : nullptr;
+}
+
+const Value* HashData::find(const Value& key) const {
+  size_t pos = keyPos(key);
+  return pos ? &items_[pos - 1].second : nullptr;
+}
+
+Value& HashData::operator[](const Value& key) {
+  size_t i = lowerBound(key);
+  if (i < items_.size() && compareKeys(items_[i].first, key) == 0) return items_[i].second;
+  return items_.insert(items_.begin() + static_cast<long>(i), {key, Value()})->second;
+}
+
+void HashData::erase(const Value& key) {
+  size_t pos = keyPos(key);
+  if (pos) items_.erase(items_.begin() + static_cast<long>(pos - 1));
+}
+
+}  // namespace quellar

@@ -1,0 +1,202 @@
+// The dynamic value of every operation: text, number, date, logical and NIL
+// are copied; arrays, hashes, callbacks and objects are shared.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "core/date.h"
+#include "core/number.h"
+
+namespace quellar {
+
+class Value;
+class Object;
+class ArrayData;
+class HashData;
+class Callback;
+
+/// Positional arguments of callbacks and messages; absent ones read as NIL.
+using Args = std::vector<Value>;
+
+/// The order matches the alternatives of Value's storage.
+enum class Kind : uint8_t { kNil, kText, kNumber, kDate, kLogical, kArray, kHash, kCallback, kObject };
+
+/// "U", "C", "N", "D", "L", "A", "H", "B", "O".
+char KindCode(Kind kind);
+
+class Value {
+ public:
+  Value() = default;
+  Value(const char* text) : v_(std::string(text)) {}
+  Value(std::string text) : v_(std::move(text)) {}
+  Value(std::string_view text) : v_(std::string(text)) {}
+  Value(int n) : v_(Number::Integer(n)) {}
+  Value(long n) : v_(Number::Integer(n)) {}
+  Value(long long n) : v_(Number::Integer(n)) {}
+  Value(unsigned n) : v_(Number::Integer(n)) {}
+  Value(Number n) : v_(std::move(n)) {}
+  Value(Date d) : v_(d) {}
+  template <class T, std::enable_if_t<std::is_same_v<T, bool>, int> = 0>
+  Value(T b) : v_(b) {}
+  Value(std::shared_ptr<ArrayData> a);
+  Value(std::shared_ptr<HashData> h);
+  Value(std::shared_ptr<Callback> c);
+  template <class T, std::enable_if_t<std::is_base_of_v<Object, T>, int> = 0>
+  Value(std::shared_ptr<T> o) : v_(std::shared_ptr<Object>(std::move(o))) {}
+
+  /// A double shown with `decimals` fraction digits.
+  static Value Real(double d, int decimals) { return Value(Number::Real(d, decimals)); }
+  /// A new array of n NIL elements.
+  static Value NewArray(size_t n = 0);
+  static Value NewArray(std::vector<Value> items);
+  /// A new hash, case-sensitive unless asked otherwise.
+  static Value NewHash(bool caseInsensitive = false);
+  static Value NewCallback(std::function<Value(Args&)> fn);
+
+  Kind kind() const { return static_cast<Kind>(v_.index()); }
+  char code() const { return KindCode(kind()); }
+  bool isNil() const { return kind() == Kind::kNil; }
+  bool isText() const { return kind() == Kind::kText; }
+  bool isNumber() const { return kind() == Kind::kNumber; }
+  bool isDate() const { return kind() == Kind::kDate; }
+  bool isLogical() const { return kind() == Kind::kLogical; }
+  bool isArray() const { return kind() == Kind::kArray; }
+  bool isHash() const { return kind() == Kind::kHash; }
+  bool isCallback() const { return kind() == Kind::kCallback; }
+  bool isObject() const { return kind() == Kind::kObject; }
+
+  // Neutral accessors: a value of another kind gives "", 0, the empty date,
+  // false or null without an error.
+  const std::string& text() const;
+  const Number& number() const;
+  Date date() const;
+  bool logical() const;
+  int64_t asInt() const { return number().asInt(); }
+  double asDouble() const { return number().asDouble(); }
+  ArrayData* array() const;
+  HashData* hash() const;
+  Callback* callback() const;
+  std::shared_ptr<Object> object() const;
+  template <class T>
+  std::shared_ptr<T> as() const {
+    return std::dynamic_pointer_cast<T>(object());
+  }
+
+  /// NIL, blank text, 0, empty date, false, empty array or hash, an object
+  /// without members; never a callback.
+  bool empty() const;
+
+  // Arrays (1-based). A bad index raises BASE/1132 and yields NIL.
+  size_t size() const;  ///< elements of an array, keys of a hash, bytes of a text
+  Value at(size_t index) const;
+  void set(size_t index, Value value) const;
+  void push(Value value) const;
+
+  // Hashes. Reading an absent key raises BASE/1132 and yields NIL.
+  Value get(const Value& key) const;
+  void put(const Value& key, Value value) const;
+  size_t keyPos(const Value& key) const;  ///< 1-based position, 0 when absent
+
+  /// Calls a callback value with the arguments; NIL for other kinds.
+  Value call(Args args = {}) const;
+
+  /// Exact equality (==): same kind and content; numbers by value.
+  bool exactEquals(const Value& other) const;
+  friend bool operator==(const Value& a, const Value& b) { return a.exactEquals(b); }
+  /// Plain equality (=): texts by prefix; other kinds as ==.
+  bool plainEquals(const Value& other) const;
+  /// Order of two values of the same kind (texts by the prefix rule); -1, 0, 1.
+  int compare(const Value& other) const;
+
+  // Arithmetic; a wrong kind or a zero divisor raises a BASE error.
+  Value operator+(const Value& other) const;
+  Value operator-(const Value& other) const;
+  Value operator*(const Value& other) const;
+  Value operator/(const Value& other) const;
+  Value operator%(const Value& other) const;
+
+  /// Text of a number with its own width, of a date under the display format,
+  /// ".T."/".F." for logicals, the text itself, "NIL" otherwise.
+  std::string str() const;
+
+ private:
+  using Storage = std::variant<std::monostate, std::string, Number, Date, bool, std::shared_ptr<ArrayData>,
+                               std::shared_ptr<HashData>, std::shared_ptr<Callback>, std::shared_ptr<Object>>;
+  Storage v_;
+};
+
+/// An ordered list of values indexed from 1 by the value layer.
+class ArrayData {
+ public:
+  std::vector<Value> items;
+
+  /// Removes the element at a 1-based position; the following ones shift left
+  /// and NIL is left at the end (the caller shrinks the array).
+  void del(size_t index);
+  void resize(size_t n) { items.resize(n); }
+  /// First 1-based position whose element equals `value` (texts by plain
+  /// equality), 0 when none.
+  size_t scan(const Value& value) const;
+  size_t scan(const std::function<bool(const Value&)>& pred) const;
+  std::shared_ptr<ArrayData> copy() const { return std::make_shared<ArrayData>(*this); }
+};
+
+/// A table from keys (texts or numbers) to values, iterated in key order.
+class HashData {
+ public:
+  explicit HashData(bool caseInsensitive = false) : caseInsensitive_(caseInsensitive) {}
+
+  bool caseInsensitive() const { return caseInsensitive_; }
+  /// Switching the case rule re-sorts the keys.
+  void setCaseInsensitive(bool on);
+
+  size_t size() const { return items_.size(); }
+  /// 1-based position of the key in key order, 0 when absent.
+  size_t keyPos(const Value& key) const;
+  /// The stored value, or null when the key is absent (no error).
+  Value* find(const Value& key);
+  const Value* find(const Value& key) const;
+  /// Adds the key when absent.
+  Value& operator[](const Value& key);
+  void erase(const Value& key);
+  const std::vector<std::pair<Value, Value>>& items() const { return items_; }
+  std::vector<std::pair<Value, Value>>& items() { return items_; }
+  std::shared_ptr<HashData> copy() const { return std::make_shared<HashData>(*this); }
+
+ private:
+  int compareKeys(const Value& a, const Value& b) const;
+  size_t lowerBound(const Value& key) const;
+
+  bool caseInsensitive_;
+  std::vector<std::pair<Value, Value>> items_;
+};
+
+/// A stored callable over positional values. Variables shared by reference
+/// with the routine that made it are captured as std::shared_ptr<Value>.
+class Callback {
+ public:
+  explicit Callback(std::function<Value(Args&)> fn) : fn_(std::move(fn)) {}
+  Value operator()(Args args) const { return fn_ ? fn_(args) : Value(); }
+
+ private:
+  std::function<Value(Args&)> fn_;
+};
+
+/// The argument at a 0-based position, NIL when not given.
+inline const Value& Arg(const Args& args, size_t index) {
+  static const Value nil;
+  return index < args.size() ? args[index] : nil;
+}
+
+/// Raises the value layer's bound error (BASE/1132 "Bound error", "array access").
+void RaiseBoundError();
+
+}  // namespace quellar
