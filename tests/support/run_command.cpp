@@ -1,0 +1,47 @@
+// Runs a shell command through popen and collects its standard output.
+#include "tests/support/run_command.h"
+
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+namespace quellar::test {
+
+CommandResult RunCommand(const std::string& command) {
+  // Anything buffered would otherwise be written twice, by us and the child.
+  std::fflush(nullptr);
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    throw std::runtime_error("cannot run \"" + command + "\": " + std::strerror(errno));
+  }
+  CommandResult result;
+  char buffer[4096];
+  std::size_t count = 0;
+  while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+    result.output.append(buffer, count);
+  }
+  const int status = pclose(pipe);
+  if (status == -1) {
+    throw std::runtime_error("cannot wait for \"" + command + "\": " + std::strerror(errno));
+  }
+  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+std::string ShellQuote(std::string_view text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += '\'';
+  return quoted;
+}
+
+}  // namespace quellar::test

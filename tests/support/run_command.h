@@ -1,0 +1,22 @@
+// Runs shell commands from tests, mostly the independent readers (dbfread,
+// ogrinfo, the mariadb client) that check what the system wrote.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quellar::test {
+
+struct CommandResult {
+  std::string output;   ///< everything the command wrote to standard output
+  int exit_status = 0;  ///< its exit code, or 128 + signal number when a signal ended it
+};
+
+/// Runs `command` through /bin/sh -c and waits for it. Standard error is not
+/// captured: it goes to the test's own, where ctest shows it on failure.
+CommandResult RunCommand(const std::string& command);
+
+/// `text` as one single-quoted shell word, safe to paste into a command.
+std::string ShellQuote(std::string_view text);
+
+}  // namespace quellar::test
