@@ -1,0 +1,16 @@
+// Groups of server methods reachable by name, one per source file that adds
+// operations to TQuellarSrv (schema, users, backup, row writes).
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "core/object.h"
+#include "server/server.h"
+
+namespace quellar {
+
+using ServerMethodGroup = std::function<void(DispatchBuilder<TQuellarSrv>&)>;
+std::vector<ServerMethodGroup>& ServerMethodGroups();
+
+}  // namespace quellar

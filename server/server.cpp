@@ -1,0 +1,87 @@
+// Creation, connection and ending of the server object.
+#include "server/server.h"
+
+#include "client/client.h"
+
+namespace quellar {
+
+std::shared_ptr<TQuellarSrv> TQuellarSrv::New(const Value& host, const Value& user, const Value& password,
+                                               const Value& port, const Value& flags, const Value& dbName,
+                                               const Value& onError) {
+  std::shared_ptr<TQuellarSrv> srv(new TQuellarSrv());
+  srv->cHost = host.text();
+  srv->cUser = user.text();
+  srv->cPassword = password.text();
+  srv->nPort = port;
+  srv->nFlags = flags;
+  srv->lError = false;
+  srv->bOnError = onError;
+  srv->nInternalError = 0;
+  srv->cDBName = dbName.text();
+  srv->aQueries = Value::NewArray();
+  srv->lReConnect = true;
+  srv->hMysql = srv->Connect();
+  srv->CheckError();
+  if (srv->lError) srv->End();
+  return srv;
+}
+
+std::shared_ptr<TQuellarSrv> TQuellarSrv::Embedded(const Value& dbName, const Value& options, const Value& groups,
+                                                    const Value& onError) {
+  std::shared_ptr<TQuellarSrv> srv(new TQuellarSrv());
+  srv->lError = false;
+  srv->bOnError = onError;
+  srv->cDBName = dbName.text();
+  srv->hMysql = MYSQLEMBEDDED(dbName, options.isArray() ? options : Value::NewArray(),
+                              groups.isArray() ? groups : Value::NewArray());
+  srv->CheckError();
+  if (srv->lError) srv->End();
+  return srv;
+}
+
+TQuellarSrv::~TQuellarSrv() {
+  // A server object dropped without End still releases its connection and
+  // the results of the queries registered on it.
+  End();
+  CloseAllQuery();
+}
+
+Value TQuellarSrv::Connect(const Value& host, const Value& user, const Value& password, const Value& port,
+                           const Value& flags, const Value& dbName) {
+  return MYSQLCONNECT(host.isNil() ? Value(cHost) : host, user.isNil() ? Value(cUser) : user,
+                      password.isNil() ? Value(cPassword) : password, port.isNil() ? nPort : port,
+                      flags.isNil() ? nFlags : flags, dbName.isNil() ? Value(cDBName) : dbName);
+}
+
+void TQuellarSrv::ReConnect() {
+  // The old handle is closed first: it is dead, and keeping it would leak it.
+  if (hMysql.asInt() > 0) MYSQLCLOSE(hMysql);
+  reconnecting_ = true;
+  inTransaction_ = false;
+  hMysql = Connect();
+  Value self(std::static_pointer_cast<TQuellarSrv>(shared_from_this()));
+  std::vector<Value> queries = aQueries.array()->items;
+  for (const Value& query : queries) {
+    Send(query, "_oServer", {self});
+    Send(query, "Refresh");
+  }
+  reconnecting_ = false;
+}
+
+void TQuellarSrv::End() {
+  if (hMysql.asInt() <= 0) return;
+  MYSQLCLOSE(hMysql);
+  hMysql = Value(0);
+  inTransaction_ = false;
+  CloseAllQuery();
+}
+
+bool TQuellarSrv::Ping() {
+  if (MYSQLPING(hMysql).asInt() > 0) {
+    CheckError();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace quellar

@@ -1,0 +1,182 @@
+// TQuellarSrv: one connection to a MySQL server, its statements, the registry
+// of the query objects made on it, and the one error path of the library.
+#pragma once
+
+#include <memory>
+#include <source_location>
+#include <string>
+
+#include "core/object.h"
+#include "core/value.h"
+
+namespace quellar {
+
+class TQuellarQry;
+
+/// Internal error codes of the library, with the condition that raises each.
+enum InternalError : int {
+  kErrSelectDbEmpty = 9000,          ///< SelectDB with an empty database name
+  kErrStructureShort = 9001,         ///< table structure entry with fewer than 6 elements
+  kErrStructureNotNull = 9002,       ///< not-null element neither none nor a logical
+  kErrPrimaryKeyMissing = 9003,      ///< CreateTable: primary-key column not in the structure
+  kErrUniqueKeyMissing = 9004,       ///< CreateTable: unique-key column not in the structure
+  kErrAutoIncrementMissing = 9005,   ///< CreateTable: auto-increment column not in the structure
+  kErrEmptyStatement = 9006,         ///< SqlQuery with an empty statement
+  kErrEmptyLists = 9007,             ///< Insert/Update with empty field or value lists
+  kErrEmptyTable = 9008,             ///< Insert/Update with an empty table name
+  kErrListLengths = 9009,            ///< Insert/Update with lists of different lengths
+  kErrFieldPosition = 9011,          ///< field name asked by an out-of-range position
+  kErrFieldName = 9012,              ///< field position asked for a name that is no field
+  kErrFieldRead = 9013,              ///< field read for a name or position that is no field
+  kErrNoResult = 9014,               ///< row positioning while the query holds no result
+  kErrBlankRowTables = 9015,         ///< blank row on a query over more than one table
+  kErrSaveTables = 9016,             ///< save on a query over more than one table
+  kErrNoDatabase = 9018,             ///< Backup/GetAutoIncrement with no database selected
+  kErrNotAQuery = 9019,              ///< GetRowsFromQry given something that is no query
+  kErrFileExists = 9020,             ///< Backup target exists / Restore file missing
+  kErrEmptyTableList = 9021,         ///< Backup with an empty table list
+  kErrDeleteTables = 9022,           ///< delete on a query over more than one table
+  kErrEmptyMultiQuery = 9024,        ///< MultiQuery with an empty statement list
+  kErrMultiQueryFailed = 9025,       ///< MultiQuery rolled back; extra text: the statement
+  kErrFieldKind = 9026,              ///< field write with a value of another kind
+  kErrExportFileName = 9027,         ///< export created with an empty file name
+  kErrSpreadsheetStart = 9028,       ///< spreadsheet application cannot be started
+  kErrSpreadsheetExport = 9029,      ///< any error during a spreadsheet export
+};
+
+/// The client error number of a connection that the server has dropped.
+constexpr int kErrServerGone = 2006;
+
+class TQuellarSrv : public Object {
+ public:
+  // Members, in declaration order. nQueryId is shared by the whole process.
+  static Value nQueryId;
+  Value bOnError;
+  Value bOnBackUp;
+  Value bOnRestore;
+  Value bOnMultiQry;
+  Value bDebug;      ///< called with (statement, calling operation, source line)
+  std::string cDBName;
+  std::string cPassword;
+  std::string cHost;
+  std::string cUser;
+  std::string cBuild = "01-Aug-10 12:39:19 PM";
+  Value hMysql = Value(0);
+  bool lReConnect = false;
+  Value Cargo;
+  bool lError = false;
+  Value nFlags;
+  int nInternalError = 0;
+  Value nPort;
+  Value aQueries = Value::NewArray();
+
+  /// Connects at once; a failed connection is reported and the object ended.
+  static std::shared_ptr<TQuellarSrv> New(const Value& host, const Value& user, const Value& password,
+                                          const Value& port = {}, const Value& flags = {}, const Value& dbName = {},
+                                          const Value& onError = {});
+  /// Starts the embedded server with the options and groups and connects to it.
+  static std::shared_ptr<TQuellarSrv> Embedded(const Value& dbName, const Value& options = {},
+                                               const Value& groups = {}, const Value& onError = {});
+  ~TQuellarSrv() override;
+
+  /// Each omitted argument comes from its member; returns the client handle.
+  Value Connect(const Value& host = {}, const Value& user = {}, const Value& password = {}, const Value& port = {},
+                const Value& flags = {}, const Value& dbName = {});
+  void ReConnect();
+  void End();
+  bool Ping();
+  /// The error path: reconnects on a dropped connection, else reports through
+  /// bOnError or QUELLAR_DEFERROR.
+  void CheckError(const Value& errorNo = {}, const Value& extra = {});
+  int ErrorNo();
+  std::string ErrorTxt();
+  /// Sends a statement; bDebug receives it with the calling operation's name
+  /// and line.
+  bool SqlQuery(const std::string& statement, std::source_location where = std::source_location::current());
+  bool Execute(const std::string& statement, std::source_location where = std::source_location::current());
+  bool MultiQuery(const Value& statements, const Value& useTransaction = {}, const Value& callback = {});
+
+  int GetQueryId();
+  void AddQuery(const Value& query);
+  void CloseQuery(const Value& id);
+  void CloseAllQuery();
+  std::shared_ptr<TQuellarQry> Query(const std::string& statement);
+
+  bool BeginTransaction();
+  bool CommitTransaction();
+  int RollBack();
+  bool SelectDB(const Value& dbName);
+
+  // Databases, tables and indexes (server/schema_*.cpp).
+  bool DBCreate(const Value& dbName, const Value& ifNotExists = {}, const Value& charset = {},
+                const Value& collation = {});
+  bool DBExist(const Value& dbName);
+  bool DeleteDB(const Value& dbName, const Value& ifExists = {});
+  Value ListDBs(const Value& pattern = {});
+  Value ListTables(const Value& pattern = {});
+  bool TableExist(const Value& table);
+  bool CreateTable(const Value& table, const Value& columns, const Value& primaryKey = {}, const Value& uniqueKey = {},
+                   const Value& autoIncrement = {}, const Value& extra = {}, const Value& ifNotExists = {},
+                   const Value& verify = {});
+  bool CreateIndex(const Value& index, const Value& table, const Value& columns, const Value& kind = {},
+                   const Value& method = {});
+  bool DeleteIndex(const Value& index, const Value& table, const Value& primary = {});
+  bool DeleteTables(const Value& tables, const Value& ifExists = {});
+  bool ChangeEngine(const Value& table, const Value& engine);
+  void ChangeEngineAll(const Value& engine);
+  void Compact(const Value& table = {});
+  Value TableStructure(const Value& table);
+  Value GetAutoIncrement(const Value& table = {});
+  bool IsAutoIncrement(const Value& column, const Value& table);
+  std::string CreateInfo(const Value& table = {});
+
+  // Users and privileges (server/users.cpp).
+  bool AddUser(const Value& host = {}, const Value& user = {}, const Value& password = {}, const Value& database = {},
+               const Value& createDatabase = {}, const Value& privileges = {}, const Value& withText = {});
+  bool DropUser(const Value& account);
+  bool RenameUser(const Value& oldUser, const Value& host, const Value& newUser);
+  bool RevokePrivileges(const Value& host = {}, const Value& user = {}, const Value& database = {},
+                        const Value& privileges = {});
+  Value GetPrivileges(const Value& kind = {});
+
+  // Backup and restore (server/backup.cpp, server/restore.cpp). The stop flag
+  // is owned by the caller, who may set it from inside the progress callback.
+  bool Backup(const Value& tables, const Value& fileName, const Value& structure = {}, const Value& overwrite = {},
+              const Value& pageSize = {}, const Value& header = {}, const Value& footer = {}, Value* stop = nullptr);
+  bool Restore(const Value& fileName, Value* stop = nullptr);
+
+  // Row writes and statement builders (server/row_writes.cpp).
+  bool Insert(const Value& table, const Value& fields, const Value& values);
+  bool Update(const Value& table, const Value& fields, const Value& values, const Value& where = {});
+  std::shared_ptr<TQuellarQry> SelectTable(const Value& columns = {}, const Value& tables = {}, const Value& where = {},
+                                           const Value& group = {}, const Value& having = {},
+                                           const Value& order = {}, const Value& limit = {},
+                                           const Value& rollup = {});
+  Value GetRowsFromTable(const Value& table);
+  Value GetRowsFromQry(const Value& query);
+  Value LastInsertID();
+  Value LastDownData(const Value& table = {}, const Value& field = {}, const Value& defaultValue = {});
+
+  /// Sets the pending internal code and runs the error check for it.
+  void RaiseInternal(int code, const Value& extra = {});
+
+  std::string_view className() const override { return "TQuellarSrv"; }
+
+ protected:
+  TQuellarSrv() = default;
+  const Dispatch& dispatchTable() const override;
+
+ private:
+  bool reconnecting_ = false;   // no reconnection starts inside another
+  bool inTransaction_ = false;  // a dropped connection is reported, not reconnected
+};
+
+/// The default reporter: builds the error record ("TQUELLAR" for internal
+/// codes, "MYSQL" for client errors) and hands it to the current handler.
+void QUELLAR_DEFERROR(const std::shared_ptr<TQuellarSrv>& server, int number, bool internal,
+                      const std::string& extra = "");
+
+/// The bare name of the operation in a source location ("Insert").
+std::string OperationName(const std::source_location& where);
+
+}  // namespace quellar

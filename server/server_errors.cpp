@@ -1,0 +1,61 @@
+// The error check of the server object and the default reporter.
+#include "client/client.h"
+#include "core/error.h"
+#include "server/server.h"
+
+namespace quellar {
+
+int TQuellarSrv::ErrorNo() {
+  lError = false;
+  return static_cast<int>(MYSQLGETERRNO(hMysql).asInt());
+}
+
+std::string TQuellarSrv::ErrorTxt() { return hMysql.asInt() == 0 ? "" : MYSQLERROR(hMysql).text(); }
+
+void TQuellarSrv::RaiseInternal(int code, const Value& extra) {
+  nInternalError = code;
+  CheckError({}, extra);
+}
+
+void TQuellarSrv::CheckError(const Value& errorNo, const Value& extra) {
+  bool internal = false;
+  int number = errorNo.isNil() ? ErrorNo() : static_cast<int>(errorNo.asInt());
+  if (number == 0) {
+    if (nInternalError > 0) {
+      number = nInternalError;
+      internal = true;
+      lError = true;
+      // Taken by this check: a later check without an error must not report it again.
+      nInternalError = 0;
+    }
+  } else {
+    lError = true;
+  }
+  if (!lError) return;
+
+  // A dropped connection is reopened silently, except while a transaction of
+  // this object is open (the server has rolled it back, and the statements
+  // after it would autocommit) or while a reconnection is already running.
+  if (!internal && number == kErrServerGone && lReConnect && !inTransaction_ && !reconnecting_) {
+    ReConnect();
+    return;
+  }
+  auto self = std::static_pointer_cast<TQuellarSrv>(shared_from_this());
+  if (bOnError.isCallback()) {
+    bOnError.call({Value(self), Value(number), Value(internal), extra});
+  } else {
+    QUELLAR_DEFERROR(self, number, internal, extra.text());
+  }
+}
+
+void QUELLAR_DEFERROR(const std::shared_ptr<TQuellarSrv>& server, int number, bool internal,
+                      const std::string& extra) {
+  ErrorRecord rec;
+  rec.subsystem = internal ? "TQUELLAR" : "MYSQL";
+  rec.subCode = number;
+  rec.severity = kSeverityError;
+  rec.description = (internal ? std::string("Internal Error") : server->ErrorTxt()) + " " + extra;
+  RaiseError(rec);
+}
+
+}  // namespace quellar

@@ -1,0 +1,102 @@
+// Statements, multi-statement runs, transactions and database selection.
+#include "client/client.h"
+#include "core/error.h"
+#include "core/text.h"
+#include "server/server.h"
+
+namespace quellar {
+
+std::string OperationName(const std::source_location& where) {
+  // "bool quellar::TQuellarSrv::Insert(const quellar::Value&, ...)" gives "Insert".
+  std::string_view sig = where.function_name();
+  size_t paren = sig.find('(');
+  std::string_view head = sig.substr(0, paren);
+  size_t start = head.find_last_of(": ");
+  return std::string(start == std::string_view::npos ? head : head.substr(start + 1));
+}
+
+bool TQuellarSrv::SqlQuery(const std::string& statement, std::source_location where) {
+  int result;
+  if (!IsEmptyText(statement)) {
+    if (bDebug.isCallback())
+      bDebug.call({Value(statement), Value(OperationName(where)), Value(static_cast<long long>(where.line()))});
+    result = static_cast<int>(
+        MYSQLQUERY(hMysql, Value(statement), Value(static_cast<long long>(statement.size()))).asInt());
+    if (result > 0) CheckError();
+  } else {
+    RaiseInternal(kErrEmptyStatement);
+    result = kErrEmptyStatement;
+  }
+  return result == 0;
+}
+
+bool TQuellarSrv::Execute(const std::string& statement, std::source_location where) {
+  return SqlQuery(statement, where);
+}
+
+bool TQuellarSrv::MultiQuery(const Value& statements, const Value& useTransaction, const Value& callback) {
+  bool transaction = useTransaction.isLogical() ? useTransaction.logical() : true;
+  bOnMultiQry = callback.isNil() ? bOnMultiQry : callback;
+  auto list = statements.array();
+  if (!list || list->items.empty()) {
+    RaiseInternal(kErrEmptyMultiQuery);
+    return false;
+  }
+  std::string last;
+  try {
+    GuardedRegion guard;
+    if (transaction) BeginTransaction();
+    std::vector<Value> items = list->items;
+    for (size_t i = 0; i < items.size(); ++i) {
+      last = items[i].text();
+      SqlQuery(last);
+      if (bOnMultiQry.isCallback()) bOnMultiQry.call({Value(static_cast<long long>(i + 1))});
+    }
+    if (transaction) CommitTransaction();
+    return true;
+  } catch (const ErrorException&) {
+    MYSQLROLLBACK(hMysql);
+    inTransaction_ = false;
+    // Reported as 9025 whatever the connection says now (it may have dropped).
+    nInternalError = kErrMultiQueryFailed;
+    lError = false;
+    CheckError(Value(0), Value(last));
+    return false;
+  }
+}
+
+bool TQuellarSrv::BeginTransaction() {
+  bool ok = SqlQuery("BEGIN");
+  inTransaction_ = ok;
+  return ok;
+}
+
+bool TQuellarSrv::CommitTransaction() {
+  inTransaction_ = false;
+  return MYSQLCOMMIT(hMysql).asInt() == 0;
+}
+
+int TQuellarSrv::RollBack() {
+  inTransaction_ = false;
+  return static_cast<int>(MYSQLROLLBACK(hMysql).asInt());
+}
+
+bool TQuellarSrv::SelectDB(const Value& dbName) {
+  lError = false;
+  if (dbName.empty()) {
+    RaiseInternal(kErrSelectDbEmpty);
+    return false;
+  }
+  Value result = MYSQLSELECTDB(hMysql, dbName);
+  if (result.asInt() != 0) {
+    cDBName = "";
+    lError = true;
+    CheckError(result);
+    return false;
+  }
+  cDBName = dbName.text();
+  lError = false;
+  return true;
+}
+
+}  // namespace quellar

@@ -1,0 +1,57 @@
+// A server object connected to the throwaway server, working in a database of
+// its own, with every error record kept instead of reported.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/error.h"
+#include "server/server.h"
+#include "tests/support/test_server.h"
+
+namespace quellar::test {
+
+class ServerFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    address_ = TestServer::FromEnvironment();
+    srv_ = Connect();
+    ASSERT_FALSE(srv_->lError) << "cannot reach the test server";
+    ASSERT_TRUE(srv_->SqlQuery("DROP DATABASE IF EXISTS " + Database()));
+    ASSERT_TRUE(srv_->SqlQuery("CREATE DATABASE " + Database()));
+    ASSERT_TRUE(srv_->SelectDB(Value(Database())));
+    errors_.clear();
+  }
+
+  void TearDown() override {
+    if (srv_) {
+      auto cleanup = Connect();
+      cleanup->SqlQuery("DROP DATABASE IF EXISTS " + Database());
+      cleanup->End();
+      srv_->End();
+    }
+  }
+
+  std::shared_ptr<TQuellarSrv> Connect(const std::string& password) {
+    return TQuellarSrv::New(Value(address_.host), Value(address_.user), Value(password), Value(address_.port));
+  }
+  std::shared_ptr<TQuellarSrv> Connect() { return Connect(address_.password); }
+
+  virtual std::string Database() const { return "quellar_server_test"; }
+
+  static ErrorRecord Internal(int code, const std::string& extra = "") {
+    ErrorRecord rec;
+    rec.subsystem = "TQUELLAR";
+    rec.subCode = code;
+    rec.description = "Internal Error " + extra;
+    return rec;
+  }
+
+  TestServer address_;
+  RecordingErrorHandler errors_;
+  std::shared_ptr<TQuellarSrv> srv_;
+};
+
+}  // namespace quellar::test
