@@ -1,0 +1,129 @@
+#include "tests/platform/vt_screen.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace quellar::platform::test {
+namespace {
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead >= 0xF8) return 1;
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+}  // namespace
+
+VtScreen::VtScreen(int rows, int columns)
+    : rows_(rows), columns_(columns), cells_(rows, std::vector<std::string>(columns, " ")) {}
+
+void VtScreen::Feed(std::string_view input) {
+  std::string bytes = partial_ + std::string(input);
+  partial_.clear();
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte == 0x1B) {
+      if (i + 1 >= bytes.size()) break;
+      if (bytes[i + 1] != '[') {
+        faults_.push_back("ESC " + bytes.substr(i + 1, 1));
+        i += 2;
+        continue;
+      }
+      std::size_t end = i + 2;
+      while (end < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[end])) ||
+                                    bytes[end] == ';' || bytes[end] == '?')) {
+        ++end;
+      }
+      if (end >= bytes.size()) break;
+      Control(std::string_view(bytes).substr(i + 2, end - i - 2), bytes[end]);
+      i = end + 1;
+    } else if (byte == '\r') {
+      cursor_.column = 0;
+      wrap_pending_ = false;
+      ++i;
+    } else if (byte == '\n') {
+      LineFeed();
+      ++i;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      faults_.push_back("control byte " + std::to_string(byte));
+      ++i;
+    } else {
+      std::size_t length = SequenceLength(byte);
+      if (i + length > bytes.size()) break;
+      for (std::size_t k = 1; k < length; ++k) {
+        if (!IsContinuation(static_cast<unsigned char>(bytes[i + k]))) length = 1;
+      }
+      Print(std::string_view(bytes).substr(i, length));
+      i += length;
+    }
+  }
+  partial_ = bytes.substr(i);
+}
+
+void VtScreen::LineFeed() {
+  wrap_pending_ = false;
+  if (cursor_.row + 1 < rows_) {
+    ++cursor_.row;
+    return;
+  }
+  cells_.erase(cells_.begin());
+  cells_.emplace_back(columns_, " ");
+}
+
+void VtScreen::Print(std::string_view character) {
+  if (wrap_pending_) {
+    cursor_.column = 0;
+    LineFeed();
+  }
+  cells_[cursor_.row][cursor_.column] = std::string(character);
+  if (cursor_.column + 1 < columns_) {
+    ++cursor_.column;
+  } else {
+    wrap_pending_ = true;
+  }
+}
+
+void VtScreen::Control(std::string_view parameters, char final_byte) {
+  const std::string sequence = "ESC [" + std::string(parameters) + final_byte;
+  if (final_byte == 'J' && parameters == "2") {
+    for (auto& row : cells_) std::fill(row.begin(), row.end(), " ");
+    return;
+  }
+  if (final_byte == 'H') {
+    int row = 1;
+    int column = 1;
+    if (!parameters.empty()) {
+      const std::size_t semicolon = parameters.find(';');
+      if (semicolon == std::string_view::npos) {
+        faults_.push_back(sequence);
+        return;
+      }
+      row = std::stoi(std::string(parameters.substr(0, semicolon)));
+      column = std::stoi(std::string(parameters.substr(semicolon + 1)));
+    }
+    cursor_ = {std::clamp(row, 1, rows_) - 1, std::clamp(column, 1, columns_) - 1};
+    wrap_pending_ = false;
+    return;
+  }
+  faults_.push_back(sequence);
+}
+
+std::string VtScreen::Row(int row) const {
+  std::string text;
+  for (const std::string& cell : cells_[row]) text += cell;
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::vector<std::string> VtScreen::Rows() const {
+  std::vector<std::string> rows;
+  for (int row = 0; row < rows_; ++row) rows.push_back(Row(row));
+  return rows;
+}
+
+}  // namespace quellar::platform::test
