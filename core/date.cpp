@@ -132,7 +132,15 @@ std::string Date::display(std::string_view format) const {
   return out;
 }
 
-Date Date::plusDays(int64_t days) const { return empty_ ? *this : FromDayNumber(days_ + days); }
+// Days outside the years 1 to 9999 have no compact text: such sums give the
+// empty date.
+Date Date::plusDays(int64_t days) const {
+  if (empty_) return *this;
+  static const int64_t kFirst = DaysFromCivil(1, 1, 1), kLast = DaysFromCivil(9999, 12, 31);
+  int64_t result;
+  if (__builtin_add_overflow(days_, days, &result) || result < kFirst || result > kLast) return Date();
+  return FromDayNumber(result);
+}
 
 int Date::compare(const Date& o) const {
   if (empty_ || o.empty_) return empty_ == o.empty_ ? 0 : (empty_ ? -1 : 1);

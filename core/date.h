@@ -30,6 +30,8 @@ class Date {
   /// Under an explicit format: runs of y, m, d (any case) are the parts.
   std::string display(std::string_view format) const;
 
+  /// That many days later (earlier when negative); the empty date stays
+  /// empty, and a day outside the years 1 to 9999 gives the empty date.
   Date plusDays(int64_t days) const;
   int compare(const Date& other) const;
   bool operator==(const Date& other) const { return compare(other) == 0; }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 
 namespace quellar {
 namespace {
@@ -95,6 +96,23 @@ void RunExitHooks() {
   auto hooks = std::move(ExitHooks());
   ExitHooks().clear();
   for (auto& hook : hooks) hook();
+}
+
+void PrintTo(const ErrorRecord& r, std::ostream* os) {
+  *os << "{subsystem=\"" << r.subsystem << "\" subCode=" << r.subCode << " severity=" << r.severity
+      << " description=\"" << r.description << "\" operation=\"" << r.operation << "\" fileName=\"" << r.fileName
+      << "\" osCode=" << r.osCode << " canRetry=" << r.canRetry << " canDefault=" << r.canDefault
+      << " canSubstitute=" << r.canSubstitute << " kind=" << static_cast<int>(r.kind) << "}";
+}
+
+std::optional<ErrorRecord> RunGuarded(const std::function<void()>& body) {
+  try {
+    GuardedRegion region;
+    body();
+  } catch (const ErrorException& e) {
+    return e.record();
+  }
+  return std::nullopt;
 }
 
 GuardedRegion::GuardedRegion()

@@ -5,6 +5,8 @@
 
 #include <exception>
 #include <functional>
+#include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,9 @@ struct ErrorRecord {
 
   bool operator==(const ErrorRecord&) const = default;
 };
+
+/// Prints every field of a record (gtest finds it for failure messages).
+void PrintTo(const ErrorRecord& record, std::ostream* os);
 
 /// What a handler that returns asks the raising operation to do.
 enum class ErrorAction {
@@ -86,7 +91,9 @@ class ErrorException : public std::exception {
 };
 
 /// Within its extent every raised record is thrown as an ErrorException; the
-/// previous handler is restored on every way out of the scope.
+/// previous handler is restored on every way out of the scope, the exception
+/// included. Catch the ErrorException outside the region's scope (or use
+/// RunGuarded): a record raised while it unwinds goes to the previous handler.
 class GuardedRegion {
  public:
   GuardedRegion();
@@ -98,9 +105,17 @@ class GuardedRegion {
   ErrorHandler previous_;
 };
 
+/// Runs `body` in a guarded region. Yields the record that abandoned the
+/// region, or nothing when `body` ran to its end; the previous handler is
+/// in force again afterwards either way.
+std::optional<ErrorRecord> RunGuarded(const std::function<void()>& body);
+
 /// Installs a handler that keeps every record and answers `action`; restores
 /// the previous handler when destroyed. Used by tests and by callers that want
-/// to inspect errors instead of reporting them.
+/// to inspect errors instead of reporting them. A retry is answered only to
+/// records that allow one (else the default); a division by zero that allows
+/// a substitute is always answered with the substitute, as the default
+/// handler does.
 class RecordingErrorHandler {
  public:
   explicit RecordingErrorHandler(ErrorAction action = ErrorAction::kDefault);

@@ -31,6 +31,53 @@ int CountSignificant(std::string_view intDigits, std::string_view fracDigits) {
   return static_cast<int>(end - first);
 }
 
+// Digits beyond the range of a double read as infinity (when `large`) or 0.
+double ParseDouble(const std::string& text, bool large) {
+  double v = 0;
+  auto res = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (res.ec == std::errc::result_out_of_range) {
+    v = large ? std::numeric_limits<double>::infinity() : 0.0;
+    if (!text.empty() && text[0] == '-') v = -v;
+  }
+  return v;
+}
+
+// Splits a fixed-notation decimal text into sign, integer digits without
+// leading zeros and fraction digits without trailing zeros.
+struct DecimalParts {
+  bool negative = false;
+  std::string_view intDigits;
+  std::string_view fracDigits;
+};
+
+DecimalParts SplitDecimal(std::string_view text) {
+  DecimalParts p;
+  size_t pos = 0;
+  if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) p.negative = text[pos++] == '-';
+  size_t point = text.find('.', pos);
+  p.intDigits = text.substr(pos, point == std::string_view::npos ? std::string_view::npos : point - pos);
+  if (point != std::string_view::npos) p.fracDigits = text.substr(point + 1);
+  while (!p.intDigits.empty() && p.intDigits.front() == '0') p.intDigits.remove_prefix(1);
+  while (!p.fracDigits.empty() && p.fracDigits.back() == '0') p.fracDigits.remove_suffix(1);
+  if (p.intDigits.empty() && p.fracDigits.empty()) p.negative = false;
+  return p;
+}
+
+int CompareMagnitude(const DecimalParts& a, const DecimalParts& b) {
+  if (a.intDigits.size() != b.intDigits.size()) return a.intDigits.size() < b.intDigits.size() ? -1 : 1;
+  int c = a.intDigits.compare(b.intDigits);
+  if (c == 0) c = a.fracDigits.compare(b.fracDigits);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// Order of two fixed-notation decimal texts by value.
+int CompareDecimalText(std::string_view a, std::string_view b) {
+  DecimalParts pa = SplitDecimal(a), pb = SplitDecimal(b);
+  if (pa.negative != pb.negative) return pa.negative ? -1 : 1;
+  int c = CompareMagnitude(pa, pb);
+  return pa.negative ? -c : c;
+}
+
 }  // namespace
 
 std::string RoundDecimalText(std::string_view text, int decimals) {
@@ -146,8 +193,7 @@ Number Number::FromText(std::string_view text, bool allowExponent) {
 
   if (hasExponent) {
     std::string full = clean + "e" + std::to_string(exponent);
-    double v = 0;
-    std::from_chars(full.data(), full.data() + full.size(), v);
+    double v = ParseDouble(full, exponent > 0);
     n.isInt_ = false;
     n.real_ = v;
     n.decimals_ = static_cast<uint8_t>(std::clamp(static_cast<int>(fracDigits.size()) - exponent, 0, 30));
@@ -167,15 +213,18 @@ Number Number::FromText(std::string_view text, bool allowExponent) {
     }
   }
   if (!parsedInt) {
-    double v = 0;
-    std::from_chars(clean.data(), clean.data() + clean.size(), v);
     n.isInt_ = false;
-    n.real_ = v;
+    n.real_ = ParseDouble(clean, !intDigits.empty() && intDigits.find_first_not_of('0') != std::string_view::npos);
     if (CountSignificant(intDigits, fracDigits) > 15) n.exact_ = clean;
   }
 
+  // An empty text has no width of its own and takes the computed rule.
   size_t count = hasPoint ? std::max<size_t>(pointPos, 1) : text.size();
-  n.width_ = static_cast<uint16_t>(count >= 11 ? WidthFor(n.asDouble()) : count);
+  size_t width = (count >= 11 || count == 0) ? WidthFor(n.asDouble()) : count;
+  // Exact digits are shown whole in every text form, so the width holds them
+  // (a negative DECIMAL(30,10) has 21 characters before its point).
+  if (!n.exact_.empty()) width = std::max(width, std::min(n.exact_.find('.'), n.exact_.size()));
+  n.width_ = static_cast<uint16_t>(std::min<size_t>(width, 65535));
   return n;
 }
 
@@ -200,8 +249,10 @@ std::string Number::decimalText() const {
 }
 
 std::string Number::str(int width, int decimals) const {
-  std::string text = RoundDecimalText(decimalText(), decimals);
   if (width < 0) width = 0;
+  // Infinity and NaN fit no width.
+  if (!isInt_ && !std::isfinite(real_)) return std::string(width, '*');
+  std::string text = RoundDecimalText(decimalText(), decimals);
   if (text.size() > static_cast<size_t>(width)) return std::string(width, '*');
   return std::string(width - text.size(), ' ') + text;
 }
@@ -258,11 +309,9 @@ Number Number::operator-() const {
 
 int Number::compare(const Number& o) const {
   if (isInt_ && o.isInt_) return int_ < o.int_ ? -1 : (int_ > o.int_ ? 1 : 0);
-  if (!exact_.empty() || !o.exact_.empty()) {
-    // Exact digits compare as decimal texts at their common precision.
-    int dec = std::max(decimals_, o.decimals_);
-    std::string a = plain(dec), b = o.plain(dec);
-    if (a == b) return 0;
+  if ((!exact_.empty() || !o.exact_.empty()) && std::isfinite(asDouble()) && std::isfinite(o.asDouble())) {
+    // Exact digits are beyond a double's precision: compare decimal texts.
+    return CompareDecimalText(decimalText(), o.decimalText());
   }
   double a = asDouble(), b = o.asDouble();
   return a < b ? -1 : (a > b ? 1 : 0);
@@ -279,8 +328,10 @@ Number Number::integerPart() const {
 Number Number::rounded(int decimals) const {
   if (decimals < 0) decimals = 0;
   Number n = FromText(RoundDecimalText(decimalText(), decimals));
-  n.decimals_ = static_cast<uint8_t>(decimals);
-  n.width_ = static_cast<uint16_t>(WidthFor(n.asDouble()));
+  n.decimals_ = static_cast<uint8_t>(std::min(decimals, kMaxDecimals));
+  size_t width = WidthFor(n.asDouble());
+  if (!n.exact_.empty()) width = std::max(width, std::min(n.exact_.find('.'), n.exact_.size()));
+  n.width_ = static_cast<uint16_t>(std::min<size_t>(width, 65535));
   return n;
 }
 

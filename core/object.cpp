@@ -1,18 +1,40 @@
 #include "core/object.h"
 
+#include <algorithm>
+
 #include "core/error.h"
 #include "core/text.h"
 
 namespace quellar {
 
 void Dispatch::addMethod(std::string_view name, Method method) {
-  entries_[Lower(name)] = Entry{std::move(method), nullptr, nullptr};
+  std::string key = Lower(name);
+  auto it = entries_.find(key);
+  if (it != entries_.end() && it->second.get) {
+    // A method replacing a member: the name is no longer a member's.
+    std::erase_if(memberNames_, [&](const std::string& n) { return Lower(n) == key; });
+  }
+  entries_[key] = Entry{std::move(method), nullptr, nullptr};
 }
 
 void Dispatch::addMember(std::string_view name, Getter get, Setter set) {
   std::string key = Lower(name);
-  if (!entries_.count(key)) memberNames_.emplace_back(name);
+  auto it = entries_.find(key);
+  if (it == entries_.end() || !it->second.get) memberNames_.emplace_back(name);
   entries_[key] = Entry{nullptr, std::move(get), std::move(set)};
+}
+
+void Dispatch::inherit(const Dispatch& base) {
+  for (const auto& [key, entry] : base.entries_) {
+    if (entries_.count(key)) continue;
+    entries_.emplace(key, entry);
+  }
+  for (const std::string& name : base.memberNames_) {
+    const Entry* e = find(name);
+    bool listed = std::any_of(memberNames_.begin(), memberNames_.end(),
+                              [&](const std::string& n) { return CaseInsensitiveEquals(n, name); });
+    if (e && e->get && !listed) memberNames_.push_back(name);
+  }
 }
 
 const Dispatch::Entry* Dispatch::find(std::string_view name) const {

@@ -30,6 +30,9 @@ class Dispatch {
 
   void addMethod(std::string_view name, Method method);
   void addMember(std::string_view name, Getter get, Setter set);
+  /// Adds every method and member of a base class's table that this table
+  /// does not define itself (names it defines, before or after, win).
+  void inherit(const Dispatch& base);
   const Entry* find(std::string_view name) const;
   /// Member names in declaration order.
   const std::vector<std::string>& memberNames() const { return memberNames_; }
@@ -104,9 +107,12 @@ class Object : public std::enable_shared_from_this<Object> {
   /// The class name as the system spells it ("TQuellarSrv").
   virtual std::string_view className() const = 0;
 
-  /// Sends a message by name (any case). A name beginning with "_" assigns
-  /// the member named by the rest from the first argument and yields it.
-  /// Names the class does not know go to unknownMessage().
+  /// Sends a message by name (any case). A member name yields the member, a
+  /// method name calls the method with the arguments. A name beginning with
+  /// "_" assigns the member named by the rest from the first argument (NIL
+  /// when none is given) and yields the value assigned. Names the class does
+  /// not know, and "_" with a method's name, go to unknownMessage() with the
+  /// name as sent.
   Value send(std::string_view name, Args args = {});
 
   /// Number of members of the class (an object is empty only without any).
@@ -115,7 +121,8 @@ class Object : public std::enable_shared_from_this<Object> {
 
  protected:
   virtual const Dispatch& dispatchTable() const = 0;
-  /// The handler for unknown names; by default the "Message not found" error.
+  /// The handler for unknown names; by default the "Message not found" error
+  /// (RaiseMessageNotFound with messageOperationPrefix()).
   virtual Value unknownMessage(std::string_view name, Args& args);
   /// The operation text of the "Message not found" record, before the name.
   virtual std::string messageOperationPrefix() const;
@@ -123,7 +130,7 @@ class Object : public std::enable_shared_from_this<Object> {
 
 /// Raises BASE/1004 (read or call) or BASE/1005 (a name beginning with "_"),
 /// "Message not found", operation `prefix` + the name without "_" in lower
-/// case; yields NIL.
+/// case (for instance "TQUELLARSRV: cnosuch"); yields NIL.
 Value RaiseMessageNotFound(std::string_view prefix, std::string_view name);
 
 /// Sends a message to an object value; NIL when the value is no object.

@@ -4,6 +4,8 @@
 #include "core/settings.h"
 #include "core/text.h"
 
+#include <vector>
+
 namespace quellar {
 namespace {
 
@@ -24,64 +26,72 @@ std::string DateLiteral(Date d, const std::string& quote) {
 
 bool IsDigitPosition(char c) { return c == '9' || c == '#'; }
 
-// Lays a number into a picture of digit positions, "." and ",".
+// Lays a number into a picture of digit positions, "." and "," (the rules are
+// documented with CLIP2STR).
 std::string NumberPicture(const Number& n, std::string_view picture) {
-  size_t point = picture.find('.');
-  int decimals = 0;
-  if (point != std::string_view::npos)
-    for (size_t i = point + 1; i < picture.size(); ++i) decimals += IsDigitPosition(picture[i]);
+  const size_t point = picture.find('.');
+  const size_t intEnd = point == std::string_view::npos ? picture.size() : point;
+  std::vector<size_t> intPositions, fracPositions;  // left to right
+  for (size_t i = 0; i < picture.size(); ++i) {
+    if (!IsDigitPosition(picture[i])) continue;
+    (i < intEnd ? intPositions : fracPositions).push_back(i);
+  }
 
-  std::string digits = n.plain(decimals);
-  bool negative = !digits.empty() && digits[0] == '-';
+  std::string digits = n.plain(static_cast<int>(fracPositions.size()));
+  const bool negative = !digits.empty() && digits[0] == '-';
   if (negative) digits.erase(0, 1);
-  size_t dot = digits.find('.');
+  const size_t dot = digits.find('.');
   std::string intDigits = digits.substr(0, dot);
-  std::string fracDigits = dot == std::string::npos ? "" : digits.substr(dot + 1);
-  if (intDigits == "0" && decimals > 0) intDigits.clear();
+  const std::string fracDigits = dot == std::string::npos ? "" : digits.substr(dot + 1);
+  // A zero integer part is shown where there is room for it, else dropped.
+  if (intDigits == "0" && (intPositions.empty() || (negative && intPositions.size() == 1))) intDigits.clear();
 
   std::string out(picture);
-  size_t intEnd = point == std::string_view::npos ? picture.size() : point;
-  // Integer positions from the right; the sign takes the first free position.
-  long next = static_cast<long>(intDigits.size()) - 1;
-  bool signPlaced = !negative;
-  for (long i = static_cast<long>(intEnd) - 1; i >= 0; --i) {
-    char c = picture[i];
-    if (IsDigitPosition(c)) {
-      if (next >= 0) {
-        out[i] = intDigits[next--];
-      } else if (!signPlaced) {
-        out[i] = '-';
-        signPlaced = true;
-      } else {
-        out[i] = (i + 1 == static_cast<long>(intEnd) && decimals == 0) ? '0' : ' ';
-      }
-    } else if (c == ',') {
-      out[i] = next >= 0 ? ',' : ' ';
-    }
-  }
-  if (next >= 0 || !signPlaced) {
+  auto overflow = [&] {
     for (size_t i = 0; i < out.size(); ++i)
-      if (IsDigitPosition(picture[i]) || picture[i] == ',' || picture[i] == '.') out[i] = '*';
+      if (IsDigitPosition(picture[i]) || picture[i] == ',' || i == point) out[i] = '*';
     return out;
+  };
+  if (intDigits.size() > intPositions.size()) return overflow();
+
+  // Integer digits right-aligned in the integer positions, blanks before.
+  const size_t blanks = intPositions.size() - intDigits.size();
+  for (size_t k = 0; k < intPositions.size(); ++k) out[intPositions[k]] = k < blanks ? ' ' : intDigits[k - blanks];
+  const size_t leftmost = intDigits.empty() ? intEnd : intPositions[blanks];
+  for (size_t i = 0; i < intEnd; ++i)
+    if (picture[i] == ',') out[i] = i > leftmost ? ',' : ' ';
+  if (negative) {
+    // The sign takes the nearest free position left of the first digit.
+    size_t sign = std::string::npos;
+    for (size_t i = leftmost; i-- > 0;) {
+      if (IsDigitPosition(picture[i]) || picture[i] == ',') {
+        sign = i;
+        break;
+      }
+    }
+    if (sign == std::string::npos) return overflow();
+    out[sign] = '-';
   }
-  size_t f = 0;
-  if (point != std::string_view::npos)
-    for (size_t i = point + 1; i < picture.size(); ++i)
-      if (IsDigitPosition(picture[i])) out[i] = f < fracDigits.size() ? fracDigits[f++] : '0';
+  for (size_t k = 0; k < fracPositions.size(); ++k) out[fracPositions[k]] = fracDigits[k];
   return out;
 }
 
 }  // namespace
 
-void SetConnectionlessEscape(EscapeFunction fn) { RegisteredEscape() = std::move(fn); }
+EscapeFunction SetConnectionlessEscape(EscapeFunction fn) {
+  EscapeFunction previous = std::move(RegisteredEscape());
+  RegisteredEscape() = std::move(fn);
+  return previous;
+}
 
 std::string ConnectionlessEscape(std::string_view text) {
+  if (text.empty()) return "";
   if (RegisteredEscape()) return RegisteredEscape()(text);
   // Without the client layer there is no escaping; refusing is the only
   // safe answer, since an unescaped text could end its literal early.
   ErrorRecord rec;
   rec.subsystem = "BASE";
-  rec.subCode = 1001;
+  rec.subCode = kBaseNoEscape;
   rec.description = "Escape function not available";
   rec.operation = "CLIPVALUE2SQL";
   RaiseError(rec);

@@ -23,15 +23,30 @@ inline Value SQLDATE2CLIP(const Value& text) { return SQLDATE2CLIP(std::string_v
 
 /// Display text of a value under an optional picture. Numbers give their text,
 /// dates their display text, logicals ".T."/".F."; other values come back
-/// unchanged. An absent or empty picture leaves the text as it is.
+/// unchanged. An absent, empty or non-text picture leaves the text as it is
+/// (a number keeps its leading blanks).
 ///
-/// Pictures: for numbers, "9" or "#" is a digit position, "." the decimal
-/// point, "," a thousands separator (a blank while no digit stands to its
-/// left); the number is rounded to the decimals the picture shows, and a
-/// number too wide for the digit positions fills them with "*". Other
-/// characters stand as they are. For dates, the picture is a date format:
-/// runs of y, m and d (any case) are year (2 or 4 digits), month and day, as
-/// in "dd.mm.yyyy" or "YYYY-MM-DD".
+/// Number pictures, one output character per picture character:
+///   "9" or "#"  a digit position; those left of the first "." take the
+///               integer digits right-aligned (blanks before them), those
+///               right of it the fraction digits;
+///   "."         the decimal point (the first one; later ones are literal);
+///               the number is rounded, halves away from zero, to as many
+///               decimals as there are digit positions after it;
+///   ","         a thousands separator before the point: "," when a digit
+///               stands to its left, else a blank;
+///   other       stands as it is.
+/// A zero integer part shows as "0" in the last integer position. A negative
+/// number puts "-" in the nearest digit or "," position left of its first
+/// digit. A number that does not fit (too many digits, or no room for its
+/// sign) turns every digit position, "," and "." into "*"; literals stay.
+///   1234.5   "9,999.99"  -> "1,234.50"      0.5    "999.99"  -> "  0.50"
+///   -123     "99,999"    -> "  -123"        -0.5   "9.99"    -> "-.50"
+///   123456   "9,999"     -> "*****"         42     "$ 9999"  -> "$   42"
+/// Date pictures are date formats: runs of y, m and d (any case) are the year
+/// (four digits for a run of four or more, else two), the month and the day;
+/// other characters stand as they are ("dd.mm.yyyy", "YYYY-MM-DD"). The empty
+/// date shows blanks in the digit positions.
 Value CLIP2STR(const Value& value, const Value& picture = Value());
 
 /// Every name through Q_LOWERCASE, joined by ", "; "" for an empty list.
@@ -44,7 +59,12 @@ inline Value ARRAYFROMSQLSTRING(const Value& text) { return ARRAYFROMSQLSTRING(s
 /// registers it here so that the "B" rendering reaches it without core
 /// depending on the client.
 using EscapeFunction = std::function<std::string(std::string_view)>;
-void SetConnectionlessEscape(EscapeFunction fn);
+/// Registers the escape function (an empty function unregisters it); returns
+/// the one registered before.
+EscapeFunction SetConnectionlessEscape(EscapeFunction fn);
+/// The registered escape of a text; "" for an empty text. With no function
+/// registered it raises BASE/1001 "Escape function not available", operation
+/// "CLIPVALUE2SQL", and yields "".
 std::string ConnectionlessEscape(std::string_view text);
 
 }  // namespace quellar

@@ -94,7 +94,8 @@ std::string SubStr(std::string_view s, long start, long length) {
   if (start == 0) start = 1;
   if (start > size) return "";
   long avail = size - start + 1;
-  long n = length < 0 ? avail : std::min(length, avail);
+  if (length <= 0) return "";
+  long n = std::min(length, avail);
   return std::string(s.substr(start - 1, n));
 }
 

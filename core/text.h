@@ -2,6 +2,7 @@
 // is implied, and case conversion touches the ASCII letters only.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +28,10 @@ std::string Replace(std::string_view s, std::string_view from, std::string_view 
 /// Split at every separator; two separators in a row give an empty piece.
 std::vector<std::string> Split(std::string_view s, std::string_view separator);
 
-/// 1-based start (negative counts from the end); length clipped to the text.
-std::string SubStr(std::string_view s, long start, long length = -1);
+/// 1-based start (negative counts from the end, 0 counts as 1); without a
+/// length, the rest of the text; a length is clipped to the text, and a
+/// negative one gives "".
+std::string SubStr(std::string_view s, long start, long length = std::numeric_limits<long>::max());
 std::string Left(std::string_view s, long n);
 std::string Right(std::string_view s, long n);
 /// 1-based position of `needle` in `s`, 0 when absent (an empty needle gives 0).

@@ -1,5 +1,8 @@
 #include "core/value.h"
 
+#include <limits>
+#include <ostream>
+
 #include "core/error.h"
 #include "core/object.h"
 #include "core/text.h"
@@ -41,18 +44,39 @@ char KindCode(Kind kind) {
   return kCodes[static_cast<int>(kind)];
 }
 
+void PrintTo(const Value& value, std::ostream* os) {
+  *os << value.code() << ":";
+  if (value.isText()) {
+    *os << '"' << value.text() << '"';
+  } else if (value.isNumber()) {
+    *os << value.number().plain() << " (width " << value.number().width() << ", decimals "
+        << value.number().decimals() << ")";
+  } else if (value.isDate()) {
+    *os << '[' << value.date().compact() << ']';
+  } else {
+    *os << value.str();
+  }
+}
+
 void RaiseBoundError() {
   ErrorRecord rec;
   rec.subsystem = "BASE";
-  rec.subCode = 1132;
+  rec.subCode = kBaseBound;
   rec.description = "Bound error";
   rec.operation = "array access";
   RaiseError(rec);
 }
 
-Value::Value(std::shared_ptr<ArrayData> a) : v_(std::move(a)) {}
-Value::Value(std::shared_ptr<HashData> h) : v_(std::move(h)) {}
-Value::Value(std::shared_ptr<Callback> c) : v_(std::move(c)) {}
+Value::Value(std::shared_ptr<ArrayData> a) : v_(a ? Storage(std::move(a)) : Storage()) {}
+Value::Value(std::shared_ptr<HashData> h) : v_(h ? Storage(std::move(h)) : Storage()) {}
+Value::Value(std::shared_ptr<Callback> c) : v_(c ? Storage(std::move(c)) : Storage()) {}
+
+Value::Value(unsigned long n) : Value(static_cast<unsigned long long>(n)) {}
+
+Value::Value(unsigned long long n)
+    : v_(n <= static_cast<unsigned long long>(std::numeric_limits<int64_t>::max())
+             ? Number::Integer(static_cast<int64_t>(n))
+             : Number::FromText(std::to_string(n))) {}
 
 Value Value::NewArray(size_t n) {
   auto a = std::make_shared<ArrayData>();
@@ -154,8 +178,50 @@ void Value::push(Value value) const {
   if (auto a = array()) {
     a->items.push_back(std::move(value));
   } else {
-    ArgumentError(1123, "AADD");
+    ArgumentError(kBaseArgAppend, "AADD");
   }
+}
+
+void Value::del(size_t index) const {
+  if (auto a = array()) {
+    a->del(index);
+  } else {
+    ArgumentError(kBaseArgDelete, "ADEL");
+  }
+}
+
+void Value::resize(size_t n) const {
+  if (auto a = array()) {
+    a->resize(n);
+  } else {
+    ArgumentError(kBaseArgResize, "ASIZE");
+  }
+}
+
+size_t Value::scan(const Value& value) const {
+  if (auto a = array()) return a->scan(value);
+  ArgumentError(kBaseArgScan, "ASCAN");
+  return 0;
+}
+
+void Value::eval(const Value& callback) const {
+  auto a = array();
+  if (!a || !callback.isCallback()) {
+    ArgumentError(kBaseArgEval, "AEVAL");
+    return;
+  }
+  // Hold the array: the callback may drop the last other reference to it.
+  Value keep = *this;
+  for (size_t i = 0; i < a->items.size(); ++i) {
+    Value element = a->items[i];
+    callback.call({element, Value(static_cast<long long>(i + 1))});
+  }
+}
+
+Value Value::copy() const {
+  if (auto a = array()) return Value(a->copy());
+  if (auto h = hash()) return Value(h->copy());
+  return *this;
 }
 
 Value Value::get(const Value& key) const {
@@ -218,12 +284,22 @@ int Value::compare(const Value& o) const {
   }
 }
 
+bool Value::ordered(const Value& o, int subCode, const char* op, int lo, int hi) const {
+  bool comparable = kind() == o.kind() && (isText() || isNumber() || isDate() || isLogical());
+  if (!comparable) {
+    ArgumentError(subCode, op);
+    return false;
+  }
+  int c = compare(o);
+  return c >= lo && c <= hi;
+}
+
 Value Value::operator+(const Value& o) const {
   if (isText() && o.isText()) return Value(text() + o.text());
   if (isNumber() && o.isNumber()) return Value(number() + o.number());
   if (isDate() && o.isNumber()) return Value(date().plusDays(o.asInt()));
   if (isNumber() && o.isDate()) return Value(o.date().plusDays(asInt()));
-  return ArgumentError(1081, "+");
+  return ArgumentError(kBaseArgPlus, "+");
 }
 
 Value Value::operator-(const Value& o) const {
@@ -233,23 +309,23 @@ Value Value::operator-(const Value& o) const {
     if (date().isEmpty() || o.date().isEmpty()) return Value(0);
     return Value(static_cast<long long>(date().dayNumber() - o.date().dayNumber()));
   }
-  return ArgumentError(1082, "-");
+  return ArgumentError(kBaseArgMinus, "-");
 }
 
 Value Value::operator*(const Value& o) const {
   if (isNumber() && o.isNumber()) return Value(number() * o.number());
-  return ArgumentError(1083, "*");
+  return ArgumentError(kBaseArgMultiply, "*");
 }
 
 Value Value::operator/(const Value& o) const {
-  if (!isNumber() || !o.isNumber()) return ArgumentError(1084, "/");
-  if (o.number().isZero()) return ZeroDivisor(1340, "/");
+  if (!isNumber() || !o.isNumber()) return ArgumentError(kBaseArgDivide, "/");
+  if (o.number().isZero()) return ZeroDivisor(kBaseZeroDivide, "/");
   return Value(number() / o.number());
 }
 
 Value Value::operator%(const Value& o) const {
-  if (!isNumber() || !o.isNumber()) return ArgumentError(1085, "%");
-  if (o.number().isZero()) return ZeroDivisor(1341, "%");
+  if (!isNumber() || !o.isNumber()) return ArgumentError(kBaseArgModulo, "%");
+  if (o.number().isZero()) return ZeroDivisor(kBaseZeroModulo, "%");
   return Value(number() % o.number());
 }
 
@@ -263,6 +339,26 @@ std::string Value::str() const {
   }
 }
 
+Value Max(const Value& a, const Value& b) {
+  if (a.kind() != b.kind() || !(a.isNumber() || a.isDate())) return ArgumentError(kBaseArgMax, "MAX");
+  return a.compare(b) >= 0 ? a : b;
+}
+
+Value Min(const Value& a, const Value& b) {
+  if (a.kind() != b.kind() || !(a.isNumber() || a.isDate())) return ArgumentError(kBaseArgMin, "MIN");
+  return a.compare(b) <= 0 ? a : b;
+}
+
+Value Int(const Value& n) {
+  if (!n.isNumber()) return ArgumentError(kBaseArgInt, "INT");
+  return Value(n.number().integerPart());
+}
+
+Value Round(const Value& n, int decimals) {
+  if (!n.isNumber()) return ArgumentError(kBaseArgRound, "ROUND");
+  return Value(n.number().rounded(decimals));
+}
+
 void ArrayData::del(size_t index) {
   if (index < 1 || index > items.size()) {
     RaiseBoundError();
@@ -273,6 +369,14 @@ void ArrayData::del(size_t index) {
 }
 
 size_t ArrayData::scan(const Value& value) const {
+  if (value.isCallback()) {
+    // The callback may change the array: re-check the bound on every turn.
+    for (size_t i = 0; i < items.size(); ++i) {
+      Value element = items[i];
+      if (value.call({element, Value(static_cast<long long>(i + 1))}).logical()) return i + 1;
+    }
+    return 0;
+  }
   for (size_t i = 0; i < items.size(); ++i)
     if (items[i].plainEquals(value)) return i + 1;
   return 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,35 @@ enum class Kind : uint8_t { kNil, kText, kNumber, kDate, kLogical, kArray, kHash
 /// "U", "C", "N", "D", "L", "A", "H", "B", "O".
 char KindCode(Kind kind);
 
+/// Subcodes of the "BASE" error records that the value layer and object
+/// dispatch raise, with the description and operation of each record.
+enum BaseCode : int {
+  kBaseNoEscape = 1001,          ///< "Escape function not available", "CLIPVALUE2SQL"
+  kBaseMessageNotFound = 1004,   ///< "Message not found", class and name read or called
+  kBaseAssignNotFound = 1005,    ///< "Message not found", class and name assigned
+  kBaseArgLess = 1073,           ///< "Argument error", "<"
+  kBaseArgLessEqual = 1074,      ///< "Argument error", "<="
+  kBaseArgGreater = 1075,        ///< "Argument error", ">"
+  kBaseArgGreaterEqual = 1076,   ///< "Argument error", ">="
+  kBaseArgPlus = 1081,           ///< "Argument error", "+"
+  kBaseArgMinus = 1082,          ///< "Argument error", "-"
+  kBaseArgMultiply = 1083,       ///< "Argument error", "*"
+  kBaseArgDivide = 1084,         ///< "Argument error", "/"
+  kBaseArgModulo = 1085,         ///< "Argument error", "%"
+  kBaseArgInt = 1090,            ///< "Argument error", "INT"
+  kBaseArgMin = 1092,            ///< "Argument error", "MIN"
+  kBaseArgMax = 1093,            ///< "Argument error", "MAX"
+  kBaseArgRound = 1094,          ///< "Argument error", "ROUND"
+  kBaseArgAppend = 1123,         ///< "Argument error", "AADD" (append to a non-array)
+  kBaseBound = 1132,             ///< "Bound error", "array access": absent key, bad index, not an array or hash
+  kBaseZeroDivide = 1340,        ///< "Zero divisor", "/" (allows a substitute result: 0)
+  kBaseZeroModulo = 1341,        ///< "Zero divisor", "%" (allows a substitute result: 0)
+  kBaseArgEval = 2017,           ///< "Argument error", "AEVAL"
+  kBaseArgResize = 2023,         ///< "Argument error", "ASIZE"
+  kBaseArgDelete = 2024,         ///< "Argument error", "ADEL"
+  kBaseArgScan = 2025,           ///< "Argument error", "ASCAN"
+};
+
 class Value {
  public:
   Value() = default;
@@ -42,6 +72,9 @@ class Value {
   Value(long n) : v_(Number::Integer(n)) {}
   Value(long long n) : v_(Number::Integer(n)) {}
   Value(unsigned n) : v_(Number::Integer(n)) {}
+  /// Sizes and counts; values above the 64-bit signed range keep their digits.
+  Value(unsigned long n);
+  Value(unsigned long long n);
   Value(Number n) : v_(std::move(n)) {}
   Value(Date d) : v_(d) {}
   template <class T, std::enable_if_t<std::is_same_v<T, bool>, int> = 0>
@@ -49,8 +82,9 @@ class Value {
   Value(std::shared_ptr<ArrayData> a);
   Value(std::shared_ptr<HashData> h);
   Value(std::shared_ptr<Callback> c);
+  /// A null pointer of the shared kinds makes NIL.
   template <class T, std::enable_if_t<std::is_base_of_v<Object, T>, int> = 0>
-  Value(std::shared_ptr<T> o) : v_(std::shared_ptr<Object>(std::move(o))) {}
+  Value(std::shared_ptr<T> o) : v_(o ? Storage(std::shared_ptr<Object>(std::move(o))) : Storage()) {}
 
   /// A double shown with `decimals` fraction digits.
   static Value Real(double d, int decimals) { return Value(Number::Real(d, decimals)); }
@@ -94,14 +128,34 @@ class Value {
   /// without members; never a callback.
   bool empty() const;
 
-  // Arrays (1-based). A bad index raises BASE/1132 and yields NIL.
+  // Arrays (1-based). A bad index, or a value that is no array, raises
+  // BASE/1132 "Bound error" and yields NIL (set: changes nothing).
   size_t size() const;  ///< elements of an array, keys of a hash, bytes of a text
   Value at(size_t index) const;
   void set(size_t index, Value value) const;
+  /// Appends; on a value that is no array raises BASE/1123.
   void push(Value value) const;
+  /// Deletes at a 1-based position: the following elements shift left and
+  /// NIL is left at the end. A bad index raises BASE/1132, no array BASE/2024.
+  void del(size_t index) const;
+  /// New elements are NIL; no array raises BASE/2023.
+  void resize(size_t n) const;
+  /// First 1-based position whose element equals `value` by plain equality
+  /// (a text element matches when it begins with the text sought), or, when
+  /// `value` is a callback, for which it returns true; 0 when none. No array
+  /// raises BASE/2025 and yields 0.
+  size_t scan(const Value& value) const;
+  /// Calls the callback with each element and its 1-based index, in order.
+  /// No array or no callback raises BASE/2017.
+  void eval(const Value& callback) const;
+  /// Arrays and hashes: a new list or table holding the same elements (one
+  /// level deep); every other value: the value itself.
+  Value copy() const;
 
-  // Hashes. Reading an absent key raises BASE/1132 and yields NIL.
+  // Hashes. Reading an absent key raises BASE/1132 and yields NIL; so do
+  // get and put on a value that is no hash.
   Value get(const Value& key) const;
+  /// Adds the key when absent.
   void put(const Value& key, Value value) const;
   size_t keyPos(const Value& key) const;  ///< 1-based position, 0 when absent
 
@@ -114,7 +168,16 @@ class Value {
   /// Plain equality (=): texts by prefix; other kinds as ==.
   bool plainEquals(const Value& other) const;
   /// Order of two values of the same kind (texts by the prefix rule); -1, 0, 1.
+  /// Never raises: values of different kinds order by kind.
   int compare(const Value& other) const;
+
+  /// Order operators on texts, numbers, dates and logicals of the same kind
+  /// (texts by the prefix rule: "DATE" >= "D" and "DATE" <= "D" both hold).
+  /// Other operands raise BASE/1073 to 1076 and yield false.
+  friend bool operator<(const Value& a, const Value& b) { return a.ordered(b, kBaseArgLess, "<", -1, -1); }
+  friend bool operator<=(const Value& a, const Value& b) { return a.ordered(b, kBaseArgLessEqual, "<=", -1, 0); }
+  friend bool operator>(const Value& a, const Value& b) { return a.ordered(b, kBaseArgGreater, ">", 1, 1); }
+  friend bool operator>=(const Value& a, const Value& b) { return a.ordered(b, kBaseArgGreaterEqual, ">=", 0, 1); }
 
   // Arithmetic; a wrong kind or a zero divisor raises a BASE error.
   Value operator+(const Value& other) const;
@@ -130,8 +193,22 @@ class Value {
  private:
   using Storage = std::variant<std::monostate, std::string, Number, Date, bool, std::shared_ptr<ArrayData>,
                                std::shared_ptr<HashData>, std::shared_ptr<Callback>, std::shared_ptr<Object>>;
+  // True when compare() lies in [lo, hi]; raises for operands without order.
+  bool ordered(const Value& other, int subCode, const char* op, int lo, int hi) const;
+
   Storage v_;
 };
+
+// Numbers (and, for Max and Min, dates). Other operands raise BASE/1090 to
+// 1094 and yield NIL.
+/// The larger of two numbers or dates (the first when they are equal).
+Value Max(const Value& a, const Value& b);
+/// The smaller of two numbers or dates (the first when they are equal).
+Value Min(const Value& a, const Value& b);
+/// The integer part, truncated toward zero.
+Value Int(const Value& n);
+/// Rounded to `decimals` fraction digits, halves away from zero.
+Value Round(const Value& n, int decimals);
 
 /// An ordered list of values indexed from 1 by the value layer.
 class ArrayData {
@@ -143,7 +220,8 @@ class ArrayData {
   void del(size_t index);
   void resize(size_t n) { items.resize(n); }
   /// First 1-based position whose element equals `value` (texts by plain
-  /// equality), 0 when none.
+  /// equality), or for which `value`, when a callback, returns true (it is
+  /// given the element and its index); 0 when none.
   size_t scan(const Value& value) const;
   size_t scan(const std::function<bool(const Value&)>& pred) const;
   std::shared_ptr<ArrayData> copy() const { return std::make_shared<ArrayData>(*this); }
@@ -195,6 +273,9 @@ inline const Value& Arg(const Args& args, size_t index) {
   static const Value nil;
   return index < args.size() ? args[index] : nil;
 }
+
+/// Prints the kind code and the text form (gtest finds it for failure messages).
+void PrintTo(const Value& value, std::ostream* os);
 
 /// Raises the value layer's bound error (BASE/1132 "Bound error", "array access").
 void RaiseBoundError();
