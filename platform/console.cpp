@@ -21,6 +21,7 @@ Size UsableSize(Size size) {
   return size;
 }
 
+// Nothing (so the default) when `fd` is no terminal or keeps no size.
 Size TerminalSize(int fd) {
   winsize window{};
   if (::ioctl(fd, TIOCGWINSZ, &window) != 0) return {};
@@ -37,7 +38,7 @@ std::unique_ptr<detail::ConsoleDevice> MakeDevice(Console::Mode mode, detail::Ou
 
 Console::Console(int fd)
     : Console(std::make_unique<FdSink>(fd), ::isatty(fd) ? Mode::kTerminal : Mode::kPlain,
-              ::isatty(fd) ? TerminalSize(fd) : kDefaultConsoleSize) {
+              TerminalSize(fd)) {
   if (mode_ == Mode::kTerminal) fd_ = fd;
 }
 

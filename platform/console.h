@@ -36,7 +36,9 @@ class OutputBuffer;
 /// LF and neither wrap nor scroll.
 ///
 /// Output is buffered: it goes out at every new line and clear, on `Flush`,
-/// when 4 KiB have collected, and otherwise at most 50 ms after a change.
+/// when 4 KiB have collected, and otherwise with the first write that comes
+/// 50 ms or more after the previous flush, so that a row rewritten many
+/// times a second still shows its progress.
 class Console {
  public:
   enum class Mode { kTerminal, kPlain };

@@ -11,8 +11,8 @@ namespace quellar::platform {
 
 /// Shows the box on `console` and waits for a key from `input_fd`: the
 /// first letter of a choice (either case) or its number. Other keys leave
-/// the box standing. Returns the index of the choice made; 0 at once,
-/// showing nothing, when `input_fd` is no terminal or the input ends.
+/// the box standing. Returns the index of the choice made; 0 when
+/// `input_fd` is no terminal (at once, showing nothing) or its input ends.
 ///
 /// The box is drawn in the middle of the screen and what it covered is
 /// restored afterwards, cursor included. Where the console does not know

@@ -1,4 +1,3 @@
-// Writing to a descriptor: loop over short writes and interrupted calls.
 #include "platform/output_sink.h"
 
 #include <unistd.h>
@@ -8,6 +7,7 @@
 namespace quellar::platform {
 
 void FdSink::Write(std::string_view bytes) {
+  // A pipe or terminal may take less than asked, and a signal may interrupt.
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
     if (written < 0) {

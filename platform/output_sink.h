@@ -19,7 +19,6 @@ class FdSink : public OutputSink {
  public:
   explicit FdSink(int fd) : fd_(fd) {}
   void Write(std::string_view bytes) override;
-  int fd() const { return fd_; }
 
  private:
   int fd_;

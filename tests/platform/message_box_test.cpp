@@ -4,6 +4,8 @@
 #include "platform/message_box.h"
 
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <functional>
@@ -144,9 +146,14 @@ TEST(MessageBox, IsAnsweredByAKeyAndLeavesTheScreenAsItWas) {
             console.WriteAt({row, 0}, Underneath(row, c.size.columns));
           }
           console.SetCursor(cursor);
+          termios settings{};
+          ::tcgetattr(STDIN_FILENO, &settings);
+          const tcflag_t line_input = settings.c_lflag & (ICANON | ECHO);
           const int choice = ShowMessageBox(console, STDIN_FILENO, c.message, c.choices);
           console.Write("!");
-          return choice;
+          // The terminal reads lines and echoes again afterwards.
+          ::tcgetattr(STDIN_FILENO, &settings);
+          return (settings.c_lflag & (ICANON | ECHO)) == line_input ? choice : 100;
         },
         c.size, answer.typist());
     EXPECT_EQ(run.exit_status, c.choice);
@@ -160,6 +167,42 @@ TEST(MessageBox, IsAnsweredByAKeyAndLeavesTheScreenAsItWas) {
     EXPECT_EQ(screen.cursor(), (Position{cursor.row, cursor.column + 1}));
     EXPECT_TRUE(screen.faults().empty()) << screen.faults().front();
   }
+}
+
+TEST(MessageBox, KeysTypedBeforeItShowsDoNotAnswerIt) {
+  const Size size{24, 80};
+  bool typed_ahead = false;
+  bool answered = false;
+  const Typist typist = [&](const std::string& received) -> std::vector<std::string> {
+    if (!typed_ahead && received.find("ready") != std::string::npos) {
+      typed_ahead = true;
+      return {"d\n"};
+    }
+    VtScreen screen(size);
+    screen.Feed(received);
+    if (typed_ahead && !answered && BoxShown(screen)) {
+      answered = true;
+      return {"r"};
+    }
+    return {};
+  };
+  const ChildResult run = RunOnTerminal(
+      [] {
+        Console console(STDOUT_FILENO);
+        console.Clear();
+        console.Write("ready");
+        console.Flush();
+        // Waits until the line typed ahead has arrived.
+        for (int waiting = 0;; ++waiting) {
+          int pending = 0;
+          if (::ioctl(STDIN_FILENO, FIONREAD, &pending) == 0 && pending > 0) break;
+          if (waiting == 2000) return 10;
+          ::usleep(5000);
+        }
+        return ShowMessageBox(console, STDIN_FILENO, kMessage, kChoices);
+      },
+      size, typist);
+  EXPECT_EQ(run.exit_status, 1);
 }
 
 TEST(MessageBox, GoesBelowTheOutputWhereTheScreenIsNotKnown) {
