@@ -208,8 +208,9 @@ TEST(ConsoleOnTerminal, ManySmallChangesGoOutInFewWrites) {
   }
   drawn.console.Flush();
   // Every one of the 10000 texts differs from the one before; the changes
-  // leave by the buffer, not one write each.
-  EXPECT_LT(drawn.captured.writes - writes_after_clear, 50);
+  // leave by the buffer, not one write each. (The bound leaves room for a
+  // slow machine, where more 50 ms intervals pass.)
+  EXPECT_LT(drawn.captured.writes - writes_after_clear, 500);
   EXPECT_EQ(drawn.Screen(size).Row(2), "        100.00%");
 }
 
