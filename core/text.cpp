@@ -119,7 +119,7 @@ size_t RAt(std::string_view needle, std::string_view s) {
   return hit == std::string_view::npos ? 0 : hit + 1;
 }
 
-bool Contains(std::string_view s, std::string_view needle) { return s.find(needle) != std::string_view::npos; }
+bool Contains(std::string_view s, std::string_view needle) { return At(needle, s) != 0; }
 
 bool PlainEquals(std::string_view left, std::string_view right) {
   if (right.empty()) return true;

@@ -37,6 +37,8 @@ std::string Right(std::string_view s, long n);
 /// 1-based position of `needle` in `s`, 0 when absent (an empty needle gives 0).
 size_t At(std::string_view needle, std::string_view s);
 size_t RAt(std::string_view needle, std::string_view s);
+/// Whether `needle` occurs in `s` (case-sensitive); as At, an empty needle
+/// occurs nowhere.
 bool Contains(std::string_view s, std::string_view needle);
 
 /// Plain equality: `left` begins with `right`; an empty right equals every

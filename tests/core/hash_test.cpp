@@ -1,0 +1,150 @@
+// Hashes: exact and case-insensitive keys, key order of iteration, the key
+// position test, and the bound error for absent keys.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/error.h"
+#include "core/value.h"
+#include "core_records.h"
+
+namespace quellar {
+namespace {
+
+using coretest::BoundRecord;
+
+std::vector<std::string> KeyTexts(const Value& hash) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : hash.hash()->items()) keys.push_back(key.isText() ? key.text() : key.number().plain());
+  return keys;
+}
+
+Value HashOf(bool caseInsensitive, const std::vector<std::string>& keys) {
+  Value h = Value::NewHash(caseInsensitive);
+  for (size_t i = 0; i < keys.size(); ++i) h.put(Value(keys[i]), Value(static_cast<long long>(i + 1)));
+  return h;
+}
+
+TEST(Hash, ReadingKeysByCaseRule) {
+  struct Case {
+    bool caseInsensitive;
+    const char* stored;
+    const char* read;
+    bool found;
+  };
+  const Case cases[] = {
+      {false, "host", "host", true},
+      {false, "host", "Host", false},
+      {true, "host", "Host", true},
+      {true, "_NAME", "_name", true},
+      {true, "host", "hosts", false},
+      {true, "host", "hos", false},
+      {false, "", "", true},
+      // Only the letters A to Z fold: other bytes compare exactly.
+      {true, "\xc9t\xe9", "\xe9T\xe9", false},
+      {true, "a[", "A[", true},
+      {true, "a[", "A{", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.stored) + " read as " + c.read + (c.caseInsensitive ? " (insensitive)" : ""));
+    RecordingErrorHandler errors;
+    Value h = Value::NewHash(c.caseInsensitive);
+    h.put(Value(c.stored), Value("v"));
+    Value got = h.get(Value(c.read));
+    EXPECT_EQ(h.keyPos(Value(c.read)) != 0, c.found);
+    if (c.found) {
+      EXPECT_EQ(got, Value("v"));
+      EXPECT_TRUE(errors.records().empty());
+    } else {
+      EXPECT_TRUE(got.isNil());
+      EXPECT_EQ(errors.records(), std::vector<ErrorRecord>{BoundRecord()});
+    }
+  }
+}
+
+TEST(Hash, IteratesInKeyOrderNotInsertionOrder) {
+  struct Case {
+    bool caseInsensitive;
+    std::vector<std::string> inserted;
+    std::vector<std::string> order;
+  };
+  const Case cases[] = {
+      {false, {"b", "a", "C", "_z", "\xff", "A"}, {"A", "C", "_z", "a", "b", "\xff"}},
+      {true, {"b", "a", "C", "_z", "\xff", "B2"}, {"_z", "a", "b", "B2", "C", "\xff"}},
+      {false, {"ab", "a", "abc", ""}, {"", "a", "ab", "abc"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caseInsensitive ? "case-insensitive" : "case-sensitive");
+    EXPECT_EQ(KeyTexts(HashOf(c.caseInsensitive, c.inserted)), c.order);
+  }
+}
+
+TEST(Hash, AssigningAnExistingKeyReplacesItsValue) {
+  Value h = Value::NewHash(true);
+  h.put(Value("_Name"), Value(1));
+  h.put(Value("_NAME"), Value(2));
+  EXPECT_EQ(h.size(), 1u);
+  EXPECT_EQ(h.get(Value("_name")), Value(2));
+  // The key keeps the spelling it was first stored with.
+  EXPECT_EQ(KeyTexts(h), std::vector<std::string>{"_Name"});
+}
+
+TEST(Hash, KeyPositionIsOneBasedInKeyOrder) {
+  Value h = HashOf(false, {"c", "a", "b"});
+  struct Case {
+    const char* key;
+    size_t pos;
+  };
+  const Case cases[] = {{"a", 1}, {"b", 2}, {"c", 3}, {"d", 0}, {"", 0}, {"A", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(h.keyPos(Value(c.key)), c.pos);
+  }
+}
+
+TEST(Hash, NumberKeysByValueBeforeTexts) {
+  RecordingErrorHandler errors;
+  Value h = Value::NewHash();
+  h.put(Value("1"), Value("text one"));
+  h.put(Value(10), Value("ten"));
+  h.put(Value(2), Value("two"));
+  h.put(Value::Real(2.0, 2), Value("two again"));
+  EXPECT_EQ(KeyTexts(h), (std::vector<std::string>{"2", "10", "1"}));
+  EXPECT_EQ(h.get(Value(2)), Value("two again"));
+  EXPECT_EQ(h.get(Value("1")), Value("text one"));
+  EXPECT_TRUE(h.get(Value(1)).isNil());
+  EXPECT_EQ(errors.records(), std::vector<ErrorRecord>{BoundRecord()});
+}
+
+TEST(Hash, SwitchingTheCaseRuleResorts) {
+  Value h = HashOf(false, {"b", "A", "a", "C"});
+  h.hash()->setCaseInsensitive(true);
+  EXPECT_TRUE(h.hash()->caseInsensitive());
+  // "A" and "a" become one key: the spelling first in byte order, the value
+  // of the other.
+  EXPECT_EQ(KeyTexts(h), (std::vector<std::string>{"A", "b", "C"}));
+  EXPECT_EQ(h.get(Value("a")), Value(3));
+}
+
+TEST(Hash, OperationsOnOtherKindsRaiseBoundError) {
+  RecordingErrorHandler errors;
+  Value array = Value::NewArray(2);
+  EXPECT_TRUE(array.get(Value("k")).isNil());
+  Value().put(Value("k"), Value(1));
+  EXPECT_EQ(Value("text").keyPos(Value("t")), 0u);
+  EXPECT_EQ(errors.records(), std::vector<ErrorRecord>(2, BoundRecord()));
+}
+
+TEST(Hash, EraseAndFindDoNotRaise) {
+  RecordingErrorHandler errors;
+  Value h = HashOf(true, {"a", "b"});
+  EXPECT_EQ(h.hash()->find(Value("z")), nullptr);
+  h.hash()->erase(Value("z"));
+  h.hash()->erase(Value("A"));
+  EXPECT_EQ(KeyTexts(h), std::vector<std::string>{"b"});
+  EXPECT_TRUE(errors.records().empty());
+}
+
+}  // namespace
+}  // namespace quellar
