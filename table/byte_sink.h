@@ -1,0 +1,29 @@
+// Where the bytes of a table or memo file go: a small interface, so that the
+// writer runs the same over a locked file on disk and over memory in tests.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace quellar::table {
+
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+
+  /// Writes every byte at `offset`, growing the file as needed; false when
+  /// the write fails (error() tells why).
+  virtual bool writeAt(uint64_t offset, std::span<const char> bytes) = 0;
+  /// Fills `bytes` from `offset`; false when the file ends first or the read fails.
+  virtual bool readAt(uint64_t offset, std::span<char> bytes) = 0;
+  /// Cuts the file (or extends it with zero bytes) to `size` bytes.
+  virtual bool truncate(uint64_t size) = 0;
+  /// The current size in bytes.
+  virtual uint64_t size() = 0;
+  /// The operating-system code of the last failure, 0 when there was none.
+  virtual int error() const = 0;
+  /// Ends the hold on the file; later calls fail. Safe inside a signal handler.
+  virtual void close() = 0;
+};
+
+}  // namespace quellar::table

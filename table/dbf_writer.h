@@ -1,0 +1,66 @@
+// An open table: its layout, the one record buffer, and the writes that put
+// records, memo texts and the final header into its files. Records are
+// written one step late, each with a single write; the header only at close.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/date.h"
+#include "core/value.h"
+#include "table/byte_sink.h"
+#include "table/field_codec.h"
+#include "table/memo_file.h"
+#include "table/table_layout.h"
+
+namespace quellar::table {
+
+class DbfWriter {
+ public:
+  /// Takes over an open table file holding `recordCount` records, and its
+  /// memo file, which a layout with memo fields needs.
+  DbfWriter(TableLayout layout, uint32_t recordCount, std::unique_ptr<ByteSink> table,
+            std::unique_ptr<ByteSink> memo, uint32_t memoNextFreeBlock);
+  /// Closes the table when that has not been done.
+  ~DbfWriter();
+  DbfWriter(const DbfWriter&) = delete;
+  DbfWriter& operator=(const DbfWriter&) = delete;
+
+  /// Writes the pending record, if any, and starts a new blank one, which
+  /// counts as a record from now on. A pending record that cannot be written
+  /// is dropped, so that the count never claims it, and false is returned.
+  bool append();
+
+  /// Puts a value into field `position` (from 1) of the current record; a
+  /// memo text goes to the memo file at once.
+  StoreStatus store(size_t position, const Value& value);
+
+  /// Writes the pending record, 0x1A behind the last record, cuts the file
+  /// there, rewrites the header with the count, `today` and the lengths, and
+  /// releases both files; false when a write failed. Allocates nothing, so
+  /// a signal handler may call it.
+  bool close(Date today);
+
+  bool isOpen() const { return open_; }
+  const TableLayout& layout() const { return layout_; }
+  uint32_t recordCount() const { return recordCount_; }
+  /// The operating-system codes of the last failed table and memo writes.
+  int tableOsCode() const { return table_->error(); }
+  int memoOsCode() const { return memo_ ? memo_->error() : 0; }
+
+ private:
+  uint64_t recordOffset(uint32_t recordNumber) const;
+
+  TableLayout layout_;
+  std::unique_ptr<ByteSink> table_;
+  std::unique_ptr<ByteSink> memo_;
+  std::unique_ptr<MemoFile> memoFile_;
+  std::vector<char> blank_;   // a new record, built once
+  std::vector<char> record_;  // the current record
+  uint32_t recordCount_;      // including the pending record
+  bool pending_ = false;      // record_ holds record recordCount_, not yet written
+  bool open_ = true;
+};
+
+}  // namespace quellar::table

@@ -1,0 +1,39 @@
+// How a value becomes the bytes of a field in the record: which kinds each
+// field type accepts and the exact text it gets.
+#pragma once
+
+#include <string>
+
+#include "core/number.h"
+#include "core/value.h"
+#include "table/field_descriptor.h"
+#include "table/memo_file.h"
+
+namespace quellar::table {
+
+enum class StoreStatus {
+  kStored,
+  kNoField,          ///< no current record, or the position names no field: nothing changes
+  kWrongKind,        ///< the field refuses values of this kind; its bytes are unchanged
+  kTooWide,          ///< the number does not fit; the field holds asterisks
+  kMemoWriteFailed,  ///< the memo file could not be written; the field is unchanged
+};
+
+/// Fills the `field.length` bytes at `dest` with the blank form of a new
+/// record: blanks, except zero bytes for 4-byte memo, T and @ fields.
+void BlankField(const FieldDescriptor& field, char* dest);
+
+/// Writes `value` into the field's bytes at `dest`. Text goes to C (cut or
+/// padded with blanks) and M (a non-empty text is stored in `memo`, the field
+/// takes its block number); numbers to N, dates to D (YYYYMMDD), logicals to
+/// L (T or F). Every other pairing, NIL included, is refused. `memo` may be
+/// null only for a table without memo fields.
+StoreStatus EncodeField(const FieldDescriptor& field, const Value& value, char* dest, MemoFile* memo);
+
+/// The text of a number in an N field of `width` and `decimals`, or none when
+/// it does not fit (also whenever decimals are above 0 and not below width - 1).
+/// Rounded half away from zero; fraction digits past the 16th significant
+/// digit are zeros, as a double holds no more (integer digits are kept whole).
+std::optional<std::string> NumberFieldText(const Number& number, int width, int decimals);
+
+}  // namespace quellar::table

@@ -1,0 +1,48 @@
+#include "table/memo_file.h"
+
+#include <cstring>
+
+namespace quellar::table {
+namespace {
+
+constexpr char kSignature[8] = {'O', 'n', 'd', 'a', 'r', 'a', 'x', '\0'};
+constexpr char kTextEnd = 0x1A;
+
+void PutLe32(char* at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+std::array<char, MemoFile::kBlockSize> MemoFile::EncodeHeader(uint32_t nextFreeBlock) {
+  std::array<char, kBlockSize> header{};
+  PutLe32(&header[0], nextFreeBlock);
+  PutLe32(&header[4], kBlockSize);
+  std::memcpy(&header[8], kSignature, sizeof kSignature);
+  return header;
+}
+
+std::optional<uint32_t> MemoFile::ReadNextFreeBlock(ByteSink& file) {
+  std::array<char, 4> bytes;
+  if (!file.readAt(0, bytes)) return std::nullopt;
+  uint32_t next = 0;
+  for (int i = 0; i < 4; ++i) next |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])) << (8 * i);
+  // Block 0 is the header, so a file that says 0 stores its first text at 1.
+  return next == 0 ? 1 : next;
+}
+
+std::optional<uint32_t> MemoFile::store(std::string_view text) {
+  scratch_.assign(text);
+  scratch_.append(2, kTextEnd);
+  const uint32_t block = nextFree_;
+  if (!file_.writeAt(static_cast<uint64_t>(block) * kBlockSize, scratch_)) return std::nullopt;
+  // (length + 512) div 512 blocks: the first end byte always lies inside
+  // them, the second may spill into the next block, where the next text
+  // overwrites it.
+  const uint32_t next = block + static_cast<uint32_t>((text.size() + kBlockSize) / kBlockSize);
+  if (!file_.writeAt(0, EncodeHeader(next))) return std::nullopt;
+  nextFree_ = next;
+  return block;
+}
+
+}  // namespace quellar::table

@@ -1,0 +1,39 @@
+// The DBT memo file beside a table with memo fields: 512-byte blocks, block 0
+// the header with the next free block, each text stored from a block boundary
+// and ended by 0x1A 0x1A.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "table/byte_sink.h"
+
+namespace quellar::table {
+
+class MemoFile {
+ public:
+  static constexpr uint32_t kBlockSize = 512;
+
+  /// The 512-byte header: next free block, block size, "Ondarax" and a zero
+  /// byte. A new memo file is this header alone, with next free block 1.
+  static std::array<char, kBlockSize> EncodeHeader(uint32_t nextFreeBlock);
+  /// Reads the next free block of an existing memo file; none when it is too short.
+  static std::optional<uint32_t> ReadNextFreeBlock(ByteSink& file);
+
+  MemoFile(ByteSink& file, uint32_t nextFreeBlock) : file_(file), nextFree_(nextFreeBlock) {}
+
+  /// Stores a non-empty text at the next free block, then rewrites the
+  /// header; returns the text's block number, or none when a write fails (the
+  /// next free block then stays).
+  std::optional<uint32_t> store(std::string_view text);
+
+ private:
+  ByteSink& file_;
+  uint32_t nextFree_;
+  std::string scratch_;  // the text and its two end bytes, so one write stores them
+};
+
+}  // namespace quellar::table

@@ -1,0 +1,70 @@
+#include "table/table_errors.h"
+
+#include "table/driver_name.h"
+
+namespace quellar::table {
+namespace {
+
+struct ErrorInfo {
+  const char* subsystem;
+  int code;
+  const char* description;
+  bool canRetry;
+  bool canDefault;
+  bool namesFile;
+  ErrorKind kind;
+};
+
+// Argument and alias errors belong to the command layer ("DBCMD"); the others
+// to the driver that met them.
+ErrorInfo Info(TableError error) {
+  switch (error) {
+    case TableError::kBadArgument:
+      return {"DBCMD", 1014, "Argument error", false, false, false, ErrorKind::kOther};
+    case TableError::kUnknownDriver:
+      return {"DBCMD", 1015, "Argument error", false, false, false, ErrorKind::kOther};
+    case TableError::kCreateTable:
+      return {kDefaultDriver, 1004, "Create error", true, true, true, ErrorKind::kOther};
+    case TableError::kCreateMemo:
+      return {kDefaultDriver, 1005, "Create error", true, false, true, ErrorKind::kOther};
+    case TableError::kLayoutTooLarge:
+      return {kDefaultDriver, 1021, "Create error", false, false, true, ErrorKind::kOther};
+    case TableError::kWrite:
+      return {kDefaultDriver, 1011, "Write error", false, false, true, ErrorKind::kOther};
+    case TableError::kOpen:
+      // kOpen lets a handler settle a sharing violation silently.
+      return {kDefaultDriver, 1001, "Open error", true, true, true, ErrorKind::kOpen};
+    case TableError::kAliasInUse:
+      return {"DBCMD", 1011, "Alias already in use", false, true, false, ErrorKind::kOther};
+    case TableError::kDataType:
+      return {kDefaultDriver, 1020, "Data type error", false, true, false, ErrorKind::kOther};
+    case TableError::kDataWidth:
+      return {kDefaultDriver, 1021, "Data width error", false, true, false, ErrorKind::kOther};
+  }
+  return {"DBCMD", 0, "", false, false, false, ErrorKind::kOther};
+}
+
+}  // namespace
+
+ErrorRecord TableErrorRecord(TableError error, std::string subject, int osCode) {
+  const ErrorInfo info = Info(error);
+  ErrorRecord record;
+  record.subsystem = info.subsystem;
+  record.subCode = info.code;
+  record.severity = kSeverityError;
+  record.description = info.description;
+  (info.namesFile ? record.fileName : record.operation) = std::move(subject);
+  record.osCode = osCode;
+  record.canRetry = info.canRetry;
+  record.canDefault = info.canDefault;
+  record.kind = info.kind;
+  return record;
+}
+
+ErrorAction RaiseTableError(TableError error, std::string subject, int osCode) {
+  const ErrorRecord record = TableErrorRecord(error, std::move(subject), osCode);
+  const ErrorAction action = RaiseError(record);
+  return action == ErrorAction::kRetry && record.canRetry ? ErrorAction::kRetry : ErrorAction::kDefault;
+}
+
+}  // namespace quellar::table

@@ -1,0 +1,183 @@
+#include "table/work_areas.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/text.h"
+#include "table/dbf_open.h"
+#include "table/dbf_writer.h"
+#include "table/detail/exit_path.h"
+#include "table/file_names.h"
+#include "table/table_errors.h"
+
+namespace quellar::table {
+namespace {
+
+struct OpenTable {
+  std::string alias;
+  std::string fileName;
+  std::unique_ptr<DbfWriter> writer;
+};
+
+// Changed only under a SignalDeferral, so that the signal handler, which
+// walks it, never finds it half changed.
+struct Registry {
+  int current = 1;
+  std::map<int, OpenTable> areas;
+};
+
+Registry& Areas() {
+  static Registry registry;
+  return registry;
+}
+
+// The table of an area, when one is open there.
+OpenTable* TableIn(int area) {
+  auto found = Areas().areas.find(area);
+  return found != Areas().areas.end() && found->second.writer->isOpen() ? &found->second : nullptr;
+}
+
+struct WriteFailure {
+  std::string fileName;
+  int osCode;
+};
+
+// Takes the table out of the area and closes it; a failed write is returned
+// for the caller to raise once the registry is whole again.
+std::optional<WriteFailure> CloseArea(int area, bool& closed) {
+  detail::SignalDeferral deferral;
+  auto found = Areas().areas.find(area);
+  closed = found != Areas().areas.end() && found->second.writer->isOpen();
+  if (found == Areas().areas.end()) return std::nullopt;
+  OpenTable table = std::move(found->second);
+  Areas().areas.erase(found);
+  if (Areas().areas.empty()) detail::DisarmSignals();
+  if (table.writer->close(Date::Today())) return std::nullopt;
+  return WriteFailure{table.fileName, table.writer->tableOsCode()};
+}
+
+bool CloseCurrentArea() {
+  bool closed = false;
+  if (std::optional<WriteFailure> failure = CloseArea(Areas().current, closed)) {
+    RaiseTableError(TableError::kWrite, failure->fileName, failure->osCode);
+  }
+  return closed;
+}
+
+bool AliasInUse(const std::string& alias) {
+  for (const auto& [area, table] : Areas().areas) {
+    if (table.writer->isOpen() && CaseInsensitiveEquals(table.alias, alias)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int Select(int area) {
+  Registry& registry = Areas();
+  const int previous = registry.current;
+  if (area == 0) {
+    area = 1;
+    while (TableIn(area) != nullptr) ++area;
+  }
+  if (area > 0) registry.current = area;
+  return previous;
+}
+
+int CurrentArea() { return Areas().current; }
+
+bool Used() { return TableIn(Areas().current) != nullptr; }
+
+bool Open(std::string_view fileName, std::string_view alias, std::string_view driver) {
+  if (!IsKnownDriver(driver)) {
+    RaiseTableError(TableError::kUnknownDriver, std::string(driver));
+    return false;
+  }
+  CloseCurrentArea();
+  const std::string file = TableFileName(fileName);
+  const std::string name = alias.empty() ? DefaultAlias(file) : std::string(alias);
+  if (AliasInUse(name)) {
+    RaiseTableError(TableError::kAliasInUse, name);
+    return false;
+  }
+  std::unique_ptr<DbfWriter> writer = OpenTableFiles(file);
+  if (!writer) return false;
+  // The handlers are in place before the table is registered, so that no
+  // signal can find it open and unguarded.
+  detail::ArmExitPath();
+  detail::SignalDeferral deferral;
+  Areas().areas[Areas().current] = OpenTable{name, file, std::move(writer)};
+  return true;
+}
+
+bool Append() {
+  std::optional<WriteFailure> failure;
+  {
+    detail::SignalDeferral deferral;
+    OpenTable* table = TableIn(Areas().current);
+    if (table == nullptr) return false;
+    if (!table->writer->append()) failure = WriteFailure{table->fileName, table->writer->tableOsCode()};
+  }
+  if (failure) RaiseTableError(TableError::kWrite, failure->fileName, failure->osCode);
+  return true;
+}
+
+bool Store(size_t position, const Value& value) {
+  StoreStatus status;
+  std::string subject;
+  int osCode = 0;
+  {
+    detail::SignalDeferral deferral;
+    OpenTable* table = TableIn(Areas().current);
+    if (table == nullptr) return false;
+    status = table->writer->store(position, value);
+    if (status == StoreStatus::kWrongKind || status == StoreStatus::kTooWide) {
+      subject = table->writer->layout().fields[position - 1].name;
+    } else if (status == StoreStatus::kMemoWriteFailed) {
+      subject = MemoFileName(table->fileName);
+      osCode = table->writer->memoOsCode();
+    }
+  }
+  switch (status) {
+    case StoreStatus::kWrongKind:
+      RaiseTableError(TableError::kDataType, std::move(subject));
+      break;
+    case StoreStatus::kTooWide:
+      RaiseTableError(TableError::kDataWidth, std::move(subject));
+      break;
+    case StoreStatus::kMemoWriteFailed:
+      RaiseTableError(TableError::kWrite, std::move(subject), osCode);
+      break;
+    case StoreStatus::kStored:
+    case StoreStatus::kNoField:
+      break;
+  }
+  return status == StoreStatus::kStored;
+}
+
+bool Close() { return CloseCurrentArea(); }
+
+void CloseAllTables() {
+  if (detail::ClosingForSignal()) {
+    // Inside a signal's way out: files only, nothing freed, nothing reported.
+    for (auto& [area, table] : Areas().areas) table.writer->close(detail::SignalSafeToday());
+    return;
+  }
+  std::vector<WriteFailure> failures;
+  std::map<int, OpenTable> closing;
+  {
+    detail::SignalDeferral deferral;
+    closing.swap(Areas().areas);
+    detail::DisarmSignals();
+    const Date today = Date::Today();
+    for (auto& [area, table] : closing) {
+      if (!table.writer->close(today)) failures.push_back({table.fileName, table.writer->tableOsCode()});
+    }
+  }
+  for (WriteFailure& failure : failures) RaiseTableError(TableError::kWrite, std::move(failure.fileName), failure.osCode);
+}
+
+}  // namespace quellar::table
