@@ -1,0 +1,62 @@
+// Remote connections and the error state of every connection handle.
+#include "client/connect.h"
+
+#include "client/detail/args.h"
+#include "client/detail/driver.h"
+#include "client/detail/handles.h"
+
+namespace quellar {
+
+using namespace client_detail;
+
+namespace {
+
+constexpr unsigned kDefaultPort = 3306;
+
+}  // namespace
+
+Value MYSQLCONNECT(const Value& host, const Value& user, const Value& psw, const Value& port, const Value& flags,
+                   const Value& db) {
+  std::string why;
+  const Driver* d = RemoteDriver(&why);
+  if (d == nullptr) {
+    return AddConnection(FailedConnection(kClientLibraryUnavailable, ClientErrorText(kClientLibraryUnavailable) + why));
+  }
+  MYSQL* mysql = d->mysql_init(nullptr);
+  if (mysql == nullptr) return Value(0);
+  Value handle = AddConnection(OwnConnection(*d, mysql));
+  const unsigned portNumber = port.isNumber() ? static_cast<unsigned>(Int32(port)) : kDefaultPort;
+  const unsigned long clientFlags = static_cast<uint32_t>(Int32(flags));
+  // A failed connection keeps its handle: its error is read from it.
+  d->mysql_real_connect(mysql, TextOrNull(host), TextOrNull(user), TextOrNull(psw), TextOrNull(db), portNumber,
+                        nullptr, clientFlags);
+  return handle;
+}
+
+Value MYSQLCLOSE(const Value& h) {
+  TakeConnection(h);
+  return Value();
+}
+
+Value MYSQLERROR(const Value& h) {
+  const Connection* c = FindConnection(h);
+  if (c == nullptr) return Value(ClientErrorText(kClientNoConnection));
+  if (MYSQL* mysql = LiveMysql(c)) return Value(c->driver->mysql_error(mysql));
+  return Value(c->errorText);
+}
+
+Value MYSQLGETERRNO(const Value& h) {
+  const Connection* c = FindConnection(h);
+  if (c == nullptr) return Value(static_cast<unsigned>(kClientNoConnection));
+  if (MYSQL* mysql = LiveMysql(c)) return Value(c->driver->mysql_errno(mysql));
+  return Value(c->errorNumber);
+}
+
+Value MYSQLPING(const Value& h) {
+  const Connection* c = FindConnection(h);
+  MYSQL* mysql = LiveMysql(c);
+  if (mysql == nullptr) return Value(1);
+  return Value(c->driver->mysql_ping(mysql));
+}
+
+}  // namespace quellar

@@ -1,0 +1,48 @@
+// Opening and closing connections, to a server or to the embedded server,
+// and the error state of a connection.
+#pragma once
+
+#include "client/errors.h"
+#include "core/value.h"
+
+namespace quellar {
+
+/// A connection to a server. Port: when not a number, 3306; flags: when not
+/// a number, 0 (otherwise the client library's connect-option bits); host,
+/// user and password NIL or "" take the client library's defaults; database:
+/// none when not text. Returns a handle also when connecting failed (read
+/// MYSQLGETERRNO on it, then MYSQLCLOSE it); 0 only when no connection
+/// object could be made.
+Value MYSQLCONNECT(const Value& host, const Value& user, const Value& psw, const Value& port = {},
+                   const Value& flags = {}, const Value& db = {});
+
+/// A connection to the embedded server, which this call starts with the
+/// option texts (an array, in order) and the group texts (an array) on first
+/// use. When the first option begins with "-", a program name is put in front
+/// of them, since the server takes its first argument as that name.
+///
+/// The embedded server runs once per process: it starts on the first call
+/// and ends when the process ends (it cannot be ended and started again).
+/// Later calls must pass the same options and groups, and connect to the
+/// running server. A failed start or connection returns a handle that
+/// carries the error (MYSQLGETERRNO, MYSQLERROR: the server's error for a
+/// failed connection, else one of the ClientErrorCode numbers) and answers
+/// every other call as handle 0 does; MYSQLCLOSE releases it. 0 only when no
+/// connection object could be made.
+Value MYSQLEMBEDDED(const Value& db, const Value& options = {}, const Value& groups = {});
+
+/// Closes the connection; results stored from it stay readable. NIL.
+Value MYSQLCLOSE(const Value& h);
+
+/// The last error's text, "" after a call that succeeded. For handle 0 or an
+/// invalid handle: the text of kClientNoConnection.
+Value MYSQLERROR(const Value& h);
+/// The last error's number, 0 after a call that succeeded. For handle 0 or
+/// an invalid handle: kClientNoConnection (2048).
+Value MYSQLGETERRNO(const Value& h);
+
+/// 0 when the connection is alive, non-zero otherwise; 1 for handle 0 or an
+/// invalid handle, without calling the client library.
+Value MYSQLPING(const Value& h);
+
+}  // namespace quellar

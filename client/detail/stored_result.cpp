@@ -1,0 +1,46 @@
+#include "client/detail/stored_result.h"
+
+namespace quellar::client_detail {
+
+StoredResult::StoredResult(const Driver& driver, MYSQL_RES* res)
+    : res_(res, Freer{&driver}),
+      rowCount_(driver.mysql_num_rows(res)),
+      columnCount_(driver.mysql_num_fields(res)) {}
+
+void StoredResult::buildIndex() {
+  const Driver& d = driver();
+  offsets_.reserve(rowCount_);
+  d.mysql_data_seek(res_.get(), 0);
+  for (;;) {
+    MYSQL_ROW_OFFSET at = d.mysql_row_tell(res_.get());
+    if (d.mysql_fetch_row(res_.get()) == nullptr) break;
+    offsets_.push_back(at);
+  }
+  indexed_ = true;
+}
+
+void StoredResult::seek(uint64_t offset) {
+  current_ = {};
+  const Driver& d = driver();
+  // The first row and the end need no index: a result that is only read
+  // from its start never pays for one.
+  if (offset == 0) {
+    d.mysql_data_seek(res_.get(), 0);
+    return;
+  }
+  if (offset >= rowCount_) {
+    d.mysql_row_seek(res_.get(), nullptr);
+    return;
+  }
+  if (!indexed_) buildIndex();
+  d.mysql_row_seek(res_.get(), offset < offsets_.size() ? offsets_[offset] : nullptr);
+}
+
+RawRow StoredResult::fetch() {
+  const Driver& d = driver();
+  MYSQL_ROW row = d.mysql_fetch_row(res_.get());
+  current_ = row != nullptr ? RawRow(row, d.mysql_fetch_lengths(res_.get()), columnCount_) : RawRow();
+  return current_;
+}
+
+}  // namespace quellar::client_detail

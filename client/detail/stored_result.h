@@ -1,0 +1,52 @@
+// A stored result that positions in constant time: an index of row offsets,
+// made by one walk over the rows on the first seek that needs it, turns every
+// seek into the library's O(1) mysql_row_seek (its mysql_data_seek walks the
+// rows from the first). Internal to client/.
+#pragma once
+
+#include <mysql.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "client/detail/driver.h"
+#include "client/raw_row.h"
+
+namespace quellar::client_detail {
+
+class StoredResult {
+ public:
+  /// Takes ownership of `res`, which `driver` made.
+  StoredResult(const Driver& driver, MYSQL_RES* res);
+
+  const Driver& driver() const { return *res_.get_deleter().driver; }
+  MYSQL_RES* get() const { return res_.get(); }
+  uint64_t rowCount() const { return rowCount_; }
+  unsigned columnCount() const { return columnCount_; }
+
+  /// The next fetch returns the row at the 0-based offset; past the last
+  /// row it finds none.
+  void seek(uint64_t offset);
+  /// The next row, or no row at the end; moves the row cursor.
+  RawRow fetch();
+  /// The row of the last fetch; no row after a seek.
+  const RawRow& current() const { return current_; }
+
+ private:
+  struct Freer {
+    const Driver* driver;
+    void operator()(MYSQL_RES* res) const { driver->mysql_free_result(res); }
+  };
+
+  void buildIndex();
+
+  std::unique_ptr<MYSQL_RES, Freer> res_;
+  uint64_t rowCount_;
+  unsigned columnCount_;
+  std::vector<MYSQL_ROW_OFFSET> offsets_;
+  bool indexed_ = false;
+  RawRow current_;
+};
+
+}  // namespace quellar::client_detail

@@ -1,0 +1,19 @@
+#include "client/errors.h"
+
+namespace quellar {
+
+const char* ClientErrorText(ClientErrorCode code) {
+  switch (code) {
+    case kClientNoConnection:
+      return "No connection (invalid connection handle)";
+    case kClientLibraryUnavailable:
+      return "Client library not available: ";
+    case kClientEmbeddedStartFailed:
+      return "Embedded server could not be started (see the error output)";
+    case kClientEmbeddedOtherOptions:
+      return "Embedded server already running with other options";
+  }
+  return "";
+}
+
+}  // namespace quellar

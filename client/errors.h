@@ -1,0 +1,34 @@
+// The error numbers that the client layer itself gives through MYSQLGETERRNO
+// and MYSQLERROR, for handles behind which no connection object exists. They
+// lie in the client library's range (2000 to 2999) on numbers it leaves unused,
+// and none is 2006, so a server object never takes one for a dropped
+// connection and reconnects.
+#pragma once
+
+namespace quellar {
+
+enum ClientErrorCode : unsigned {
+  /// "No connection (invalid connection handle)": handle 0, a closed or
+  /// unknown handle, or a value that is no handle. A statement sent after
+  /// the connection was closed is thereby reported, never reconnected.
+  kClientNoConnection = 2048,
+  /// "Client library not available: " + the loader's reason: the library of
+  /// the connection's kind ("libmariadb.so.3", "libmariadbd.so.19") could not
+  /// be loaded.
+  kClientLibraryUnavailable = 2990,
+  /// "Embedded server could not be started (see the error output)": the
+  /// embedded server refused its options or its data directory. It writes
+  /// the reason to the error output; the library cannot be started again in
+  /// this process, so every later MYSQLEMBEDDED gives this error too.
+  kClientEmbeddedStartFailed = 2991,
+  /// "Embedded server already running with other options": the embedded
+  /// server runs once per process, with the options and groups of its first
+  /// start; a later MYSQLEMBEDDED must pass the same ones.
+  kClientEmbeddedOtherOptions = 2992,
+};
+
+/// The fixed text of each code (kClientLibraryUnavailable's is followed by
+/// the loader's reason).
+const char* ClientErrorText(ClientErrorCode code);
+
+}  // namespace quellar

@@ -1,0 +1,51 @@
+// Escaping through the client library's own calls.
+#include "client/escape.h"
+
+#include <string>
+
+#include "client/detail/driver.h"
+#include "client/detail/handles.h"
+#include "core/sql_text.h"
+
+namespace quellar {
+
+using namespace client_detail;
+
+namespace {
+
+// One output buffer of the worst case, 2 x length + 1, cut to the length the
+// library reports and handed on without a further copy.
+template <class EscapeCall>
+std::string Escaped(std::string_view text, EscapeCall call) {
+  std::string out(2 * text.size() + 1, '\0');
+  out.resize(call(out.data(), text.data(), static_cast<unsigned long>(text.size())));
+  return out;
+}
+
+// Without the library nothing can be escaped; "" is the only safe answer.
+std::string EscapeWithoutConnection(std::string_view text) {
+  const Driver* d = RemoteDriver();
+  if (text.empty() || d == nullptr) return "";
+  return Escaped(text, d->mysql_escape_string);
+}
+
+}  // namespace
+
+// Linked into every program that links the client (CMakeLists.txt forces it),
+// so that CLIPVALUE2SQL's "B" rendering finds its escape function.
+extern "C" const bool quellar_client_escape_registered = (SetConnectionlessEscape(EscapeWithoutConnection), true);
+
+Value VAL2ESCAPE(const Value& text) { return Value(EscapeWithoutConnection(text.text())); }
+
+Value MYSQLESCAPE(const Value& text, const Value& h) {
+  const Connection* c = FindConnection(h);
+  MYSQL* mysql = LiveMysql(c);
+  if (mysql == nullptr) return VAL2ESCAPE(text);
+  const std::string& t = text.text();
+  if (t.empty()) return Value("");
+  return Value(Escaped(t, [&](char* out, const char* in, unsigned long n) {
+    return c->driver->mysql_real_escape_string(mysql, out, in, n);
+  }));
+}
+
+}  // namespace quellar

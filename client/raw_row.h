@@ -1,0 +1,67 @@
+// The cells of a stored result's rows as views of the client library's own
+// bytes, for the layers that convert cells themselves (the query object's
+// typed buffers, editing conditions, backup, the searchers): no array of
+// texts is built, NULL stays apart from '', and the bytes are exact.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "core/value.h"
+
+namespace quellar {
+
+/// One cell of a stored row.
+struct RawCell {
+  const char* data = nullptr;  ///< null for SQL NULL
+  size_t size = 0;             ///< bytes, as the server sent them; zero bytes included
+
+  bool isNull() const { return data == nullptr; }
+  /// The cell's bytes; empty for NULL, so ask isNull() to tell NULL from ''.
+  std::string_view bytes() const { return data != nullptr ? std::string_view(data, size) : std::string_view(); }
+};
+
+/// The cells of one stored row, or no row (past the end, or a handle that
+/// is 0, freed or unknown).
+///
+/// Lifetime: the cell bytes belong to the stored result and stay valid until
+/// MYSQLFREERESULT. The lengths a RawRow reads are the result's own, which
+/// the next fetch on the same result overwrites: take what you need from a
+/// row before fetching the next one (MYSQLFETCHROW, RawFetchRow, RawRowAt).
+class RawRow {
+ public:
+  RawRow() = default;
+  RawRow(char* const* cells, const unsigned long* lengths, size_t count)
+      : cells_(cells), lengths_(lengths), count_(count) {}
+
+  /// True when a row was there.
+  explicit operator bool() const { return cells_ != nullptr; }
+  /// The result's number of columns; 0 without a row.
+  size_t size() const { return count_; }
+  /// The cell at a 0-based column; a column beyond size() reads as NULL.
+  RawCell operator[](size_t column) const {
+    if (column >= count_ || cells_[column] == nullptr) return {};
+    return {cells_[column], static_cast<size_t>(lengths_[column])};
+  }
+
+ private:
+  char* const* cells_ = nullptr;
+  const unsigned long* lengths_ = nullptr;
+  size_t count_ = 0;
+};
+
+/// Fetches the next row of a stored result, moving its row cursor as
+/// MYSQLFETCHROW does, without building values. No per-cell allocation.
+RawRow RawFetchRow(const Value& res);
+
+/// The row at a 0-based offset: MYSQLDATASEEK (constant time) and then
+/// RawFetchRow. Past the last row it gives no row.
+RawRow RawRowAt(const Value& res, uint64_t offset);
+
+/// The row fetched last by MYSQLFETCHROW, RawFetchRow or RawRowAt (its NULL
+/// flags and exact bytes beside the texts MYSQLFETCHROW made); no row after
+/// MYSQLDATASEEK until the next fetch, or when the last fetch found none.
+RawRow RawCurrentRow(const Value& res);
+
+}  // namespace quellar

@@ -1,0 +1,60 @@
+// Stored results read as arrays of texts, and as raw rows.
+#include "client/results.h"
+
+#include <algorithm>
+
+#include "client/detail/args.h"
+#include "client/detail/handles.h"
+#include "client/raw_row.h"
+
+namespace quellar {
+
+using namespace client_detail;
+
+Value MYSQLNUMROWS(const Value& res) {
+  const StoredResult* r = FindResult(res);
+  return Value(static_cast<unsigned long long>(r != nullptr ? r->rowCount() : 0));
+}
+
+Value MYSQLDATASEEK(const Value& res, const Value& offset) {
+  // The offset is a 32-bit number taken as unsigned: -1 lies past the end.
+  if (StoredResult* r = FindResult(res)) r->seek(static_cast<uint32_t>(Int32(offset)));
+  return Value();
+}
+
+Value MYSQLFETCHROW(const Value& res, const Value& cells) {
+  StoredResult* r = FindResult(res);
+  if (r == nullptr) return Value::NewArray();
+  const size_t count = cells.isNumber() ? static_cast<size_t>(std::max(Int32(cells), 0)) : r->columnCount();
+  Value row = Value::NewArray(count);
+  const RawRow raw = r->fetch();
+  if (!raw) return row;
+  std::vector<Value>& items = row.array()->items;
+  const size_t filled = std::min(count, raw.size());
+  for (size_t i = 0; i < filled; ++i) items[i] = Value(raw[i].bytes());
+  return row;
+}
+
+Value MYSQLFREERESULT(const Value& res) {
+  TakeResult(res);
+  return Value();
+}
+
+RawRow RawFetchRow(const Value& res) {
+  StoredResult* r = FindResult(res);
+  return r != nullptr ? r->fetch() : RawRow();
+}
+
+RawRow RawRowAt(const Value& res, uint64_t offset) {
+  StoredResult* r = FindResult(res);
+  if (r == nullptr) return {};
+  r->seek(offset);
+  return r->fetch();
+}
+
+RawRow RawCurrentRow(const Value& res) {
+  const StoredResult* r = FindResult(res);
+  return r != nullptr ? r->current() : RawRow();
+}
+
+}  // namespace quellar

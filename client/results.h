@@ -1,0 +1,29 @@
+// Reading a stored result: its row count, positioning, rows as arrays of
+// texts, and freeing it. Cells without building values: client/raw_row.h.
+#pragma once
+
+#include "core/value.h"
+
+namespace quellar {
+
+/// Rows of the stored result (64-bit); 0 for handle 0 or an invalid handle.
+Value MYSQLNUMROWS(const Value& res);
+
+/// Positions the row cursor so that the next fetch returns the row at the
+/// 0-based offset (read as a 32-bit number, taken as unsigned); past the last
+/// row the next fetch finds none. Constant time: the first seek beyond row 0
+/// walks the rows once to index them. NIL.
+Value MYSQLDATASEEK(const Value& res, const Value& offset);
+
+/// The next row as an array of texts, one per column: each cell's exact
+/// bytes, a SQL NULL as "" (RawCurrentRow tells them apart). With `cells`
+/// given (a number), the array has that many elements: fewer cells than
+/// columns take the first ones, more leave NIL beyond the last column.
+/// When there is no next row, an array of NILs of that size; for handle 0 or
+/// an invalid handle, an empty array.
+Value MYSQLFETCHROW(const Value& res, const Value& cells = {});
+
+/// Frees the stored result; its handle becomes invalid. NIL.
+Value MYSQLFREERESULT(const Value& res);
+
+}  // namespace quellar

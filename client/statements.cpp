@@ -1,0 +1,64 @@
+// Statements, transactions and storing results.
+#include "client/statements.h"
+
+#include <algorithm>
+
+#include "client/errors.h"
+#include "client/detail/args.h"
+#include "client/detail/handles.h"
+
+namespace quellar {
+
+using namespace client_detail;
+
+Value MYSQLSELECTDB(const Value& h, const Value& db) {
+  const Connection* c = FindConnection(h);
+  MYSQL* mysql = LiveMysql(c);
+  if (mysql == nullptr) return Value(static_cast<unsigned>(kClientNoConnection));
+  return Value(c->driver->mysql_select_db(mysql, TextOrNull(db)));
+}
+
+Value MYSQLQUERY(const Value& h, const Value& stmt, const Value& len) {
+  const Connection* c = FindConnection(h);
+  MYSQL* mysql = LiveMysql(c);
+  if (mysql == nullptr) return Value(static_cast<unsigned>(kClientNoConnection));
+  // Never more bytes than the text holds: a longer length would send what
+  // lies beyond it.
+  const int32_t asked = Int32(len);
+  const unsigned long length = std::min<unsigned long>(asked < 0 ? 0 : asked, stmt.text().size());
+  // The library answers -1 when the connection is gone; callers take only a
+  // result above 0 for failure.
+  return Value(c->driver->mysql_real_query(mysql, TextOrNull(stmt), length) != 0 ? 1 : 0);
+}
+
+Value MYSQLSTORERESULT(const Value& h) {
+  const Connection* c = FindConnection(h);
+  MYSQL* mysql = LiveMysql(c);
+  if (mysql == nullptr) return Value(0);
+  MYSQL_RES* res = c->driver->mysql_store_result(mysql);
+  if (res == nullptr) return Value(0);
+  return AddResult(std::make_unique<StoredResult>(*c->driver, res));
+}
+
+Value MYSQLFIELDCOUNT(const Value& h) {
+  const Connection* c = FindConnection(h);
+  MYSQL* mysql = LiveMysql(c);
+  if (mysql == nullptr) return Value(0);
+  return Value(c->driver->mysql_field_count(mysql));
+}
+
+Value MYSQLCOMMIT(const Value& h) {
+  const Connection* c = FindConnection(h);
+  MYSQL* mysql = LiveMysql(c);
+  if (mysql == nullptr) return Value(1);
+  return Value(c->driver->mysql_commit(mysql) != 0 ? 1 : 0);
+}
+
+Value MYSQLROLLBACK(const Value& h) {
+  const Connection* c = FindConnection(h);
+  MYSQL* mysql = LiveMysql(c);
+  if (mysql == nullptr) return Value(1);
+  return Value(c->driver->mysql_rollback(mysql) != 0 ? 1 : 0);
+}
+
+}  // namespace quellar

@@ -1,0 +1,33 @@
+// Statements on a connection: database selection, queries, transactions,
+// and storing the result of the last statement.
+#pragma once
+
+#include "core/value.h"
+
+namespace quellar {
+
+/// 0 on success, otherwise non-zero; kClientNoConnection for handle 0 or an
+/// invalid handle. A database that is not text reaches the library as none.
+Value MYSQLSELECTDB(const Value& h, const Value& db);
+
+/// Sends the first `len` bytes of the statement (a length beyond the text,
+/// or below 0, is cut to the text). 0 on success, 1 on failure (also when
+/// the connection is gone), kClientNoConnection for handle 0 or an invalid
+/// handle: a failure is always above 0.
+Value MYSQLQUERY(const Value& h, const Value& stmt, const Value& len);
+
+/// The whole result of the last statement, stored on the client side, as a
+/// result handle; 0 when the statement gave no result set, reading it failed
+/// or the handle is 0 or invalid.
+Value MYSQLSTORERESULT(const Value& h);
+
+/// Columns of the last statement's result, 0 for statements without one and
+/// for handle 0 or an invalid handle.
+Value MYSQLFIELDCOUNT(const Value& h);
+
+/// 0 on success, 1 on failure and for handle 0 or an invalid handle
+/// (without calling the client library).
+Value MYSQLCOMMIT(const Value& h);
+Value MYSQLROLLBACK(const Value& h);
+
+}  // namespace quellar
