@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "tests/platform/capture_sink.h"
-#include "tests/platform/child_process.h"
-#include "tests/platform/vt_screen.h"
+#include "tests/support/child_process.h"
+#include "tests/support/vt_screen.h"
 
 namespace quellar::platform::test {
 namespace {
+
+using namespace ::quellar::test;
 
 // The progress text of row `current` of `total`: 13 columns, two decimals.
 std::string Percent(int current, int total) {

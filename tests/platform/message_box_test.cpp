@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "tests/platform/capture_sink.h"
-#include "tests/platform/child_process.h"
-#include "tests/platform/vt_screen.h"
+#include "tests/support/child_process.h"
+#include "tests/support/vt_screen.h"
 
 namespace quellar::platform::test {
 namespace {
+
+using namespace ::quellar::test;
 
 const std::vector<std::string> kChoices = {"Quit", "Retry", "Default"};
 const std::vector<std::string> kMessage = {"Error BASE/1132  Bound error: array access",

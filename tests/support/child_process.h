@@ -8,7 +8,7 @@
 
 #include "platform/console_geometry.h"
 
-namespace quellar::platform::test {
+namespace quellar::test {
 
 struct ChildResult {
   std::string terminal;  ///< every byte the terminal received
@@ -28,11 +28,11 @@ enum class Output { kTerminal, kPipe };
 /// the body exits itself. With `Output::kPipe` standard output goes to the
 /// pipe, while input and errors stay on the terminal. A child still running
 /// after 20 seconds is killed.
-ChildResult RunOnTerminal(const std::function<int()>& body, Size size = {24, 80},
+ChildResult RunOnTerminal(const std::function<int()>& body, platform::Size size = {24, 80},
                           const Typist& typist = {}, Output output = Output::kTerminal);
 
 /// Runs `body` in a child whose standard output and error both go to one
 /// pipe and whose standard input is /dev/null.
 ChildResult RunWithPipedOutput(const std::function<int()>& body);
 
-}  // namespace quellar::platform::test
+}  // namespace quellar::test

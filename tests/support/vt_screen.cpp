@@ -1,9 +1,9 @@
-#include "tests/platform/vt_screen.h"
+#include "tests/support/vt_screen.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace quellar::platform::test {
+namespace quellar::test {
 namespace {
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
@@ -126,4 +126,4 @@ std::vector<std::string> VtScreen::Rows() const {
   return rows;
 }
 
-}  // namespace quellar::platform::test
+}  // namespace quellar::test

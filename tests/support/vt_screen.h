@@ -9,12 +9,12 @@
 
 #include "platform/console_geometry.h"
 
-namespace quellar::platform::test {
+namespace quellar::test {
 
 class VtScreen {
  public:
   VtScreen(int rows, int columns);
-  explicit VtScreen(Size size) : VtScreen(size.rows, size.columns) {}
+  explicit VtScreen(platform::Size size) : VtScreen(size.rows, size.columns) {}
 
   void Feed(std::string_view bytes);
 
@@ -22,7 +22,7 @@ class VtScreen {
   std::string Row(int row) const;
   /// Every row, trailing blanks removed.
   std::vector<std::string> Rows() const;
-  Position cursor() const { return cursor_; }
+  platform::Position cursor() const { return cursor_; }
   /// Bytes and sequences this model does not know; a console that sends
   /// any is out of step with what it believes the screen shows.
   const std::vector<std::string>& faults() const { return faults_; }
@@ -35,10 +35,10 @@ class VtScreen {
   int rows_;
   int columns_;
   std::vector<std::vector<std::string>> cells_;
-  Position cursor_;
+  platform::Position cursor_;
   bool wrap_pending_ = false;  // a character went into the last column
   std::vector<std::string> faults_;
   std::string partial_;  // an escape sequence or UTF-8 sequence cut between feeds
 };
 
-}  // namespace quellar::platform::test
+}  // namespace quellar::test

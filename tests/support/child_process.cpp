@@ -1,4 +1,4 @@
-#include "tests/platform/child_process.h"
+#include "tests/support/child_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,7 +11,7 @@
 #include <csignal>
 #include <thread>
 
-namespace quellar::platform::test {
+namespace quellar::test {
 namespace {
 
 constexpr auto kTimeLimit = std::chrono::seconds(20);
@@ -79,8 +79,8 @@ bool Collect(int terminal, int pipe, ChildResult& result, const Typist& typist) 
 
 }  // namespace
 
-ChildResult RunOnTerminal(const std::function<int()>& body, Size size, const Typist& typist,
-                          Output output) {
+ChildResult RunOnTerminal(const std::function<int()>& body, platform::Size size,
+                          const Typist& typist, Output output) {
   const bool to_pipe = output == Output::kPipe;
   int pipe_fds[2] = {-1, -1};
   if (to_pipe && ::pipe(pipe_fds) != 0) return {};
@@ -131,4 +131,4 @@ ChildResult RunWithPipedOutput(const std::function<int()>& body) {
   return result;
 }
 
-}  // namespace quellar::platform::test
+}  // namespace quellar::test
