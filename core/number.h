@@ -18,9 +18,13 @@ class Number {
   /// A double shown with `decimals` fraction digits, width 10 or 20.
   static Number Real(double value, int decimals);
   /// Text to number: leading blanks, tabs, CR and LF skipped, an optional sign,
-  /// digits, optionally "." and digits; the first other character ends it.
-  /// With `allowExponent`, an exponent ("e+30") is read too. The display width
-  /// follows the text (see the .cpp), and wide values keep their exact digits.
+  /// digits, optionally "." and digits; the first other character ends it (a
+  /// text that does not start with a number gives 0). With `allowExponent`,
+  /// an exponent ("e+30") is read too. Decimals: the digits after the point.
+  /// Display width: the whole text's length without a point, else the
+  /// characters before the point (at least 1); 10 or 20 as for integers from
+  /// 11 on and for an empty text. Values with more than 15 significant digits
+  /// keep their exact digits, and their width holds all integer characters.
   static Number FromText(std::string_view text, bool allowExponent = false);
 
   bool isInteger() const { return isInt_; }
@@ -35,7 +39,8 @@ class Number {
   Number withDecimals(int decimals) const;
 
   /// Right-aligned in `width` characters with `decimals` fraction digits,
-  /// halves rounded away from zero; `width` asterisks when it does not fit.
+  /// halves rounded away from zero; `width` asterisks when it does not fit
+  /// (always for infinity and NaN). A value that rounds to zero has no sign.
   std::string str(int width, int decimals) const;
   /// As above with the number's own width (plus point and decimals).
   std::string str() const;
@@ -52,7 +57,8 @@ class Number {
   Number operator%(const Number& other) const;
   Number operator-() const;
 
-  /// Same value whatever the decimals; -1, 0 or 1.
+  /// Same value whatever the decimals; -1, 0 or 1. Exact digits compare
+  /// digit by digit.
   int compare(const Number& other) const;
   bool operator==(const Number& other) const { return compare(other) == 0; }
 

@@ -162,7 +162,9 @@ class Value {
   /// Calls a callback value with the arguments; NIL for other kinds.
   Value call(Args args = {}) const;
 
-  /// Exact equality (==): same kind and content; numbers by value.
+  /// Exact equality (==): same kind and content; numbers by value, shared
+  /// kinds by identity. The C++ != is its negation; the system's not-equal on
+  /// texts is the negation of plainEquals.
   bool exactEquals(const Value& other) const;
   friend bool operator==(const Value& a, const Value& b) { return a.exactEquals(b); }
   /// Plain equality (=): texts by prefix; other kinds as ==.
