@@ -1,0 +1,183 @@
+// Values into fields: the N text with its width, decimals, rounding,
+// asterisks and 16 significant digits; C, D, L and M bytes; the blank record;
+// and the kinds each field type refuses.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "core/number.h"
+#include "table/field_codec.h"
+#include "tests/table/memory_table.h"
+#include "tests/table/table_test_support.h"
+
+namespace quellar::table::test {
+namespace {
+
+TEST(NumberFieldText, WidthDecimalsRoundingAndOverflow) {
+  const std::optional<std::string> none;
+  struct Case {
+    const char* what;
+    Number number;
+    int width, decimals;
+    std::optional<std::string> text;
+  };
+  const Case cases[] = {
+      {"cut to two decimals", Number::Real(1234567.891, 3), 10, 2, "1234567.89"},
+      {"integer part too long", Number::Integer(12345678), 10, 2, none},
+      {"negative integer", Number::Integer(-5), 5, 0, "   -5"},
+      {"a half", Number::Real(0.5, 1), 10, 2, "      0.50"},
+      {"decimals above length", Number::Integer(1), 22, 31, none},
+      {"zero with such decimals", Number::Integer(0), 22, 31, none},
+      {"decimals one below length", Number::Real(0.5, 1), 2, 1, none},
+      {"room for 0.5", Number::Real(0.5, 1), 3, 1, "0.5"},
+      {"one digit", Number::Integer(7), 1, 0, "7"},
+      {"no room at all", Number::Integer(0), 0, 0, none},
+      {"no negative zero", Number::Real(-0.004, 3), 6, 2, "  0.00"},
+      {"half away from zero", Number::Real(2.5, 1), 3, 0, "  3"},
+      {"negative half away", Number::Real(-2.5, 1), 3, 0, " -3"},
+      {"rounding carries", Number::Real(99.995, 3), 6, 2, "100.00"},
+      {"minus sign needs room", Number::Real(-1234.5, 1), 6, 1, none},
+      {"minus sign fits", Number::Real(-1234.5, 1), 8, 1, " -1234.5"},
+      {"integer shown with decimals", Number::Integer(42), 8, 3, "  42.000"},
+      {"largest integer", Number::Integer(std::numeric_limits<int64_t>::max()), 19, 0, "9223372036854775807"},
+      {"infinity", Number::Real(std::numeric_limits<double>::infinity(), 2), 20, 2, none},
+      {"not a number", Number::Real(std::nan(""), 2), 20, 2, none},
+      // A double carries 16 significant digits; the rest are zeros.
+      {"a third", Number::Real(1.0 / 3.0, 2), 25, 20, "   0.33333333333333330000"},
+      {"0.1 + 0.2", Number::Real(0.1 + 0.2, 2), 22, 20, "0.30000000000000000000"},
+      {"two thirds", Number::Real(2.0 / 3.0, 2), 20, 18, "0.666666666666666600"},
+      {"seventeen digits", Number::Real(123.45678901234568, 14), 22, 15, "   123.456789012345700"},
+      {"small fraction", Number::FromText("0.000123456789012345678901"), 30, 25,
+       "   0.0001234567890123457000000"},
+      // Integer digits are never cut: wide exact values keep them, without fraction.
+      {"wide exact fraction", Number::FromText("12345678901234567890.123456789"), 32, 9,
+       "  12345678901234567890.000000000"},
+      {"wide exact integer", Number::FromText("18446744073709551615"), 20, 0, "18446744073709551615"},
+      {"exact fraction rounds", Number::FromText("1.23456789012345678"), 20, 17, " 1.23456789012345700"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(NumberFieldText(c.number, c.width, c.decimals), c.text);
+  }
+}
+
+TEST(FieldBytes, ValuesOfTheAcceptedKinds) {
+  MemoryTable t(Structure({{"name", "C", 5, 0},
+                           {"amount", "N", 10, 2},
+                           {"born", "D", 8, 0},
+                           {"ok", "L", 1, 0},
+                           {"notes", "M", 10, 0}}));
+  struct Case {
+    const char* what;
+    size_t position;
+    Value value;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"short text padded", 1, Value("abc"), "abc  "},
+      {"long text cut", 1, Value("abcdefg"), "abcde"},
+      {"empty text", 1, Value(""), "     "},
+      {"bytes unchanged", 1, Value(std::string("a\0\xff", 3)), std::string("a\0\xff  ", 5)},
+      {"number", 2, Value(Number::Real(1234567.891, 3)), "1234567.89"},
+      {"date", 3, Value(Date::FromYmd(2026, 12, 21)), "20261221"},
+      {"early date", 3, Value(Date::FromYmd(1, 1, 1)), "00010101"},
+      {"empty date", 3, Value(Date()), "        "},
+      {"true", 4, Value(true), "T"},
+      {"false", 4, Value(false), "F"},
+      {"empty memo", 5, Value(""), "          "},
+  };
+  ASSERT_TRUE(t.writer->append());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(t.writer->store(c.position, c.value), StoreStatus::kStored);
+    EXPECT_EQ(t.writer->append(), true);  // writes the record just filled
+    EXPECT_EQ(t.field(t.writer->recordCount() - 1, c.position), c.bytes);
+  }
+  // The empty memo text touched nothing in the memo file.
+  EXPECT_EQ(t.memo->size(), 512u);
+}
+
+TEST(FieldBytes, ABlankRecordBeforeAnyStore) {
+  MemoryTable t(Structure({{"c", "C", 2, 0},
+                           {"n", "N", 3, 0},
+                           {"d", "D", 8, 0},
+                           {"l", "L", 1, 0},
+                           {"m", "M", 10, 0},
+                           {"m4", "M", 4, 0},
+                           {"t", "T", 4, 0},
+                           {"at", "T", 8, 0}}));
+  ASSERT_TRUE(t.writer->append());
+  ASSERT_TRUE(t.writer->close(kTableDay));
+  EXPECT_EQ(t.record(1), std::string(1 + 2 + 3 + 8 + 1 + 10, ' ') + std::string(4 + 4 + 8, '\0'));
+}
+
+TEST(FieldBytes, RefusedKindsLeaveTheFieldAsItWas) {
+  MemoryTable t(Structure({{"c", "C", 3, 0},
+                           {"n", "N", 4, 0},
+                           {"d", "D", 8, 0},
+                           {"l", "L", 1, 0},
+                           {"m", "M", 10, 0},
+                           {"t", "T", 4, 0},
+                           {"at", "T", 8, 0}}));
+  ASSERT_TRUE(t.writer->append());
+  // Accepted values first, so that a refusal has something to leave alone.
+  ASSERT_EQ(t.writer->store(1, Value("abc")), StoreStatus::kStored);
+  ASSERT_EQ(t.writer->store(2, Value(12)), StoreStatus::kStored);
+  ASSERT_EQ(t.writer->store(3, Value(Date::FromYmd(2026, 1, 2))), StoreStatus::kStored);
+  ASSERT_EQ(t.writer->store(4, Value(true)), StoreStatus::kStored);
+  const Value nil;
+  const Value text("12");
+  const Value number(1);
+  const Value date(Date::FromYmd(2026, 12, 21));
+  const Value logical(true);
+  const Value array = Value::NewArray({Value("x")});
+  struct Case {
+    size_t position;
+    std::vector<Value> refused;
+  };
+  const Case cases[] = {
+      {1, {nil, number, date, logical, array}},
+      {2, {nil, text, date, logical}},
+      {3, {nil, text, number, logical}},
+      {4, {nil, text, number, date}},
+      {5, {nil, number, date, logical}},
+      {6, {nil, text, number, date, logical}},
+      {7, {nil, text, number, date, logical}},
+  };
+  for (const Case& c : cases) {
+    for (const Value& value : c.refused) {
+      SCOPED_TRACE(std::to_string(c.position) + " " + value.code());
+      EXPECT_EQ(t.writer->store(c.position, value), StoreStatus::kWrongKind);
+    }
+  }
+  ASSERT_TRUE(t.writer->close(kTableDay));
+  EXPECT_EQ(t.record(1), std::string(" abc  1220260102T          ") + std::string(12, '\0'));
+  EXPECT_EQ(t.memo->size(), 512u);
+}
+
+TEST(FieldBytes, ATooWideNumberLeavesAsterisks) {
+  MemoryTable t(Structure({{"amount", "N", 10, 2}, {"dbl", "N", 22, 31}}));
+  ASSERT_TRUE(t.writer->append());
+  EXPECT_EQ(t.writer->store(1, Value(12345678)), StoreStatus::kTooWide);
+  EXPECT_EQ(t.writer->store(2, Value(Number::Real(1.5, 1))), StoreStatus::kTooWide);
+  ASSERT_TRUE(t.writer->close(kTableDay));
+  EXPECT_EQ(t.record(1), " " + std::string(32, '*'));
+}
+
+TEST(FieldBytes, NothingIsStoredOutsideTheFieldsOrBeforeARecord) {
+  MemoryTable t(Structure({{"c", "C", 3, 0}}));
+  EXPECT_EQ(t.writer->store(1, Value("abc")), StoreStatus::kNoField);  // no record appended yet
+  ASSERT_TRUE(t.writer->append());
+  for (size_t position : {size_t{0}, size_t{2}, size_t{1000}}) {
+    SCOPED_TRACE(position);
+    EXPECT_EQ(t.writer->store(position, Value("abc")), StoreStatus::kNoField);
+  }
+  ASSERT_TRUE(t.writer->close(kTableDay));
+  EXPECT_EQ(t.record(1), "    ");
+}
+
+}  // namespace
+}  // namespace quellar::table::test

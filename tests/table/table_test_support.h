@@ -1,0 +1,76 @@
+// Helpers shared by the table tests: structures written as lists, whole
+// files read back, numbers read out of headers, and error records printed
+// field by field when a comparison fails.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <tuple>
+
+#include "core/error.h"
+#include "core/value.h"
+
+namespace quellar {
+
+inline void PrintTo(const ErrorRecord& r, std::ostream* os) {
+  *os << "{" << r.subsystem << "/" << r.subCode << " severity " << r.severity << " \"" << r.description
+      << "\" operation \"" << r.operation << "\" file \"" << r.fileName << "\" os " << r.osCode
+      << (r.canRetry ? " retry" : "") << (r.canDefault ? " default" : "") << " kind "
+      << static_cast<int>(r.kind) << "}";
+}
+
+}  // namespace quellar
+
+namespace quellar::table::test {
+
+using Entry = std::tuple<const char*, const char*, long long, long long>;
+
+/// A structure as the export passes it: {name, type letter, length, decimals} per field.
+inline Value Structure(std::initializer_list<Entry> entries) {
+  Value structure = Value::NewArray();
+  for (const auto& [name, type, length, decimals] : entries) {
+    structure.push(Value::NewArray({Value(name), Value(type), Value(length), Value(decimals)}));
+  }
+  return structure;
+}
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline uint32_t Le16(const std::string& bytes, size_t at) {
+  return static_cast<uint8_t>(bytes.at(at)) | static_cast<uint32_t>(static_cast<uint8_t>(bytes.at(at + 1))) << 8;
+}
+
+inline uint32_t Le32(const std::string& bytes, size_t at) { return Le16(bytes, at) | Le16(bytes, at + 2) << 16; }
+
+/// A record of the table layer as the tables of its errors give it.
+inline ErrorRecord TableRecord(const char* subsystem, int code, const char* description, std::string operation,
+                               std::string fileName, int osCode, bool canRetry, bool canDefault,
+                               ErrorKind kind = ErrorKind::kOther) {
+  ErrorRecord r;
+  r.subsystem = subsystem;
+  r.subCode = code;
+  r.description = description;
+  r.operation = std::move(operation);
+  r.fileName = std::move(fileName);
+  r.osCode = osCode;
+  r.canRetry = canRetry;
+  r.canDefault = canDefault;
+  r.kind = kind;
+  return r;
+}
+
+}  // namespace quellar::table::test
