@@ -26,9 +26,12 @@ Value MYSQLQUERY(const Value& h, const Value& stmt, const Value& len) {
   // lies beyond it.
   const int32_t asked = Int32(len);
   const unsigned long length = std::min<unsigned long>(asked < 0 ? 0 : asked, stmt.text().size());
+  // The library reads a length of 0 as "up to the first zero byte", so no
+  // bytes are sent as an empty text.
+  const char* text = length > 0 ? stmt.text().c_str() : "";
   // The library answers -1 when the connection is gone; callers take only a
   // result above 0 for failure.
-  return Value(c->driver->mysql_real_query(mysql, TextOrNull(stmt), length) != 0 ? 1 : 0);
+  return Value(c->driver->mysql_real_query(mysql, text, length) != 0 ? 1 : 0);
 }
 
 Value MYSQLSTORERESULT(const Value& h) {

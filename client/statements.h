@@ -10,8 +10,9 @@ namespace quellar {
 /// invalid handle. A database that is not text reaches the library as none.
 Value MYSQLSELECTDB(const Value& h, const Value& db);
 
-/// Sends the first `len` bytes of the statement (a length beyond the text,
-/// or below 0, is cut to the text). 0 on success, 1 on failure (also when
+/// Sends exactly the first `len` bytes of the statement: a length beyond the
+/// text is cut to it, and one below 1 (or no number) sends nothing, which the
+/// server refuses as an empty query. 0 on success, 1 on failure (also when
 /// the connection is gone), kClientNoConnection for handle 0 or an invalid
 /// handle: a failure is always above 0.
 Value MYSQLQUERY(const Value& h, const Value& stmt, const Value& len);

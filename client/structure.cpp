@@ -62,7 +62,8 @@ Value MYSQLRESULTSTRUCTURE(const Value& res, const Value& keepTableCase, const V
     records.push(Value::NewArray({
         Value(Lower(Bytes(f->name, f->name_length))),
         Value(lowerTable ? Lower(table) : std::move(table)),
-        Value(Bytes(f->def, f->def_length)),
+        // Connector/C leaves def_length at 0: the default ends at its zero byte.
+        Value(f->def != nullptr ? f->def : ""),
         Value(static_cast<int>(f->type)),
         Value(f->length),
         Value(f->max_length),

@@ -14,6 +14,11 @@
 namespace quellar::test {
 
 class ClientTest : public ::testing::Test {
+ public:
+  /// Runs a statement on `h`; on failure the assertion shows the statement
+  /// and the server's error.
+  static ::testing::AssertionResult Exec(const Value& h, const std::string& sql);
+
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -22,10 +27,8 @@ class ClientTest : public ::testing::Test {
   Value Connect(const Value& password, const Value& port, const Value& db = {}) const;
   Value Connect() const;
 
-  /// Runs a statement on `h` (the fixture's connection by default); on
-  /// failure the assertion shows the statement and the server's error.
+  /// Exec on the fixture's connection.
   ::testing::AssertionResult Exec(const std::string& sql) const { return Exec(h_, sql); }
-  static ::testing::AssertionResult Exec(const Value& h, const std::string& sql);
   /// Runs a query and stores its result; the fixture frees it on tear-down.
   /// 0 (and a test failure) when there is none.
   Value Store(const std::string& sql) { return Store(h_, sql); }
