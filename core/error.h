@@ -107,7 +107,7 @@ class GuardedRegion {
 
 /// Runs `body` in a guarded region. Yields the record that abandoned the
 /// region, or nothing when `body` ran to its end; the previous handler is
-/// in force again afterwards either way.
+/// in force again afterwards either way (other exceptions pass through).
 std::optional<ErrorRecord> RunGuarded(const std::function<void()>& body);
 
 /// Installs a handler that keeps every record and answers `action`; restores

@@ -68,7 +68,7 @@ Value RaiseMessageNotFound(std::string_view prefix, std::string_view name) {
   bool assign = !name.empty() && name[0] == '_';
   ErrorRecord rec;
   rec.subsystem = "BASE";
-  rec.subCode = assign ? 1005 : 1004;
+  rec.subCode = assign ? kBaseAssignNotFound : kBaseMessageNotFound;
   rec.description = "Message not found";
   rec.operation = std::string(prefix) + Lower(assign ? name.substr(1) : name);
   RaiseError(rec);
