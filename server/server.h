@@ -8,6 +8,7 @@
 
 #include "core/object.h"
 #include "core/value.h"
+#include "server/detail/masked_statement.h"
 
 namespace quellar {
 
@@ -46,6 +47,9 @@ enum InternalError : int {
 
 /// The client error number of a connection that the server has dropped.
 constexpr int kErrServerGone = 2006;
+/// The number the client library gives for the first statement sent on a
+/// connection that the server has dropped since (2006 follows on the next).
+constexpr int kErrServerLost = 2013;
 
 class TQuellarSrv : public Object {
  public:
@@ -93,6 +97,11 @@ class TQuellarSrv : public Object {
   /// Sends a statement; bDebug receives it with the calling operation's name
   /// and line.
   bool SqlQuery(const std::string& statement, std::source_location where = std::source_location::current());
+  /// SqlQuery of a statement that holds a secret: `shown` is the statement
+  /// with the secret masked. bDebug receives `shown`, and until the next
+  /// statement ErrorTxt masks whatever the server's message quotes of it.
+  bool SqlQuery(const std::string& statement, const std::string& shown,
+                std::source_location where = std::source_location::current());
   bool Execute(const std::string& statement, std::source_location where = std::source_location::current());
   bool MultiQuery(const Value& statements, const Value& useTransaction = {}, const Value& callback = {});
 
@@ -169,6 +178,7 @@ class TQuellarSrv : public Object {
  private:
   bool reconnecting_ = false;   // no reconnection starts inside another
   bool inTransaction_ = false;  // a dropped connection is reported, not reconnected
+  MaskedStatement masked_;      // the last statement sent, when it held a secret
 };
 
 /// The default reporter: builds the error record ("TQUELLAR" for internal

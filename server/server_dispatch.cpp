@@ -65,7 +65,10 @@ Dispatch BuildServerDispatch() {
 }  // namespace
 
 std::vector<ServerMethodGroup>& ServerMethodGroups() {
-  static std::vector<ServerMethodGroup> groups;
+  static std::vector<ServerMethodGroup> groups = {
+      AddSchemaMethods,
+      AddUserMethods,
+  };
   return groups;
 }
 

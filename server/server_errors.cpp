@@ -10,7 +10,7 @@ int TQuellarSrv::ErrorNo() {
   return static_cast<int>(MYSQLGETERRNO(hMysql).asInt());
 }
 
-std::string TQuellarSrv::ErrorTxt() { return hMysql.asInt() == 0 ? "" : MYSQLERROR(hMysql).text(); }
+std::string TQuellarSrv::ErrorTxt() { return hMysql.asInt() == 0 ? "" : masked_.mask(MYSQLERROR(hMysql).text()); }
 
 void TQuellarSrv::RaiseInternal(int code, const Value& extra) {
   nInternalError = code;
@@ -36,7 +36,10 @@ void TQuellarSrv::CheckError(const Value& errorNo, const Value& extra) {
   // A dropped connection is reopened silently, except while a transaction of
   // this object is open (the server has rolled it back, and the statements
   // after it would autocommit) or while a reconnection is already running.
-  if (!internal && number == kErrServerGone && lReConnect && !inTransaction_ && !reconnecting_) {
+  // The statement that meets the drop gets 2013 from the client library, the
+  // ones after it 2006: both mean the server is gone, so both reconnect.
+  bool dropped = number == kErrServerGone || number == kErrServerLost;
+  if (!internal && dropped && lReConnect && !inTransaction_ && !reconnecting_) {
     ReConnect();
     return;
   }

@@ -16,10 +16,15 @@ std::string OperationName(const std::source_location& where) {
 }
 
 bool TQuellarSrv::SqlQuery(const std::string& statement, std::source_location where) {
+  return SqlQuery(statement, statement, where);
+}
+
+bool TQuellarSrv::SqlQuery(const std::string& statement, const std::string& shown, std::source_location where) {
   int result;
   if (!IsEmptyText(statement)) {
+    masked_ = shown == statement ? MaskedStatement{} : MaskedStatement{statement, shown};
     if (bDebug.isCallback())
-      bDebug.call({Value(statement), Value(OperationName(where)), Value(static_cast<long long>(where.line()))});
+      bDebug.call({Value(shown), Value(OperationName(where)), Value(static_cast<long long>(where.line()))});
     result = static_cast<int>(
         MYSQLQUERY(hMysql, Value(statement), Value(static_cast<long long>(statement.size()))).asInt());
     if (result > 0) CheckError();

@@ -13,4 +13,7 @@ namespace quellar {
 using ServerMethodGroup = std::function<void(DispatchBuilder<TQuellarSrv>&)>;
 std::vector<ServerMethodGroup>& ServerMethodGroups();
 
+void AddSchemaMethods(DispatchBuilder<TQuellarSrv>& b);  // server/schema_dispatch.cpp
+void AddUserMethods(DispatchBuilder<TQuellarSrv>& b);    // server/users_dispatch.cpp
+
 }  // namespace quellar

@@ -37,7 +37,8 @@ TEST_F(ReconnectTest, DropInsideATransactionIsReported) {
   EXPECT_FALSE(srv_->SqlQuery("SELECT 1"));
   ASSERT_EQ(errors_.records().size(), 1u);
   EXPECT_EQ(errors_.records()[0].subsystem, "MYSQL");
-  EXPECT_EQ(errors_.records()[0].subCode, kErrServerGone);
+  EXPECT_TRUE(errors_.records()[0].subCode == kErrServerGone || errors_.records()[0].subCode == kErrServerLost)
+      << errors_.records()[0].subCode;
 }
 
 TEST_F(ReconnectTest, DropDuringMultiQueryRollsBackAndReports9025) {

@@ -1,0 +1,51 @@
+// Tables of the current database: listing, existence, dropping, storage
+// engine and optimisation.
+#include "client/client.h"
+#include "core/settings.h"
+#include "core/sql_text.h"
+#include "core/text.h"
+#include "server/server.h"
+
+namespace quellar {
+
+Value TQuellarSrv::ListTables(const Value& pattern) {
+  Value names = MYSQLLISTTBLS(hMysql, pattern);
+  CheckError();
+  return names;
+}
+
+bool TQuellarSrv::TableExist(const Value& table) {
+  if (IsEmptyText(table.text())) return false;
+  return ListTables(Value(Q_LOWERCASE(table.text()))).size() > 0;
+}
+
+bool TQuellarSrv::DeleteTables(const Value& tables, const Value& ifExists) {
+  std::string statement = "DROP TABLE ";
+  if (ifExists.logical()) statement += " IF EXISTS ";
+  statement += tables.isArray() ? SQLSTRINGFROMARRAY(tables) : Q_LOWERCASE(tables.text());
+  return SqlQuery(statement);
+}
+
+bool TQuellarSrv::ChangeEngine(const Value& table, const Value& engine) {
+  return SqlQuery("ALTER TABLE " + Q_LOWERCASE(table.text()) + " ENGINE = " + Q_LOWERCASE(engine.text()));
+}
+
+void TQuellarSrv::ChangeEngineAll(const Value& engine) {
+  std::string target = " ENGINE = " + Q_LOWERCASE(engine.text());
+  Value names = ListTables();
+  for (size_t i = 1; i <= names.size(); ++i) SqlQuery("ALTER TABLE " + names.at(i).text() + target);
+}
+
+void TQuellarSrv::Compact(const Value& table) {
+  std::string name = Lower(table.text());
+  Value names = IsEmptyText(name) ? ListTables() : Value::NewArray({Value(name)});
+  for (size_t i = 1; i <= names.size(); ++i) {
+    if (!SqlQuery("OPTIMIZE TABLE " + names.at(i).text())) continue;
+    // OPTIMIZE answers with a result set; left unread, it would put the
+    // connection out of step and fail every statement after it.
+    Value report = MYSQLSTORERESULT(hMysql);
+    if (report.asInt() != 0) MYSQLFREERESULT(report);
+  }
+}
+
+}  // namespace quellar
