@@ -1,0 +1,137 @@
+// Cells and stored values typed by their column's type letter: padded texts,
+// numbers, dates and logicals. The raw cells of a row and VerifyValue meet
+// here, so both type a value the same way.
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+
+#include "core/settings.h"
+#include "core/sql_text.h"
+#include "core/text.h"
+#include "query/detail/column.h"
+#include "query/query.h"
+
+namespace quellar {
+namespace detail {
+namespace {
+
+// BIT cells arrive as the column's raw bytes, most significant first; read as
+// a decimal text they would all be 0. Only the last 8 bytes count (BIT holds
+// at most 64 bits).
+uint64_t BigEndian(std::string_view bytes) {
+  uint64_t v = 0;
+  for (unsigned char b : bytes) v = (v << 8) | b;
+  return v;
+}
+
+Number NumberFromBits(std::string_view bytes) {
+  char digits[24];
+  auto end = std::to_chars(digits, digits + sizeof digits, BigEndian(bytes)).ptr;
+  // Through the text form, so that the number has the width and exact digits
+  // of any other number read from the server.
+  return Number::FromText(std::string_view(digits, static_cast<size_t>(end - digits)));
+}
+
+std::string Padded(std::string_view text, size_t width) {
+  std::string out;
+  out.reserve(std::max(text.size(), width));
+  out.append(text);
+  if (out.size() < width) out.append(width - out.size(), ' ');
+  return out;
+}
+
+// The value of a column for NIL: made from the column's default text.
+Value NilValue(const Column& c, size_t width) {
+  switch (c.rule) {
+    case CellRule::kLogical:
+    case CellRule::kLogicalBits:
+      return Value(c.defaultText == "1");
+    case CellRule::kNumber:
+    case CellRule::kNumberBits:
+      return Value(Number::FromText(c.defaultText));
+    case CellRule::kNumberExponent:
+      return Value(Number::FromText(c.defaultText, true));
+    case CellRule::kDate:
+      return SQLDATE2CLIP(std::string_view(c.defaultText));
+    case CellRule::kMemo:
+      return Value("");
+    case CellRule::kText:
+      return Value(PadR(c.defaultText, width));
+    case CellRule::kNone:
+      break;
+  }
+  return Value();
+}
+
+// The numeric value of a value that is neither NIL nor text.
+bool NonZero(const Value& v) { return v.isNumber() && !v.number().isZero(); }
+
+}  // namespace
+
+Value TypedFromText(const Column& c, std::string_view text, size_t width) {
+  switch (c.rule) {
+    case CellRule::kLogical:
+      return Value(!Number::FromText(text).isZero());
+    case CellRule::kLogicalBits:
+      return Value(BigEndian(text) != 0);
+    case CellRule::kNumber:
+      return Value(Number::FromText(text));
+    case CellRule::kNumberExponent:
+      return Value(Number::FromText(text, true));
+    case CellRule::kNumberBits:
+      return Value(NumberFromBits(text));
+    case CellRule::kDate:
+      return IsEmptyText(text) ? NilValue(c, width) : SQLDATE2CLIP(text);
+    case CellRule::kMemo:
+      return Value(text);
+    case CellRule::kText:
+      return Value(Padded(text, width));
+    case CellRule::kNone:
+      break;
+  }
+  return Value();
+}
+
+Value TypedFromValue(const Column& c, const Value& v, size_t width) {
+  if (v.isNil()) return NilValue(c, width);
+  if (v.isText() && c.rule != CellRule::kMemo) {
+    // A text of the field's length or longer is already typed: no copy to pad.
+    if (c.rule == CellRule::kText && v.text().size() >= width) return v;
+    return TypedFromText(c, v.text(), width);
+  }
+  switch (c.rule) {
+    case CellRule::kLogical:
+    case CellRule::kLogicalBits:
+      return v.isLogical() ? v : Value(NonZero(v));
+    case CellRule::kNumber:
+    case CellRule::kNumberExponent:
+    case CellRule::kNumberBits:
+      return v.isNumber() ? v : Value(0);
+    case CellRule::kDate:
+      return v.empty() ? NilValue(c, width) : v;
+    case CellRule::kMemo:
+    case CellRule::kText:
+      return v;
+    case CellRule::kNone:
+      break;
+  }
+  return Value();
+}
+
+}  // namespace detail
+
+Value TQuellarQry::Typed(const detail::Column& column, const Value& value) const {
+  return detail::TypedFromValue(column, value, detail::PaddingWidth(column, Q_SETPADRIGHT()));
+}
+
+Value TQuellarQry::VerifyValue(const Value& position, const Value& value) {
+  const detail::Column* column = ColumnAt(position.asInt());
+  return column ? Typed(*column, value) : Value();
+}
+
+Value VERIFYVALUE(const Value& query, const Value& position, const Value& value) {
+  auto q = query.as<TQuellarQry>();
+  return q ? q->VerifyValue(position, value) : Value();
+}
+
+}  // namespace quellar

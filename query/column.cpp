@@ -1,0 +1,86 @@
+// Per-column facts taken from the field descriptors, and the cached slots of
+// the columns' keys in the row buffers.
+#include <algorithm>
+
+#include "core/text.h"
+#include "query/detail/column.h"
+
+namespace quellar::detail {
+namespace {
+
+constexpr int kTypeFloat = 4;
+constexpr int kTypeDouble = 5;
+constexpr int kTypeBit = 16;
+constexpr int64_t kMaxPadding = 65535;
+
+CellRule RuleFor(const std::string& letter, int typeCode) {
+  switch (letter.empty() ? ' ' : letter[0]) {
+    case 'L':
+      return typeCode == kTypeBit ? CellRule::kLogicalBits : CellRule::kLogical;
+    case 'N':
+      if (typeCode == kTypeBit) return CellRule::kNumberBits;
+      if (typeCode == kTypeFloat || typeCode == kTypeDouble) return CellRule::kNumberExponent;
+      return CellRule::kNumber;
+    case 'D':
+      return CellRule::kDate;
+    case 'M':
+      return CellRule::kMemo;
+    case 'C':
+    case 'T':
+      return CellRule::kText;
+    default:
+      return CellRule::kNone;
+  }
+}
+
+bool SameKey(const HashData& buffer, const Value& stored, const std::string& key) {
+  if (!stored.isText()) return false;
+  return buffer.caseInsensitive() ? CaseInsensitiveEquals(stored.text(), key) : stored.text() == key;
+}
+
+}  // namespace
+
+std::vector<Column> ColumnsFromStructure(const Value& structure) {
+  std::vector<Column> columns;
+  const ArrayData* records = structure.array();
+  if (!records) return columns;
+  columns.reserve(records->items.size());
+  for (const Value& record : records->items) {
+    const ArrayData* r = record.array();
+    auto element = [r](size_t i) { return r && i <= r->items.size() ? r->items[i - 1] : Value(); };
+    Column c;
+    c.name = element(1).text();
+    c.key = "_" + c.name;
+    c.defaultText = element(3).text();
+    c.typeCode = element(4);
+    c.length = element(5).asInt();
+    c.maxLength = element(6).asInt();
+    c.decimals = element(8).asInt();
+    c.letter = element(9).text();
+    c.rule = RuleFor(c.letter, static_cast<int>(c.typeCode.asInt()));
+    columns.push_back(std::move(c));
+  }
+  return columns;
+}
+
+size_t PaddingWidth(const Column& column, bool padRight) {
+  if (!padRight) return 0;
+  return static_cast<size_t>(std::clamp<int64_t>(std::max(column.length, column.maxLength), 0, kMaxPadding));
+}
+
+Value* FindEntry(HashData& buffer, size_t& slot, const std::string& key) {
+  auto& items = buffer.items();
+  if (slot < items.size() && SameKey(buffer, items[slot].first, key)) return &items[slot].second;
+  size_t pos = buffer.keyPos(Value(key));
+  if (pos == 0) return nullptr;
+  slot = pos - 1;
+  return &items[slot].second;
+}
+
+Value& EntryFor(HashData& buffer, size_t& slot, const std::string& key) {
+  if (Value* found = FindEntry(buffer, slot, key)) return *found;
+  buffer[Value(key)];
+  return *FindEntry(buffer, slot, key);
+}
+
+}  // namespace quellar::detail

@@ -1,0 +1,65 @@
+// Moving over the stored result: every move positions once within the
+// client's stored rows, fetches one row and types each of its cells.
+#include "client/raw_row.h"
+#include "core/settings.h"
+#include "query/query.h"
+#include "server/server.h"
+
+namespace quellar {
+
+int64_t TQuellarQry::GetRow(const Value& row) {
+  if (!HoldsResult()) {
+    nRecNo = 0;
+    RaiseInternal(kErrNoResult);
+    return 0;
+  }
+  int64_t wanted = row.isNil() ? nRecNo : row.asInt();
+  if (nRecCount < 1) {
+    lBof = lEof = true;
+    nRecNo = 1;
+  } else if (wanted > 0 && wanted <= nRecCount) {
+    lBof = lEof = false;
+    nRecNo = wanted;
+  } else if (wanted > nRecCount) {
+    lBof = false;
+    lEof = true;
+    nRecNo = nRecCount;
+  } else {
+    lBof = true;
+    lEof = false;
+    nRecNo = 1;
+  }
+  if (nRecCount > 0) ReadRow();
+  return nRecNo;
+}
+
+void TQuellarQry::ReadRow() {
+  HashData* current = hRow.hash();
+  HashData* old = hOldRow.hash();
+  if (!current || !old) return;
+  // The cells are typed straight from the stored result's bytes (a NULL cell
+  // reads as the empty text), into entries found through each column's slot.
+  RawRow row = RawRowAt(hResult, static_cast<uint64_t>(nRecNo - 1));
+  bool padRight = Q_SETPADRIGHT();
+  auto& columns = Columns();
+  for (size_t i = 0; i < columns.size(); ++i) {
+    detail::Column& c = columns[i];
+    Value& entry = detail::EntryFor(*current, c.rowSlot, c.key);
+    entry = detail::TypedFromText(c, row[i].bytes(), detail::PaddingWidth(c, padRight));
+    detail::EntryFor(*old, c.oldRowSlot, c.key) = entry;
+  }
+}
+
+int64_t TQuellarQry::Skip(const Value& count) {
+  int64_t step = count.isNil() ? 1 : count.asInt();
+  int64_t before = nRecNo;
+  nRecNo += step;
+  if (GetRow(Value(static_cast<long long>(nRecNo))) > 0 && step != 0) {
+    Value self(std::static_pointer_cast<TQuellarQry>(shared_from_this()));
+    if (Eof() && bEof.isCallback()) bEof.call({self});
+    if (Bof() && bBof.isCallback()) bBof.call({self});
+  }
+  return nRecNo - before;
+}
+
+}  // namespace quellar

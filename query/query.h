@@ -1,0 +1,212 @@
+// TQuellarQry: the cursor over the whole stored result of one statement, with
+// the clause model that rebuilds the statement, navigation, typed field
+// access, and field names used as members.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/object.h"
+#include "core/value.h"
+#include "query/detail/column.h"
+
+namespace quellar {
+
+class TQuellarSrv;
+class TQuellarExport;
+
+class TQuellarQry : public Object {
+ public:
+  // Members, in the order of the class definition; New sets each.
+  Value aColumns;       ///< column expressions of the SELECT clause, cut at commas
+  Value aTables;        ///< table expressions of the FROM clause, cut at commas
+  Value aRow;           ///< not used by the query object
+  Value aStructure;     ///< field descriptor records of the loaded result (NIL before)
+  Value aOldRow;        ///< not used by the query object
+  Value bBof;           ///< called by Skip when it ends before the first row
+  Value bEof;           ///< called by Skip when it ends past the last row
+  Value bOnFillArray;   ///< default per-row callback of FillArray
+  Value bOnChangePage;  ///< called after a page change
+  Value bOnLoadQuery;   ///< called with the query object at the start of every load
+  std::string cQuery;   ///< the statement that the next load runs
+  std::string cWhere;   ///< WHERE clause text, without the keyword
+  std::string cGroup;   ///< GROUP BY clause text, without the keywords
+  std::string cHaving;  ///< HAVING clause text, without the keyword
+  std::string cOrder;   ///< ORDER BY clause text, without the keywords
+  std::string cLimit;   ///< LIMIT clause text, without the keyword
+  Value Cargo;          ///< free for the caller
+  Value hOldRow;        ///< the current row as read: field key to value
+  /// Handle of the stored result: NIL before the first load that reaches the
+  /// client and after End released it; 0 when the last load gave no result set.
+  Value hResult;
+  Value hRow;  ///< the current row's values, with edits not yet saved
+  bool lBof = true;
+  bool lEof = true;
+  bool lAppend = false;      ///< true from GetBlankRow until the next Save
+  bool lPagination = false;  ///< paging is on
+  int64_t nFCount = 0;       ///< columns of the loaded result
+  int64_t nRecCount = 0;     ///< rows of the loaded result
+  int64_t nRecNo = 0;        ///< current row, counted from 1
+  int nQryId = 0;            ///< this query's id in its server object's registry
+  Value nCurrentPage;        ///< paging state: NIL until SetPages
+  Value nTotalRows;
+  Value nPageStep;
+  Value nMaxPages;
+  Value nCurrentLimit;
+  /// The server object every statement and report goes through. It holds this
+  /// query strongly in its registry, so the query holds it weakly; by name the
+  /// member reads as the server object (NIL once it is gone).
+  std::weak_ptr<TQuellarSrv> oServer;
+  Value oRow;  ///< the row object last handed out, or NIL
+
+  // Methods, in the order of the class definition.
+
+  /// Registers a new query object with the server and loads the statement.
+  /// Returns null when no server is given; a failed load still returns it.
+  static std::shared_ptr<TQuellarQry> New(const std::string& statement, const std::shared_ptr<TQuellarSrv>& server);
+  /// As above; a NIL statement makes the query registered but unloaded.
+  static std::shared_ptr<TQuellarQry> New(const Value& statement, const Value& server);
+  /// Releases the stored result through the server and leaves its registry.
+  void End();
+  bool Bof() const { return lBof; }
+  /// Splits a statement (default cQuery) into the clause model. Splitting
+  /// fills only clauses that are empty (but for the columns), so a reload
+  /// with splitting keeps clauses changed since.
+  void BuildDatas(const Value& text = {});
+  std::string BuildDataWhere();  // editing.cpp
+  /// Stores the seven clause parts in the model and returns the joined
+  /// statement; neither stores it in cQuery nor runs it.
+  std::string BuildQuery(const Value& columns = {}, const Value& tables = {}, const Value& where = {},
+                         const Value& group = {}, const Value& having = {}, const Value& order = {},
+                         const Value& limit = {}, const Value& rollup = {});
+  /// Passes the code to the server object's error check.
+  void CheckError(const Value& code = {});
+  bool Delete(const Value& all = {});  // editing.cpp
+  std::shared_ptr<TQuellarExport> Export(const Value& type, const Value& fileName, const Value& columns = {},
+                                         const Value& pictures = {});  // export/
+  bool Eof() const { return lEof; }
+  int64_t FCount() const { return nFCount; }
+  /// Length element of the field's descriptor, 0 when there is no such field.
+  int64_t FieldLen(const Value& field);
+  /// Decimals element of the field's descriptor, 0 when there is no such field.
+  int64_t FieldDec(const Value& field);
+  /// The lower-case name at a position from 1; "" (and 9011) out of range.
+  std::string FieldName(const Value& position);
+  /// Position of the field whose name equals `name` lower-cased (not
+  /// trimmed); 0 (and 9012) when there is none or the name is empty.
+  int64_t FieldPos(const Value& name);
+  /// The field's typed value in the current row, by position or by name in
+  /// any case; NIL (and 9013) when the current row has no such field.
+  Value FieldGet(const Value& field);
+  /// Type letter of the field, "U" when there is no such field.
+  std::string FieldType(const Value& field);
+  /// MySQL type code of the field (a number), or the text "U".
+  Value FieldMySqlType(const Value& field);
+  /// Stores a value of the field's current kind (texts trimmed) into hRow
+  /// only; returns it, or NIL when refused (9026) or no such field.
+  Value FieldPut(const Value& field, const Value& value);
+  Value FillArray(const Value& callback = {});  // row.cpp
+  void FirstPage();                             // paging.cpp
+  int64_t Find(const Value& values, const Value& fields, const Value& first = {}, const Value& last = {},
+               const Value& move = {});  // search.cpp
+  Value GetBlankRow(const Value& rowObject = {});  // editing.cpp
+  /// Positions on a row (default nRecNo, clamped to the result) and reads it
+  /// into hRow and hOldRow; returns nRecNo, or 0 (and 9014) without a result.
+  int64_t GetRow(const Value& row = {});
+  int64_t GoTo(const Value& row) { return GetRow(row); }
+  Value GetRowObj(const Value& row = {});  // row.cpp
+  int64_t GoBottom() { return GetRow(Value(static_cast<long long>(nRecCount))); }
+  int64_t GoTop() { return GetRow(Value(1)); }
+  bool IsEqual(const Value& name);  // editing.cpp
+  /// The model has exactly one table.
+  bool IsSingleTable() const;
+  /// One table and no columns, or columns and no table.
+  bool IsCommand() const;
+  void LastPage();  // paging.cpp
+  int64_t LastRec() const { return nRecCount; }
+  /// Runs cQuery and loads its whole result; split (default true) first
+  /// splits the statement into the clause model. The row number survives.
+  void LoadQuery(const Value& split = {});
+  int64_t Locate(const Value& values, const Value& fields, const Value& first = {}, const Value& last = {},
+                 const Value& move = {});  // search.cpp
+  std::string MakePrimaryKeyWhere();       // editing.cpp
+  void GoToPage(const Value& page);                                 // paging.cpp
+  void NextPage(const Value& count = {}, const Value& notify = {});  // paging.cpp
+  void PrevPage(const Value& count = {}, const Value& notify = {});  // paging.cpp
+  int64_t RecNo() const { return nRecNo; }
+  int64_t RecCount() const { return LastRec(); }
+  /// Rebuilds cQuery from the model and reloads (split default false);
+  /// returns the new statement.
+  std::string Refresh(const Value& split = {});
+  Value Save();  // editing.cpp
+  int64_t Seek(const Value& value, const Value& field, const Value& first = {}, const Value& last = {},
+               const Value& soft = {}, const Value& move = {});  // search.cpp
+  /// Replaces one clause (1 WHERE, 2 GROUP BY, 3 HAVING, 4 ORDER BY, 5 LIMIT),
+  /// rebuilds cQuery and reloads without splitting when reload (default
+  /// true) is true. Returns the clause's previous text (NIL for another number).
+  Value SetNewFilter(const Value& clause, const Value& value, const Value& reload = {});
+  Value SetWhere(const Value& value, const Value& reload = {}) { return SetNewFilter(Value(1), value, reload); }
+  Value SetGroup(const Value& value, const Value& reload = {}) { return SetNewFilter(Value(2), value, reload); }
+  Value SetHaving(const Value& value, const Value& reload = {}) { return SetNewFilter(Value(3), value, reload); }
+  Value SetOrder(const Value& value, const Value& reload = {}) { return SetNewFilter(Value(4), value, reload); }
+  /// A text is stored as given, a number as its text; other values keep the limit.
+  Value SetLimit(const Value& value, const Value& reload = {}) { return SetNewFilter(Value(5), value, reload); }
+  void SetPages(const Value& step = {});  // paging.cpp
+  /// Moves count rows (default 1, may be negative) and returns the rows moved;
+  /// calls bEof, then bBof, when a move ends at that end.
+  int64_t Skip(const Value& count = {});
+  /// The typed value of a raw cell text or a stored value for the field at a
+  /// position: padded texts, numbers, dates and logicals by its type letter.
+  Value VerifyValue(const Value& position, const Value& value);
+  void Undo(const Value& field = {});  // editing.cpp
+  bool Zap();                          // editing.cpp
+
+  /// The member form from C++: reads the member, method or field of that
+  /// name as send(name) does.
+  Value Member(std::string_view name);
+  /// Assigns the member or field of that name as send("_" + name) does.
+  Value Member(std::string_view name, const Value& value);
+
+  std::string_view className() const override { return "TQuellarQry"; }
+  ~TQuellarQry() override;
+
+ protected:
+  TQuellarQry() = default;
+  const Dispatch& dispatchTable() const override;
+  /// Field names used as members: a read gives FieldGet, an assignment (or a
+  /// message with an argument) FieldPut; other names "Message not found".
+  Value unknownMessage(std::string_view name, Args& args) override;
+  std::string messageOperationPrefix() const override { return "TQUELLYRQRY: "; }
+
+ private:
+  /// A text is looked up with FieldPos; any other value comes back unchanged.
+  Value FieldToNum(const Value& field);
+  /// Writes the value under the field's key into both hRow and hOldRow.
+  void SetData(const Value& field, const Value& value);
+
+  /// Raises an internal error through the server object (nothing when it is gone).
+  void RaiseInternal(int code);
+  /// A result handle is held (neither NIL nor 0).
+  bool HoldsResult() const { return hResult.isNumber() && !hResult.number().isZero(); }
+  /// The per-column facts of aStructure, rebuilt whenever aStructure changes.
+  std::vector<detail::Column>& Columns();
+  /// The column at a position from 1 to nFCount, or null.
+  detail::Column* ColumnAt(int64_t position);
+  /// Converts a value for a column under the pad-right setting in force.
+  Value Typed(const detail::Column& column, const Value& value) const;
+  /// Reads row nRecNo of the stored result into both buffers.
+  void ReadRow();
+
+  std::vector<detail::Column> columns_;
+  const ArrayData* columnsFrom_ = nullptr;  // the aStructure array columns_ was made from
+  size_t columnsCount_ = 0;
+};
+
+/// The same as `query`'s VerifyValue(position, value); NIL for a value that
+/// is no query object.
+Value VERIFYVALUE(const Value& query, const Value& position, const Value& value);
+
+}  // namespace quellar

@@ -1,0 +1,53 @@
+// Loading: the statement runs, its whole result is stored on the client side,
+// the descriptors are taken and the cursor reads its row again.
+#include <algorithm>
+
+#include "client/client.h"
+#include "core/settings.h"
+#include "query/query.h"
+#include "server/server.h"
+
+namespace quellar {
+namespace {
+
+// The buffers compare keys without regard to case from the first load on;
+// the hashes themselves stay (a caller may hold them).
+void MakeCaseInsensitive(Value& buffer) {
+  if (HashData* h = buffer.hash()) {
+    if (!h->caseInsensitive()) h->setCaseInsensitive(true);
+  } else {
+    buffer = Value::NewHash(true);
+  }
+}
+
+}  // namespace
+
+void TQuellarQry::LoadQuery(const Value& split) {
+  auto keep = shared_from_this();  // a callback may drop the caller's reference
+  bool caseSensitive = Q_SETCASESENSITIVE();
+  if (bOnLoadQuery.isCallback()) bOnLoadQuery.call({Value(std::static_pointer_cast<TQuellarQry>(keep))});
+  auto srv = oServer.lock();
+  if (!srv || !srv->SqlQuery(cQuery)) return;
+  if (!split.isLogical() || split.logical()) BuildDatas();
+  if (HoldsResult()) MYSQLFREERESULT(hResult);
+  hResult = Value(0);
+  hResult = MYSQLSTORERESULT(srv->hMysql);
+  if (!HoldsResult()) {
+    // No result set: a statement without rows is fine; one whose result was
+    // due but could not be stored is the client's error.
+    if (MYSQLFIELDCOUNT(srv->hMysql).asInt() != 0) srv->CheckError();
+    return;
+  }
+  aStructure = MYSQLRESULTSTRUCTURE(hResult, Value(caseSensitive), Value(Q_LOGICALVALUE()));
+  nRecCount = MYSQLNUMROWS(hResult).asInt();
+  nRecNo = std::max<int64_t>(1, nRecNo);
+  nFCount = static_cast<int64_t>(aStructure.size());
+  lEof = nRecCount <= 0;
+  lBof = true;
+  MakeCaseInsensitive(hRow);
+  MakeCaseInsensitive(hOldRow);
+  for (int64_t p = 1; p <= nFCount; ++p) SetData(Value(static_cast<long long>(p)), Value());
+  GetRow();
+}
+
+}  // namespace quellar

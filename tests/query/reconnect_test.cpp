@@ -1,0 +1,97 @@
+// A connection the server drops: the server object reconnects and reloads
+// every registered query, whose rows read as before.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/client.h"
+#include "tests/query/query_fixture.h"
+
+namespace quellar::test {
+namespace {
+
+class ReconnectTest : public QueryFixture {
+ protected:
+  ReconnectTest() : QueryFixture("reconnect") {}
+
+  void SetUp() override {
+    QueryFixture::SetUp();
+    Exec("CREATE TABLE t (id INT PRIMARY KEY, name VARCHAR(10))");
+    Exec("INSERT INTO t VALUES (1, 'one'), (2, 'two'), (3, 'three')");
+    errors_.clear();
+  }
+
+  /// A second connection KILLs the server object's one. The client library
+  /// notices at its next call (a ping here, beside the server object), so the
+  /// server object's next statement fails with 2006.
+  void DropConnection() {
+    auto q = Query("SELECT CONNECTION_ID()");
+    std::string id = q->FieldGet(Value(1)).number().plain();
+    q->End();
+    auto killer = Connect();
+    ASSERT_TRUE(killer->SqlQuery("KILL " + id));
+    killer->End();
+    EXPECT_NE(MYSQLPING(srv_->hMysql).asInt(), 0);
+  }
+
+  static std::vector<std::string> Row(TQuellarQry& q) {
+    std::vector<std::string> cells;
+    for (int i = 1; i <= q.FCount(); ++i) cells.push_back(q.FieldGet(Value(i)).str());
+    return cells;
+  }
+};
+
+TEST_F(ReconnectTest, TheReconnectingServerReloadsEveryRegisteredQuery) {
+  auto byId = Query("SELECT id, name FROM t ORDER BY id");
+  byId->GoTo(Value(2));
+  auto filtered = Query("SELECT name FROM t WHERE id > 1 ORDER BY name DESC");
+  filtered->GoBottom();
+  const std::vector<std::string> rowById = Row(*byId), rowFiltered = Row(*filtered);
+  int reloads = 0;
+  for (auto& q : {byId, filtered}) {
+    q->bOnLoadQuery = Value::NewCallback([&](Args&) {
+      ++reloads;
+      return Value();
+    });
+  }
+
+  DropConnection();
+  EXPECT_FALSE(srv_->SqlQuery("SELECT 1"));  // the statement that met the drop
+  EXPECT_TRUE(errors_.records().empty()) << ErrorMessageText(errors_.records().front());
+  EXPECT_EQ(reloads, 2);
+
+  for (auto& q : {byId, filtered}) {
+    SCOPED_TRACE(q->cQuery);
+    EXPECT_EQ(q->send("oServer").object(), srv_);
+    EXPECT_GT(q->hResult.asInt(), 0);
+  }
+  EXPECT_EQ(byId->cQuery, "SELECT id, name FROM t ORDER BY id");
+  EXPECT_EQ(filtered->cQuery, "SELECT name FROM t WHERE id > 1 ORDER BY name DESC");
+  EXPECT_EQ(byId->nRecNo, 2);
+  EXPECT_EQ(Row(*byId), rowById);
+  EXPECT_EQ(filtered->nRecNo, 2);
+  EXPECT_EQ(Row(*filtered), rowFiltered);
+
+  // The reloaded results are the server's data as it is now.
+  EXPECT_TRUE(srv_->SqlQuery("INSERT INTO t VALUES (4, 'four')"));
+  byId->Refresh();
+  EXPECT_EQ(byId->nRecCount, 4);
+  byId->GoBottom();
+  EXPECT_EQ(byId->FieldGet(Value("name")).text().substr(0, 4), "four");
+  EXPECT_TRUE(errors_.records().empty());
+}
+
+TEST_F(ReconnectTest, AQueryWhoseLoadMeetsTheDropIsReloadedByTheReconnection) {
+  auto q = Query("SELECT id FROM t ORDER BY id");
+  q->GoTo(Value(3));
+  DropConnection();
+  q->SetWhere(Value("id < 3"));
+  EXPECT_TRUE(errors_.records().empty()) << ErrorMessageText(errors_.records().front());
+  EXPECT_EQ(q->nRecCount, 2);
+  EXPECT_EQ(q->nRecNo, 2);
+  EXPECT_EQ(q->FieldGet(Value(1)).asInt(), 2);
+}
+
+}  // namespace
+}  // namespace quellar::test
