@@ -25,10 +25,10 @@ Value MYSQLCONNECT(const Value& host, const Value& user, const Value& psw, const
 /// and ends when the process ends (it cannot be ended and started again).
 /// Later calls must pass the same options and groups, and connect to the
 /// running server. A failed start or connection returns a handle that
-/// carries the error (MYSQLGETERRNO, MYSQLERROR: the server's error for a
-/// failed connection, else one of the ClientErrorCode numbers) and answers
-/// every other call as handle 0 does; MYSQLCLOSE releases it. 0 only when no
-/// connection object could be made.
+/// carries the error (MYSQLGETERRNO, MYSQLERROR: one of the ClientErrorCode
+/// numbers, or the server's error for a failed connection when the library
+/// gives one) and answers every other call as handle 0 does; MYSQLCLOSE
+/// releases it. 0 only when no connection object could be made.
 Value MYSQLEMBEDDED(const Value& db, const Value& options = {}, const Value& groups = {});
 
 /// Closes the connection; results stored from it stay readable. NIL.

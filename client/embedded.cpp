@@ -113,6 +113,12 @@ Value MYSQLEMBEDDED(const Value& db, const Value& options, const Value& groups) 
   if (d->mysql_real_connect(mysql, nullptr, nullptr, nullptr, TextOrNull(db), 0, nullptr, 0) == nullptr) {
     // An embedded connection object that did not connect is not safe to
     // send statements through: only its error is kept, and it is closed.
+    // The library often writes the error to the error output and leaves the
+    // object's error empty; the failure must still show.
+    if (d->mysql_errno(mysql) == 0) {
+      return AddConnection(
+          FailedConnection(kClientEmbeddedConnectFailed, ClientErrorText(kClientEmbeddedConnectFailed)));
+    }
     return AddConnection(FailedConnection(d->mysql_errno(mysql), d->mysql_error(mysql)));
   }
   return AddConnection(OwnConnection(*d, owned.release()));

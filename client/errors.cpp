@@ -12,6 +12,8 @@ const char* ClientErrorText(ClientErrorCode code) {
       return "Embedded server could not be started (see the error output)";
     case kClientEmbeddedOtherOptions:
       return "Embedded server already running with other options";
+    case kClientEmbeddedConnectFailed:
+      return "Embedded connection failed (see the error output)";
   }
   return "";
 }

@@ -25,6 +25,11 @@ enum ClientErrorCode : unsigned {
   /// server runs once per process, with the options and groups of its first
   /// start; a later MYSQLEMBEDDED must pass the same ones.
   kClientEmbeddedOtherOptions = 2992,
+  /// "Embedded connection failed (see the error output)": the embedded
+  /// library refused the connection (an unknown database, say) without
+  /// giving its error to the connection object; it writes it to the error
+  /// output instead.
+  kClientEmbeddedConnectFailed = 2993,
 };
 
 /// The fixed text of each code (kClientLibraryUnavailable's is followed by

@@ -15,7 +15,8 @@ Value MYSQLSELECTDB(const Value& h, const Value& db) {
   const Connection* c = FindConnection(h);
   MYSQL* mysql = LiveMysql(c);
   if (mysql == nullptr) return Value(static_cast<unsigned>(kClientNoConnection));
-  return Value(c->driver->mysql_select_db(mysql, TextOrNull(db)));
+  // Both libraries answer 1 or -1; like MYSQLQUERY, a failure is 1.
+  return Value(c->driver->mysql_select_db(mysql, TextOrNull(db)) != 0 ? 1 : 0);
 }
 
 Value MYSQLQUERY(const Value& h, const Value& stmt, const Value& len) {

@@ -6,8 +6,11 @@
 
 namespace quellar {
 
-/// 0 on success, otherwise non-zero; kClientNoConnection for handle 0 or an
-/// invalid handle. A database that is not text reaches the library as none.
+/// 0 on success, 1 on failure; kClientNoConnection for handle 0 or an
+/// invalid handle. A database that is not text reaches the library as none
+/// (which it refuses without a round trip, leaving the connection's error as
+/// it was). The embedded library, refusing a database, writes its error to
+/// the error output and leaves the connection's error at 0.
 Value MYSQLSELECTDB(const Value& h, const Value& db);
 
 /// Sends exactly the first `len` bytes of the statement: a length beyond the

@@ -78,7 +78,16 @@ const Driver* Answer(const Loaded& loaded, std::string* error) {
 }  // namespace
 
 const Driver* RemoteDriver(std::string* error) {
-  static const Loaded loaded = Load("libmariadb.so.3");
+  static const Loaded loaded = [] {
+    Loaded remote = Load("libmariadb.so.3");
+    // The library initialises itself on the first mysql_init, but escaping
+    // without a connection needs its default character set before that.
+    if (remote.driver && remote.driver->mysql_server_init(0, nullptr, nullptr) != 0) {
+      remote.driver.reset();
+      remote.error = "libmariadb.so.3 failed to initialise";
+    }
+    return remote;
+  }();
   return Answer(loaded, error);
 }
 

@@ -64,9 +64,9 @@ TEST_F(Statements, RefusedStatementLeavesAResultOfOne) {
 }
 
 TEST_F(Statements, SelectDatabase) {
-  EXPECT_NE(MYSQLSELECTDB(h_, Value("quellar_client_no_such_db")).asInt(), 0);
+  EXPECT_EQ(MYSQLSELECTDB(h_, Value("quellar_client_no_such_db")).asInt(), 1);
   EXPECT_EQ(MYSQLGETERRNO(h_).asInt(), kUnknownDatabase);
-  EXPECT_NE(MYSQLSELECTDB(h_, Value()).asInt(), 0) << "a name that is no text";
+  EXPECT_EQ(MYSQLSELECTDB(h_, Value()).asInt(), 1) << "a name that is no text";
   ASSERT_EQ(MYSQLSELECTDB(h_, Value(database())).asInt(), 0);
   const Value res = Store("SELECT DATABASE()");
   EXPECT_EQ(Texts(MYSQLFETCHROW(res)), std::vector<std::string>{database()});

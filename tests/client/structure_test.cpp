@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "tests/client/every_type.h"
 #include "tests/client/client_fixture.h"
 
 namespace quellar::test {
@@ -49,54 +50,12 @@ TEST(FieldTypeLetter, EveryTypeCode) {
   }
 }
 
-// One column of every type the server reports, with its type code, its
-// letters under the logical setting on and off, and the flag bits it must
-// carry.
-struct Column {
-  const char* definition;
-  int code;
-  const char* logicalOn;
-  const char* logicalOff;
-  int flagBits = 0;
-};
-
-const Column kColumns[] = {
-    {"c_tiny TINYINT", 1, "L", "N"},
-    {"c_bit BIT(1)", 16, "L", "N"},
-    {"c_small SMALLINT", 2, "N", "N"},
-    {"c_int INT", 3, "N", "N"},
-    {"c_float FLOAT", 4, "N", "N"},
-    {"c_double DOUBLE", 5, "N", "N"},
-    {"c_stamp TIMESTAMP NULL", 7, "T", "T"},
-    {"c_big BIGINT UNSIGNED", 8, "N", "N", 32},
-    {"c_medium MEDIUMINT", 9, "N", "N"},
-    {"c_date DATE", 10, "D", "D"},
-    {"c_time TIME", 11, "C", "C"},
-    {"c_datetime DATETIME", 12, "C", "C"},
-    {"c_year YEAR", 13, "N", "N"},
-    {"c_decimal DECIMAL(10,2)", 246, "N", "N"},
-    {"c_enum ENUM('a','b')", 254, "C", "C", 256},
-    {"c_set SET('a','b')", 254, "C", "C", 2048},
-    {"c_tinyblob TINYBLOB", 252, "M", "M", 16},
-    {"c_text TEXT", 252, "M", "M", 16},
-    {"c_mediumtext MEDIUMTEXT", 252, "M", "M", 16},
-    {"c_longblob LONGBLOB", 252, "M", "M", 16 | 128},
-    {"c_varchar VARCHAR(30)", 253, "C", "C"},
-    {"c_char CHAR(5)", 254, "C", "C"},
-    {"c_varbinary VARBINARY(8)", 253, "C", "C", 128},
-    {"c_binary BINARY(4)", 254, "C", "C", 128},
-    {"c_point POINT", 255, "U", "U"},
-};
-
 class StructureOfEveryType : public ClientTest {
  protected:
   void SetUp() override {
     ClientTest::SetUp();
-    std::string create = "CREATE TABLE EveryType (";
-    for (const Column& c : kColumns) create += std::string(c.definition) + ", ";
-    create.resize(create.size() - 2);
-    ASSERT_TRUE(Exec(create + ")"));
-    ASSERT_TRUE(Exec("INSERT INTO EveryType (c_varchar, c_decimal) VALUES ('Anne', 12.5), ('Bob', NULL)"));
+    ASSERT_TRUE(Exec(CreateEveryTypeTable("EveryType")));
+    ASSERT_TRUE(Exec(std::string("INSERT INTO EveryType") + kEveryTypeRows));
   }
 };
 
@@ -107,9 +66,9 @@ TEST_F(StructureOfEveryType, TypeCodesAndLettersUnderBothLogicalSettings) {
     Q_LOGICALVALUE(Value(logical));
     const Value res = Store("SELECT *, NULL AS c_null FROM EveryType");
     const Value records = MYSQLRESULTSTRUCTURE(res, Value(Q_SETCASESENSITIVE()), Value(Q_LOGICALVALUE()));
-    ASSERT_EQ(records.size(), std::size(kColumns) + 1);
-    for (size_t i = 0; i < std::size(kColumns); ++i) {
-      const Column& c = kColumns[i];
+    ASSERT_EQ(records.size(), std::size(kEveryType) + 1);
+    for (size_t i = 0; i < std::size(kEveryType); ++i) {
+      const TypedColumn& c = kEveryType[i];
       SCOPED_TRACE(c.definition);
       const Value record = records.at(i + 1);
       ASSERT_EQ(record.size(), 9u);
@@ -136,7 +95,7 @@ TEST_F(StructureOfEveryType, LengthsAndDecimals) {
     int decimals;
   };
   // Text lengths are bytes of the connection's character set (utf8mb4).
-  const Case cases[] = {{1, 120, 4, 0}, {2, 20, 0, 0}, {3, 12, 5, 2}, {4, 11, 0, 0}};
+  const Case cases[] = {{1, 120, 4, 0}, {2, 20, 3, 0}, {3, 12, 5, 2}, {4, 11, 1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(records.at(c.column).at(kFieldName).text());
     EXPECT_EQ(records.at(c.column).at(kFieldLength).asInt(), c.length);
