@@ -45,13 +45,13 @@ StoreStatus DbfWriter::store(size_t position, const Value& value) {
   return EncodeField(field, value, &record_[field.offset], memoFile_.get());
 }
 
-bool DbfWriter::close(Date today) {
+bool DbfWriter::close(Date today, Pending pending) {
   if (!open_) return true;
   open_ = false;
   bool written = true;
-  if (pending_ && !table_->writeAt(recordOffset(recordCount_), record_)) {
+  if (pending_ && (pending == Pending::kDrop || !table_->writeAt(recordOffset(recordCount_), record_))) {
     --recordCount_;
-    written = false;
+    written = pending == Pending::kDrop;
   }
   pending_ = false;
   // The records first, the header last: until the header is rewritten a

@@ -36,11 +36,17 @@ class DbfWriter {
   /// memo text goes to the memo file at once.
   StoreStatus store(size_t position, const Value& value);
 
-  /// Writes the pending record, 0x1A behind the last record, cuts the file
-  /// there, rewrites the header with the count, `today` and the lengths, and
-  /// releases both files; false when a write failed. Allocates nothing, so
-  /// a signal handler may call it.
-  bool close(Date today);
+  /// What close does with the pending record.
+  enum class Pending {
+    kWrite,  ///< it is written, as Close does
+    kDrop,   ///< it is dropped: a signal stopped the row it was being filled with
+  };
+
+  /// Writes (or drops) the pending record, 0x1A behind the last record, cuts
+  /// the file there, rewrites the header with the count, `today` and the
+  /// lengths, and releases both files; false when a write failed. Allocates
+  /// nothing, so a signal handler may call it.
+  bool close(Date today, Pending pending = Pending::kWrite);
 
   bool isOpen() const { return open_; }
   const TableLayout& layout() const { return layout_; }

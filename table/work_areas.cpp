@@ -163,7 +163,11 @@ bool Close() { return CloseCurrentArea(); }
 void CloseAllTables() {
   if (detail::ClosingForSignal()) {
     // Inside a signal's way out: files only, nothing freed, nothing reported.
-    for (auto& [area, table] : Areas().areas) table.writer->close(detail::SignalSafeToday());
+    // The row being filled is dropped, so the table holds the records
+    // written so far and no half-filled one.
+    for (auto& [area, table] : Areas().areas) {
+      table.writer->close(detail::SignalSafeToday(), DbfWriter::Pending::kDrop);
+    }
     return;
   }
   std::vector<WriteFailure> failures;

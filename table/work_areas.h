@@ -49,7 +49,9 @@ bool Close();
 /// Closes every open table as Close does. This is the process's one exit
 /// path for tables: it runs at a normal exit, from core's exit hooks (the
 /// unhandled-error report's "Quit"), and on SIGINT or SIGTERM while a table
-/// is open, before the signal takes its course.
+/// is open, before the signal takes its course. On a signal the record still
+/// pending (the row being filled when the signal came) is dropped, so the
+/// table holds exactly the records written before it.
 void CloseAllTables();
 
 }  // namespace quellar::table

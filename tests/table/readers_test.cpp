@@ -17,15 +17,6 @@ namespace {
 using quellar::test::RunCommand;
 using quellar::test::ShellQuote;
 
-// Debian's python3-dbfread installs for the system interpreter.
-const char* const kDbfRead = R"(/usr/bin/python3 -c '
-import datetime, json, sys, dbfread
-table = dbfread.DBF(sys.argv[1], load=True)
-plain = lambda v: v.isoformat() if isinstance(v, datetime.date) else v
-print(json.dumps([[f.name, f.type, f.length, f.decimal_count] for f in table.fields]))
-for record in table.records:
-    print(json.dumps([plain(v) for v in record.values()]))
-')";
 
 class Readers : public ::testing::Test {
  protected:

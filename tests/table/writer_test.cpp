@@ -109,6 +109,15 @@ TEST(Writer, ANonTableIsNotDecoded) {
   }
 }
 
+TEST(Writer, ClosingForASignalDropsThePendingRecord) {
+  MemoryTable t(TwoFields());
+  FillRecord(*t.writer, "one", 1);
+  FillRecord(*t.writer, "two", 2);
+  ASSERT_TRUE(t.writer->close(kCloseDay, DbfWriter::Pending::kDrop));
+  EXPECT_EQ(Le32(*t.table, 4), 1u);
+  EXPECT_EQ(t.table->substr(98), " one 1.0\x1A");
+}
+
 TEST(Writer, AFailedRecordWriteDropsThatRecord) {
   MemoryTable t(TwoFields());
   FillRecord(*t.writer, "one", 1);
