@@ -97,11 +97,10 @@ class TQuellarSrv : public Object {
   /// Sends a statement; bDebug receives it with the calling operation's name
   /// and line.
   bool SqlQuery(const std::string& statement, std::source_location where = std::source_location::current());
-  /// SqlQuery of a statement that holds a secret: `shown` is the statement
-  /// with the secret masked. bDebug receives `shown`, and until the next
-  /// statement ErrorTxt masks whatever the server's message quotes of it.
-  bool SqlQuery(const std::string& statement, const std::string& shown,
-                std::source_location where = std::source_location::current());
+  /// SqlQuery of a statement that holds a secret: the server receives it,
+  /// bDebug its shown form, and until the next statement ErrorTxt masks
+  /// whatever the server's message quotes of the secret.
+  bool SqlQuery(const MaskedStatement& statement, std::source_location where = std::source_location::current());
   bool Execute(const std::string& statement, std::source_location where = std::source_location::current());
   bool MultiQuery(const Value& statements, const Value& useTransaction = {}, const Value& callback = {});
 
@@ -179,6 +178,8 @@ class TQuellarSrv : public Object {
   bool reconnecting_ = false;   // no reconnection starts inside another
   bool inTransaction_ = false;  // a dropped connection is reported, not reconnected
   MaskedStatement masked_;      // the last statement sent, when it held a secret
+  // SqlQuery's work, with `shown` traced in place of the statement.
+  bool SendStatement(const std::string& statement, const std::string& shown, std::source_location where);
 };
 
 /// The default reporter: builds the error record ("TQUELLAR" for internal

@@ -16,13 +16,18 @@ std::string OperationName(const std::source_location& where) {
 }
 
 bool TQuellarSrv::SqlQuery(const std::string& statement, std::source_location where) {
-  return SqlQuery(statement, statement, where);
+  masked_ = MaskedStatement();
+  return SendStatement(statement, statement, where);
 }
 
-bool TQuellarSrv::SqlQuery(const std::string& statement, const std::string& shown, std::source_location where) {
+bool TQuellarSrv::SqlQuery(const MaskedStatement& statement, std::source_location where) {
+  masked_ = statement;
+  return SendStatement(statement.sent(), statement.shown(), where);
+}
+
+bool TQuellarSrv::SendStatement(const std::string& statement, const std::string& shown, std::source_location where) {
   int result;
   if (!IsEmptyText(statement)) {
-    masked_ = shown == statement ? MaskedStatement{} : MaskedStatement{statement, shown};
     if (bDebug.isCallback())
       bDebug.call({Value(shown), Value(OperationName(where)), Value(static_cast<long long>(where.line()))});
     result = static_cast<int>(

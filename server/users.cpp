@@ -12,10 +12,9 @@ namespace {
 
 std::string TextOr(const Value& v, const std::string& fallback) { return v.isNil() ? fallback : v.text(); }
 
-// An account part or password as a literal, escaped for the connection.
-std::string Quoted(const std::string& s, const Value& connection) {
-  return "'" + MYSQLESCAPE(Value(s), connection).text() + "'";
-}
+std::string Escaped(const std::string& s, const Value& connection) { return MYSQLESCAPE(Value(s), connection).text(); }
+// An account part as a literal, escaped for the connection.
+std::string Quoted(const std::string& s, const Value& connection) { return "'" + Escaped(s, connection) + "'"; }
 
 std::string PrivilegeText(const Value& privileges) {
   if (privileges.isNil()) return "ALL PRIVILEGES";
@@ -54,8 +53,7 @@ bool TQuellarSrv::AddUser(const Value& host, const Value& user, const Value& pas
   std::string with = IsEmptyText(withText.text()) ? "" : " WITH " + withText.text();
   if (secret.empty()) return SqlQuery(grant + with);
   // The password reaches the server only: traces and reports see it masked.
-  return SqlQuery(grant + " IDENTIFIED BY " + Quoted(secret, hMysql) + with,
-                  grant + " IDENTIFIED BY '" + std::string(kSecretMask) + "'" + with);
+  return SqlQuery(MaskedStatement(grant + " IDENTIFIED BY '", Escaped(secret, hMysql), "'" + with));
 }
 
 bool TQuellarSrv::DropUser(const Value& account) { return SqlQuery("DROP USER " + account.text()); }

@@ -16,31 +16,28 @@ size_t CommonPrefix(std::string_view a, std::string_view b) {
   return n;
 }
 
-size_t CommonSuffix(std::string_view a, std::string_view b, size_t prefix) {
-  size_t n = 0;
-  while (n + prefix < a.size() && n + prefix < b.size() && a[a.size() - 1 - n] == b[b.size() - 1 - n]) ++n;
-  return n;
-}
-
 }  // namespace
 
+MaskedStatement::MaskedStatement(std::string_view before, std::string_view secret, std::string_view after)
+    : sent_(std::string(before).append(secret).append(after)),
+      shown_(std::string(before).append(kSecretMask).append(after)),
+      begin_(before.size()),
+      end_(before.size() + secret.size()) {}
+
 std::string MaskedStatement::mask(std::string_view text) const {
-  if (!masks()) return std::string(text);
-  size_t begin = CommonPrefix(sent, shown);
-  size_t end = sent.size() - CommonSuffix(sent, shown, begin);
-  std::string_view sentView(sent);
-  std::string_view secret = sentView.substr(begin, end - begin);
-  std::string_view context = sentView.substr(begin - std::min(begin, kContext), std::min(begin, kContext));
-  std::string_view masked = std::string_view(shown).substr(begin, shown.size() - (sent.size() - end) - begin);
+  std::string_view sent(sent_);
+  std::string_view secret = sent.substr(begin_, end_ - begin_);
+  if (secret.empty()) return std::string(text);
+  std::string_view context = sent.substr(begin_ - std::min(begin_, kContext), std::min(begin_, kContext));
 
   std::string out;
   size_t i = 0;
   while (i < text.size()) {
     if (text.substr(i, context.size()) == context) {
       size_t quoted = CommonPrefix(text.substr(i + context.size()), secret);
-      // Without context only the whole secret counts as quoted.
+      // Without bytes before the secret only the whole secret counts.
       if (quoted > 0 && (!context.empty() || quoted == secret.size())) {
-        out.append(context).append(masked);
+        out.append(context).append(kSecretMask);
         i += context.size() + quoted;
         continue;
       }
