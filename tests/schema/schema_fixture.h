@@ -7,9 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iomanip>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,14 +52,6 @@ class SchemaFixture : public ServerFixture {
 
   /// A name of this test's own, short enough for any server name; `role`
   /// tells apart several names of one test.
-  std::string OwnName(const std::string& role) const {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string full = std::string(info->test_suite_name()) + "." + info->name();
-    std::ostringstream hash;
-    hash << std::hex << std::setw(8) << std::setfill('0') << (std::hash<std::string>{}(full)&0xffffffffu);
-    return "q" + hash.str() + "_" + role;
-  }
-  std::string Database() const override { return OwnName("db"); }
 
   /// The first column of every row of a statement run on the second
   /// connection, as text without the padding of the query object.

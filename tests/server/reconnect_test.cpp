@@ -9,8 +9,6 @@ namespace {
 
 class ReconnectTest : public ServerFixture {
  protected:
-  std::string Database() const override { return "quellar_reconnect_test"; }
-
   void DropConnection() {
     auto q = srv_->Query("SELECT CONNECTION_ID()");
     std::string id = q->FieldGet(Value(1)).number().plain();

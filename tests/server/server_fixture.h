@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iomanip>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "core/error.h"
@@ -39,7 +42,16 @@ class ServerFixture : public ::testing::Test {
   }
   std::shared_ptr<TQuellarSrv> Connect() { return Connect(address_.password); }
 
-  virtual std::string Database() const { return "quellar_server_test"; }
+  /// A name of the running test's own: ctest runs the cases side by side,
+  /// each in a process of its own, so fixed names would clash.
+  std::string OwnName(const std::string& role) const {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string full = std::string(info->test_suite_name()) + "." + info->name();
+    std::ostringstream hash;
+    hash << std::hex << std::setw(8) << std::setfill('0') << (std::hash<std::string>{}(full) & 0xffffffffu);
+    return "q" + hash.str() + "_" + role;
+  }
+  virtual std::string Database() const { return OwnName("db"); }
 
   static ErrorRecord Internal(int code, const std::string& extra = "") {
     ErrorRecord rec;
