@@ -26,13 +26,13 @@ Value MYSQLFETCHROW(const Value& res, const Value& cells) {
   StoredResult* r = FindResult(res);
   if (r == nullptr) return Value::NewArray();
   const size_t count = cells.isNumber() ? static_cast<size_t>(std::max(Int32(cells), 0)) : r->columnCount();
-  Value row = Value::NewArray(count);
   const RawRow raw = r->fetch();
-  if (!raw) return row;
-  std::vector<Value>& items = row.array()->items;
-  const size_t filled = std::min(count, raw.size());
-  for (size_t i = 0; i < filled; ++i) items[i] = Value(raw[i].bytes());
-  return row;
+  std::vector<Value> items;
+  items.reserve(count);
+  const size_t filled = raw ? std::min(count, raw.size()) : 0;
+  for (size_t i = 0; i < filled; ++i) items.emplace_back(raw[i].bytes());
+  items.resize(count);
+  return Value::NewArray(std::move(items));
 }
 
 Value MYSQLFREERESULT(const Value& res) {

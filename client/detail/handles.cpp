@@ -23,11 +23,11 @@ Table& TheTable() {
   return *table;
 }
 
-// Only whole positive numbers can be handles.
+// Handles are made as integer numbers; no other value can be one.
 int64_t Key(const Value& handle) {
   if (!handle.isNumber()) return 0;
-  const int64_t key = handle.asInt();
-  return key > 0 && static_cast<double>(key) == handle.asDouble() ? key : 0;
+  const Number& n = handle.number();
+  return n.isInteger() && n.asInt() > 0 ? n.asInt() : 0;
 }
 
 template <class T>

@@ -21,25 +21,31 @@ void StoredResult::buildIndex() {
 
 void StoredResult::seek(uint64_t offset) {
   current_ = {};
+  if (offset > rowCount_) offset = rowCount_;
+  if (offset == next_) return;
   const Driver& d = driver();
   // The first row and the end need no index: a result that is only read
   // from its start never pays for one.
   if (offset == 0) {
     d.mysql_data_seek(res_.get(), 0);
-    return;
-  }
-  if (offset >= rowCount_) {
+  } else if (offset == rowCount_) {
     d.mysql_row_seek(res_.get(), nullptr);
-    return;
+  } else {
+    if (!indexed_) buildIndex();
+    d.mysql_row_seek(res_.get(), offset < offsets_.size() ? offsets_[offset] : nullptr);
   }
-  if (!indexed_) buildIndex();
-  d.mysql_row_seek(res_.get(), offset < offsets_.size() ? offsets_[offset] : nullptr);
+  next_ = offset;
 }
 
 RawRow StoredResult::fetch() {
   const Driver& d = driver();
   MYSQL_ROW row = d.mysql_fetch_row(res_.get());
-  current_ = row != nullptr ? RawRow(row, d.mysql_fetch_lengths(res_.get()), columnCount_) : RawRow();
+  if (row == nullptr) {
+    current_ = {};
+    return current_;
+  }
+  ++next_;
+  current_ = RawRow(row, d.mysql_fetch_lengths(res_.get()), columnCount_);
   return current_;
 }
 

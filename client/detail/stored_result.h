@@ -2,6 +2,11 @@
 // made by one walk over the rows on the first seek that needs it, turns every
 // seek into the library's O(1) mysql_row_seek (its mysql_data_seek walks the
 // rows from the first). Internal to client/.
+//
+// Every move of the result's row cursor must go through this class (seek and
+// fetch): it keeps the offset of the row the cursor stands on, so that a seek
+// to the row that comes next anyway, as in a loop over the rows in order,
+// costs nothing.
 #pragma once
 
 #include <mysql.h>
@@ -46,6 +51,7 @@ class StoredResult {
   unsigned columnCount_;
   std::vector<MYSQL_ROW_OFFSET> offsets_;
   bool indexed_ = false;
+  uint64_t next_ = 0;  // the row the next fetch returns; rowCount_ at the end
   RawRow current_;
 };
 
