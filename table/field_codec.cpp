@@ -51,7 +51,9 @@ std::optional<std::string> NumberFieldText(const Number& number, int width, int 
   if (decimals > 0 && decimals >= width - 1) return std::nullopt;
   std::optional<std::string> full = FullDecimalText(number);
   if (!full) return std::nullopt;
-  std::string text = RoundDecimalText(RoundDecimalText(*full, FractionDigitsKept(*full)), decimals);
+  // Only a fraction has digits to limit.
+  const bool fractional = full->find('.') != std::string::npos;
+  std::string text = RoundDecimalText(fractional ? RoundDecimalText(*full, FractionDigitsKept(*full)) : *full, decimals);
   if (text.size() > static_cast<size_t>(width)) return std::nullopt;
   return std::string(width - text.size(), ' ') + text;
 }

@@ -2,6 +2,7 @@
 // field type accepts and the exact text it gets.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/number.h"

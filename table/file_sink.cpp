@@ -79,9 +79,13 @@ bool FileSink::readAt(uint64_t offset, std::span<char> bytes) {
 }
 
 bool FileSink::truncate(uint64_t size) {
+  if (fd_ < 0) {
+    error_ = EBADF;
+    return false;
+  }
   int result;
   do {
-    result = fd_ < 0 ? (errno = EBADF, -1) : ::ftruncate(fd_, static_cast<off_t>(size));
+    result = ::ftruncate(fd_, static_cast<off_t>(size));
   } while (result != 0 && errno == EINTR);
   if (result != 0) error_ = errno;
   return result == 0;
@@ -89,7 +93,10 @@ bool FileSink::truncate(uint64_t size) {
 
 uint64_t FileSink::size() {
   struct stat info;
-  if (fd_ < 0 || ::fstat(fd_, &info) != 0) return 0;
+  if (fd_ < 0 || ::fstat(fd_, &info) != 0) {
+    error_ = fd_ < 0 ? EBADF : errno;
+    return 0;
+  }
   return static_cast<uint64_t>(info.st_size);
 }
 
