@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,8 +55,10 @@ std::optional<WriteFailure> CloseArea(int area, bool& closed) {
   if (found == Areas().areas.end()) return std::nullopt;
   OpenTable table = std::move(found->second);
   Areas().areas.erase(found);
+  const bool written = table.writer->close(Date::Today());
+  // Only once the table is closed: until then a signal must find the handlers.
   if (Areas().areas.empty()) detail::DisarmSignals();
-  if (table.writer->close(Date::Today())) return std::nullopt;
+  if (written) return std::nullopt;
   return WriteFailure{table.fileName, table.writer->tableOsCode()};
 }
 
@@ -175,11 +178,11 @@ void CloseAllTables() {
   {
     detail::SignalDeferral deferral;
     closing.swap(Areas().areas);
-    detail::DisarmSignals();
     const Date today = Date::Today();
     for (auto& [area, table] : closing) {
       if (!table.writer->close(today)) failures.push_back({table.fileName, table.writer->tableOsCode()});
     }
+    detail::DisarmSignals();
   }
   for (WriteFailure& failure : failures) RaiseTableError(TableError::kWrite, std::move(failure.fileName), failure.osCode);
 }
