@@ -221,6 +221,32 @@ TEST_F(WorkAreas, CreateAndOpenFailuresRaiseTheirRecords) {
   EXPECT_TRUE(CreateTable(path("plain"), Clients(), ""));
 }
 
+TEST_F(WorkAreas, AReadOnlyDirectoryOrFileCannotBeCreated) {
+  const std::string locked = path("locked");
+  fs::create_directory(locked);
+  WriteFile(path("readonly.dbf"), "keep");
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(path("readonly.dbf"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir.path(), fs::perms::all);
+  const std::string inLocked = locked + "/t.dbf";
+  const std::string readOnly = path("readonly.dbf");
+  const pid_t child = StartChild([&] {
+    // Permissions do not hold back the superuser, so the child gives that up.
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 10;
+    RecordingErrorHandler inChild;
+    if (CreateTable(inLocked, Clients()) || CreateTable(readOnly, Clients())) return 11;
+    const std::vector<ErrorRecord> expected = {
+        TableRecord("DBFNTX", 1004, "Create error", "", inLocked, EACCES, true, true),
+        TableRecord("DBFNTX", 1004, "Create error", "", readOnly, EACCES, true, true)};
+    return inChild.records() == expected ? 0 : 12;
+  });
+  EXPECT_EQ(WaitChild(child), 0);
+  EXPECT_FALSE(fs::exists(inLocked));
+  EXPECT_EQ(ReadFile(readOnly), "keep");
+  fs::permissions(locked, fs::perms::owner_all);
+}
+
 TEST_F(WorkAreas, AnEmptyFieldNameFailsBeforeAnyFileIsTouched) {
   WriteFile(path("keep.dbf"), "keep");
   EXPECT_FALSE(CreateTable(path("keep"), Structure({{"id", "N", 3, 0}, {"  ", "C", 3, 0}})));
