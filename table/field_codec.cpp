@@ -1,5 +1,6 @@
 #include "table/field_codec.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
