@@ -41,22 +41,21 @@ Value MYSQLCLOSE(const Value& h) {
 Value MYSQLERROR(const Value& h) {
   const Connection* c = FindConnection(h);
   if (c == nullptr) return Value(ClientErrorText(kClientNoConnection));
-  if (MYSQL* mysql = LiveMysql(c)) return Value(c->driver->mysql_error(mysql));
+  if (c->mysql != nullptr) return Value(c->driver->mysql_error(c->mysql.get()));
   return Value(c->errorText);
 }
 
 Value MYSQLGETERRNO(const Value& h) {
   const Connection* c = FindConnection(h);
   if (c == nullptr) return Value(static_cast<unsigned>(kClientNoConnection));
-  if (MYSQL* mysql = LiveMysql(c)) return Value(c->driver->mysql_errno(mysql));
+  if (c->mysql != nullptr) return Value(c->driver->mysql_errno(c->mysql.get()));
   return Value(c->errorNumber);
 }
 
 Value MYSQLPING(const Value& h) {
-  const Connection* c = FindConnection(h);
-  MYSQL* mysql = LiveMysql(c);
-  if (mysql == nullptr) return Value(1);
-  return Value(c->driver->mysql_ping(mysql));
+  const Connection* c = FindLiveConnection(h);
+  if (c == nullptr) return Value(1);
+  return Value(c->driver->mysql_ping(c->mysql.get()));
 }
 
 }  // namespace quellar

@@ -50,8 +50,8 @@ std::vector<std::string> Texts(const Value& list) {
   return texts;
 }
 
-// Connections and results of the embedded server are released before it
-// ends; the embedded library cannot free them afterwards.
+// Connections and results of the embedded server are released while it
+// still runs: their memory belongs to the library that is ending.
 void EndServer() {
   EmbeddedServer& s = Server();
   if (s.state != State::kRunning) return;
@@ -63,7 +63,8 @@ void EndServer() {
 
 // Starts the server on first use; nothing when it runs with these options
 // and groups, otherwise the client error code that tells why not.
-std::optional<ClientErrorCode> Start(const Driver& d, std::vector<std::string> options, std::vector<std::string> groups) {
+std::optional<ClientErrorCode> Start(const Driver& d, std::vector<std::string> options,
+                                     std::vector<std::string> groups) {
   EmbeddedServer& s = Server();
   switch (s.state) {
     case State::kRunning:

@@ -38,13 +38,12 @@ extern "C" const bool quellar_client_escape_registered = (SetConnectionlessEscap
 Value VAL2ESCAPE(const Value& text) { return Value(EscapeWithoutConnection(text.text())); }
 
 Value MYSQLESCAPE(const Value& text, const Value& h) {
-  const Connection* c = FindConnection(h);
-  MYSQL* mysql = LiveMysql(c);
-  if (mysql == nullptr) return VAL2ESCAPE(text);
+  const Connection* c = FindLiveConnection(h);
+  if (c == nullptr) return VAL2ESCAPE(text);
   const std::string& t = text.text();
   if (t.empty()) return Value("");
   return Value(Escaped(t, [&](char* out, const char* in, unsigned long n) {
-    return c->driver->mysql_real_escape_string(mysql, out, in, n);
+    return c->driver->mysql_real_escape_string(c->mysql.get(), out, in, n);
   }));
 }
 

@@ -12,17 +12,15 @@ namespace quellar {
 using namespace client_detail;
 
 Value MYSQLSELECTDB(const Value& h, const Value& db) {
-  const Connection* c = FindConnection(h);
-  MYSQL* mysql = LiveMysql(c);
-  if (mysql == nullptr) return Value(static_cast<unsigned>(kClientNoConnection));
+  const Connection* c = FindLiveConnection(h);
+  if (c == nullptr) return Value(static_cast<unsigned>(kClientNoConnection));
   // Both libraries answer 1 or -1; like MYSQLQUERY, a failure is 1.
-  return Value(c->driver->mysql_select_db(mysql, TextOrNull(db)) != 0 ? 1 : 0);
+  return Value(c->driver->mysql_select_db(c->mysql.get(), TextOrNull(db)) != 0 ? 1 : 0);
 }
 
 Value MYSQLQUERY(const Value& h, const Value& stmt, const Value& len) {
-  const Connection* c = FindConnection(h);
-  MYSQL* mysql = LiveMysql(c);
-  if (mysql == nullptr) return Value(static_cast<unsigned>(kClientNoConnection));
+  const Connection* c = FindLiveConnection(h);
+  if (c == nullptr) return Value(static_cast<unsigned>(kClientNoConnection));
   // Never more bytes than the text holds: a longer length would send what
   // lies beyond it.
   const int32_t asked = Int32(len);
@@ -32,37 +30,33 @@ Value MYSQLQUERY(const Value& h, const Value& stmt, const Value& len) {
   const char* text = length > 0 ? stmt.text().c_str() : "";
   // The library answers -1 when the connection is gone; callers take only a
   // result above 0 for failure.
-  return Value(c->driver->mysql_real_query(mysql, text, length) != 0 ? 1 : 0);
+  return Value(c->driver->mysql_real_query(c->mysql.get(), text, length) != 0 ? 1 : 0);
 }
 
 Value MYSQLSTORERESULT(const Value& h) {
-  const Connection* c = FindConnection(h);
-  MYSQL* mysql = LiveMysql(c);
-  if (mysql == nullptr) return Value(0);
-  MYSQL_RES* res = c->driver->mysql_store_result(mysql);
+  const Connection* c = FindLiveConnection(h);
+  if (c == nullptr) return Value(0);
+  MYSQL_RES* res = c->driver->mysql_store_result(c->mysql.get());
   if (res == nullptr) return Value(0);
   return AddResult(std::make_unique<StoredResult>(*c->driver, res));
 }
 
 Value MYSQLFIELDCOUNT(const Value& h) {
-  const Connection* c = FindConnection(h);
-  MYSQL* mysql = LiveMysql(c);
-  if (mysql == nullptr) return Value(0);
-  return Value(c->driver->mysql_field_count(mysql));
+  const Connection* c = FindLiveConnection(h);
+  if (c == nullptr) return Value(0);
+  return Value(c->driver->mysql_field_count(c->mysql.get()));
 }
 
 Value MYSQLCOMMIT(const Value& h) {
-  const Connection* c = FindConnection(h);
-  MYSQL* mysql = LiveMysql(c);
-  if (mysql == nullptr) return Value(1);
-  return Value(c->driver->mysql_commit(mysql) != 0 ? 1 : 0);
+  const Connection* c = FindLiveConnection(h);
+  if (c == nullptr) return Value(1);
+  return Value(c->driver->mysql_commit(c->mysql.get()) != 0 ? 1 : 0);
 }
 
 Value MYSQLROLLBACK(const Value& h) {
-  const Connection* c = FindConnection(h);
-  MYSQL* mysql = LiveMysql(c);
-  if (mysql == nullptr) return Value(1);
-  return Value(c->driver->mysql_rollback(mysql) != 0 ? 1 : 0);
+  const Connection* c = FindLiveConnection(h);
+  if (c == nullptr) return Value(1);
+  return Value(c->driver->mysql_rollback(c->mysql.get()) != 0 ? 1 : 0);
 }
 
 }  // namespace quellar

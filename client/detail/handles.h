@@ -45,10 +45,11 @@ Connection* FindConnection(const Value& handle);
 /// Removes the entry; the caller's pointer releases it.
 std::unique_ptr<Connection> TakeConnection(const Value& handle);
 
-/// The live connection object behind a handle, or null (also for a
-/// connection that failed before it had one).
-inline MYSQL* LiveMysql(const Connection* connection) {
-  return connection != nullptr ? connection->mysql.get() : nullptr;
+/// As FindConnection, but only a connection that has a connection object
+/// (not one that failed before it had one): the one to send calls through.
+inline Connection* FindLiveConnection(const Value& handle) {
+  Connection* connection = FindConnection(handle);
+  return connection != nullptr && connection->mysql != nullptr ? connection : nullptr;
 }
 
 Value AddResult(std::unique_ptr<StoredResult> result);

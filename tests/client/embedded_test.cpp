@@ -27,8 +27,9 @@ Value TextArray(const std::vector<std::string>& texts) {
 // A data directory made by mariadb-install-db.
 std::filesystem::path InstalledDataDirectory(const TempDir& dir) {
   const std::filesystem::path data = dir / "data";
-  const CommandResult installed = RunCommand("mariadb-install-db --no-defaults --datadir=" + ShellQuote(data.string()) +
-                                             " --auth-root-authentication-method=normal --skip-test-db >/dev/null 2>&1");
+  const CommandResult installed =
+      RunCommand("mariadb-install-db --no-defaults --datadir=" + ShellQuote(data.string()) +
+                 " --auth-root-authentication-method=normal --skip-test-db >/dev/null 2>&1");
   EXPECT_EQ(installed.exit_status, 0) << "mariadb-install-db failed";
   return data;
 }
