@@ -1,4 +1,4 @@
-// Helpers shared by the table tests: structures written as lists, whole
+// Shared by the table tests: structures written as lists, whole
 // files read back, numbers read out of headers, and error records printed
 // field by field when a comparison fails.
 #pragma once
