@@ -194,10 +194,10 @@ TEST_F(WorkAreas, CreateAndOpenFailuresRaiseTheirRecords) {
     ErrorRecord record;
   };
   const Case cases[] = {
-      {"unknown driver", [] { return CreateTable("t", Clients(), "DBFCDX"); },
-       TableRecord("DBCMD", 1015, "Argument error", "DBFCDX", "", 0, false, false)},
-      {"unknown driver on open", [] { return Open("t", "T", "SDF"); },
-       TableRecord("DBCMD", 1015, "Argument error", "SDF", "", 0, false, false)},
+      {"unknown driver", [] { return CreateTable("t", Clients(), "NOSUCH"); },
+       TableRecord("DBCMD", 1015, "Argument error", "NOSUCH", "", 0, false, false)},
+      {"unknown driver on open", [] { return Open("t", "T", "OTHER"); },
+       TableRecord("DBCMD", 1015, "Argument error", "OTHER", "", 0, false, false)},
       {"type U", [] { return CreateTable("t", Structure({{"odd", "U", 0, 0}})); },
        TableRecord("DBCMD", 1014, "Argument error", "ODD", "", 0, false, false)},
       {"directory missing", [&] { return CreateTable(noDir, Clients()); },
