@@ -22,6 +22,8 @@ class BenchDatabase {
   BenchDatabase& operator=(const BenchDatabase&) = delete;
 
   const Value& handle() const { return h_; }
+  /// The database's name, for connections of its own (server objects).
+  const std::string& name() const { return database_; }
   /// Runs a statement; ends the process with the server's error on failure.
   void exec(const std::string& sql) const;
   /// Runs a query and stores its result; ends the process when there is none.

@@ -2,7 +2,6 @@
 // the columns' keys in the row buffers.
 #include <algorithm>
 
-#include "core/text.h"
 #include "query/detail/column.h"
 
 namespace quellar::detail {
@@ -31,11 +30,6 @@ CellRule RuleFor(const std::string& letter, int typeCode) {
     default:
       return CellRule::kNone;
   }
-}
-
-bool SameKey(const HashData& buffer, const Value& stored, const std::string& key) {
-  if (!stored.isText()) return false;
-  return buffer.caseInsensitive() ? CaseInsensitiveEquals(stored.text(), key) : stored.text() == key;
 }
 
 }  // namespace
@@ -68,13 +62,11 @@ size_t PaddingWidth(const Column& column, bool padRight) {
   return static_cast<size_t>(std::clamp<int64_t>(std::max(column.length, column.maxLength), 0, kMaxPadding));
 }
 
-Value* FindEntry(HashData& buffer, size_t& slot, const std::string& key) {
-  auto& items = buffer.items();
-  if (slot < items.size() && SameKey(buffer, items[slot].first, key)) return &items[slot].second;
+Value* SearchEntry(HashData& buffer, size_t& slot, const std::string& key) {
   size_t pos = buffer.keyPos(Value(key));
   if (pos == 0) return nullptr;
   slot = pos - 1;
-  return &items[slot].second;
+  return &buffer.items()[slot].second;
 }
 
 Value& EntryFor(HashData& buffer, size_t& slot, const std::string& key) {

@@ -7,23 +7,10 @@
 
 namespace quellar {
 
-std::vector<detail::Column>& TQuellarQry::Columns() {
-  // Rebuilt when aStructure is another array than the one the columns were
-  // made from (a load, or a caller assigning it).
-  const ArrayData* records = aStructure.array();
-  size_t count = records ? records->items.size() : 0;
-  if (records != columnsFrom_ || count != columnsCount_) {
-    columns_ = detail::ColumnsFromStructure(aStructure);
-    columnsFrom_ = records;
-    columnsCount_ = count;
-  }
-  return columns_;
-}
-
-detail::Column* TQuellarQry::ColumnAt(int64_t position) {
-  auto& columns = Columns();
-  if (position < 1 || position > nFCount || position > static_cast<int64_t>(columns.size())) return nullptr;
-  return &columns[static_cast<size_t>(position - 1)];
+void TQuellarQry::RebuildColumns() {
+  columns_ = detail::ColumnsFromStructure(aStructure);
+  columnsFrom_ = aStructure.array();
+  columnsCount_ = columns_.size();
 }
 
 Value TQuellarQry::FieldToNum(const Value& field) {
@@ -48,23 +35,18 @@ std::string TQuellarQry::FieldName(const Value& position) {
 }
 
 Value TQuellarQry::FieldGet(const Value& field) {
-  int64_t position;
-  std::string nameKey;
-  detail::Column* column;
-  if (field.isText()) {
-    position = FieldToNum(field).asInt();
-    column = ColumnAt(position);
-    nameKey = "_" + Q_LOWERCASE(field.text());
-  } else {
-    position = field.asInt();
-    column = ColumnAt(position);
-    if (!column) FieldName(field);  // reports the bad position
-  }
-  if (column && hRow.hash()) {
+  HashData* current = hRow.hash();
+  if (!field.isText()) {
     // By position the key is the column's own, found through its slot.
-    const Value* stored = field.isText() ? hRow.hash()->find(Value(nameKey))
-                                         : detail::FindEntry(*hRow.hash(), column->rowSlot, column->key);
-    if (stored) return Typed(*column, *stored);
+    if (detail::Column* column = ColumnAt(field.asInt())) {
+      if (const Value* stored = current ? detail::FindEntry(*current, column->rowSlot, column->key) : nullptr)
+        return Typed(*column, *stored);
+    } else {
+      FieldName(field);  // reports the bad position
+    }
+  } else if (detail::Column* column = ColumnAt(FieldToNum(field).asInt())) {
+    if (const Value* stored = current ? current->find(Value("_" + Q_LOWERCASE(field.text()))) : nullptr)
+      return Typed(*column, *stored);
   }
   RaiseInternal(kErrFieldRead);
   return Value();

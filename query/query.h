@@ -191,10 +191,21 @@ class TQuellarQry : public Object {
   void RaiseInternal(int code);
   /// A result handle is held (neither NIL nor 0).
   bool HoldsResult() const { return hResult.isNumber() && !hResult.number().isZero(); }
-  /// The per-column facts of aStructure, rebuilt whenever aStructure changes.
-  std::vector<detail::Column>& Columns();
+  /// The per-column facts of aStructure, rebuilt whenever aStructure is
+  /// another array than the one they were made from (a load, or a caller
+  /// assigning it).
+  std::vector<detail::Column>& Columns() {
+    const ArrayData* records = aStructure.array();
+    if (records != columnsFrom_ || (records ? records->items.size() : 0) != columnsCount_) RebuildColumns();
+    return columns_;
+  }
+  void RebuildColumns();
   /// The column at a position from 1 to nFCount, or null.
-  detail::Column* ColumnAt(int64_t position);
+  detail::Column* ColumnAt(int64_t position) {
+    auto& columns = Columns();
+    if (position < 1 || position > nFCount || position > static_cast<int64_t>(columns.size())) return nullptr;
+    return &columns[static_cast<size_t>(position - 1)];
+  }
   /// Converts a value for a column under the pad-right setting in force.
   Value Typed(const detail::Column& column, const Value& value) const;
   /// Reads row nRecNo of the stored result into both buffers.

@@ -23,9 +23,10 @@ void MakeCaseInsensitive(Value& buffer) {
 }  // namespace
 
 void TQuellarQry::LoadQuery(const Value& split) {
-  auto keep = shared_from_this();  // a callback may drop the caller's reference
+  // Held for the whole load: a callback may drop the caller's reference.
+  Value self(std::static_pointer_cast<TQuellarQry>(shared_from_this()));
   bool caseSensitive = Q_SETCASESENSITIVE();
-  if (bOnLoadQuery.isCallback()) bOnLoadQuery.call({Value(std::static_pointer_cast<TQuellarQry>(keep))});
+  if (bOnLoadQuery.isCallback()) bOnLoadQuery.call({self});
   auto srv = oServer.lock();
   if (!srv || !srv->SqlQuery(cQuery)) return;
   if (!split.isLogical() || split.logical()) BuildDatas();

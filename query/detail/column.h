@@ -56,8 +56,21 @@ Value TypedFromValue(const Column& column, const Value& value, size_t width);
 
 /// The entry of `key` in a row buffer, found through the cached slot (which
 /// is updated when the entry has moved); null when the buffer lacks the key.
-Value* FindEntry(HashData& buffer, size_t& slot, const std::string& key);
+inline Value* FindEntry(HashData& buffer, size_t& slot, const std::string& key);
+/// FindEntry when the slot does not hold the key: a search of the buffer.
+Value* SearchEntry(HashData& buffer, size_t& slot, const std::string& key);
 /// As FindEntry, adding the key when the buffer lacks it.
 Value& EntryFor(HashData& buffer, size_t& slot, const std::string& key);
+
+inline Value* FindEntry(HashData& buffer, size_t& slot, const std::string& key) {
+  // The entries the query makes are spelled as their keys, so the bytes at
+  // the slot decide at once but for keys a caller put in another case.
+  auto& items = buffer.items();
+  if (slot < items.size()) {
+    const Value& stored = items[slot].first;
+    if (stored.isText() && stored.text() == key) return &items[slot].second;
+  }
+  return SearchEntry(buffer, slot, key);
+}
 
 }  // namespace quellar::detail
