@@ -1,0 +1,57 @@
+// A server object over the embedded server, started in a temporary data
+// directory made by mariadb-install-db (once per process).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/error.h"
+#include "query/query.h"
+#include "server/server.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_dir.h"
+
+namespace quellar::test {
+namespace {
+
+Value EmbeddedOptions(const TempDir& dir) {
+  const std::filesystem::path data = dir / "data";
+  std::filesystem::create_directories(dir / "tmp");
+  const CommandResult installed =
+      RunCommand("mariadb-install-db --no-defaults --datadir=" + ShellQuote(data.string()) +
+                 " --auth-root-authentication-method=normal --skip-test-db >/dev/null 2>&1");
+  EXPECT_EQ(installed.exit_status, 0) << "mariadb-install-db failed";
+  return Value::NewArray({Value("--no-defaults"), Value("--datadir=" + data.string()),
+                          Value("--tmpdir=" + (dir / "tmp").string()), Value("--innodb-buffer-pool-size=32M")});
+}
+
+TEST(EmbeddedServerObject, RunsStatementsAndQueries) {
+  static const TempDir dir;  // outlives the embedded server, which ends at process exit
+  static const Value options = EmbeddedOptions(dir);
+  RecordingErrorHandler errors;
+  auto srv = TQuellarSrv::Embedded(Value(), options, Value::NewArray({Value("quellar_test")}));
+  ASSERT_FALSE(srv->lError) << ErrorMessageText(errors.records().at(0));
+  EXPECT_GT(srv->hMysql.asInt(), 0);
+  EXPECT_FALSE(srv->lReConnect);
+  EXPECT_EQ(srv->cHost, "");
+  ASSERT_TRUE(srv->SqlQuery("CREATE DATABASE embedded_db"));
+  ASSERT_TRUE(srv->SelectDB(Value("embedded_db")));
+  ASSERT_TRUE(srv->SqlQuery("CREATE TABLE t (id INT, name VARCHAR(10))"));
+  ASSERT_TRUE(srv->SqlQuery("INSERT INTO t VALUES (1, 'one'), (2, 'two')"));
+  auto q = srv->Query("SELECT id, name FROM t ORDER BY id");
+  EXPECT_EQ(q->LastRec(), 2);
+  q->GoBottom();
+  EXPECT_EQ(q->FieldGet(Value("id")).asInt(), 2);
+  q->End();
+  EXPECT_TRUE(errors.records().empty());
+
+  // A database the embedded server does not have: reported, object ended.
+  auto missing = TQuellarSrv::Embedded(Value("no_such_db"), options, Value::NewArray({Value("quellar_test")}));
+  EXPECT_TRUE(missing->lError);
+  EXPECT_EQ(missing->hMysql.asInt(), 0);
+  ASSERT_EQ(errors.records().size(), 1u);
+  EXPECT_EQ(errors.records()[0].subsystem, "MYSQL");
+  srv->End();
+}
+
+}  // namespace
+}  // namespace quellar::test
