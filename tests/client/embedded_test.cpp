@@ -24,13 +24,17 @@ Value TextArray(const std::vector<std::string>& texts) {
   return array;
 }
 
-// A data directory made by mariadb-install-db.
+// A data directory made by mariadb-install-db. Its bootstrap server gets a
+// temporary directory of its own: in the shared one, installs running side by
+// side remove each other's temporary tables.
 std::filesystem::path InstalledDataDirectory(const TempDir& dir) {
   const std::filesystem::path data = dir / "data";
+  std::filesystem::create_directories(dir / "tmp");
   const CommandResult installed =
       RunCommand("mariadb-install-db --no-defaults --datadir=" + ShellQuote(data.string()) +
-                 " --auth-root-authentication-method=normal --skip-test-db >/dev/null 2>&1");
-  EXPECT_EQ(installed.exit_status, 0) << "mariadb-install-db failed";
+                 " --tmpdir=" + ShellQuote((dir / "tmp").string()) +
+                 " --auth-root-authentication-method=normal --skip-test-db 2>&1");
+  EXPECT_EQ(installed.exit_status, 0) << "mariadb-install-db failed:\n" << installed.output;
   return data;
 }
 
