@@ -1,0 +1,36 @@
+// One edge of a range's border: LineStyle and Weight.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/automation/detail/area.h"
+#include "platform/automation/detail/automation_object.h"
+#include "platform/automation/detail/cell_style.h"
+
+namespace quellar::platform::automation {
+
+/// The line along one edge of the range: the given side of each cell on that
+/// edge. LineStyle (a LineStyle of detail/cell_style.h; none removes the
+/// line) and Weight (a LineWeight): assigning one keeps the other, and a
+/// weight given to no line draws a continuous one. Reading reads the edge's
+/// first cell.
+class Border final : public detail::AutomationObject {
+ public:
+  Border(std::shared_ptr<detail::ApplicationState> app, std::shared_ptr<detail::WorkbookState> book,
+         const detail::Area& area, detail::Edge edge);
+  std::string_view className() const override { return "Border"; }
+
+ protected:
+  const Dispatch& dispatchTable() const override;
+
+ private:
+  static Dispatch BuildTable();
+  detail::BorderLine line() const;
+  void change(const std::function<detail::BorderLine(detail::BorderLine)>& how);
+
+  detail::Area cells_;  ///< the cells along the edge
+  detail::Attribute side_;
+};
+
+}  // namespace quellar::platform::automation

@@ -1,0 +1,60 @@
+#include "platform/automation/detail/cell_text.h"
+
+#include "platform/automation/detail/area.h"
+#include "platform/automation/detail/refusal.h"
+
+namespace quellar::platform::automation::detail {
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+bool Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The length of the valid UTF-8 sequence at the start of `s`, 0 when none.
+size_t SequenceLength(std::string_view s) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                  : lead >= 0xE0 && lead <= 0xEF ? 3
+                  : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                 : 0;
+  if (length == 0 || s.size() < length) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    if (!Continuation(byte(i))) return 0;
+  }
+  // Overlong forms, UTF-16 surrogates and code points above U+10FFFF.
+  if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) > 0x9F) || (lead == 0xF0 && byte(1) < 0x90) ||
+      (lead == 0xF4 && byte(1) > 0x8F)) {
+    return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
+std::string CellText(std::string_view bytes, const EntryPlace& place) {
+  bytes = bytes.substr(0, bytes.find('\0'));
+  std::string text;
+  text.reserve(bytes.size());
+  size_t units = 0;
+  while (!bytes.empty()) {
+    const size_t length = SequenceLength(bytes);
+    if (length == 0) {
+      text += kReplacement;
+      bytes.remove_prefix(1);
+      ++units;
+      continue;
+    }
+    text.append(bytes.substr(0, length));
+    bytes.remove_prefix(length);
+    units += length == 4 ? 2 : 1;
+  }
+  if (units > kMaxCellText) {
+    Decline(std::string(place.member) + ": cell " + CellName(place.row, place.column) + ": a text of " +
+            Grouped(static_cast<int64_t>(units)) + " characters is longer than the 32,767 a cell holds");
+  }
+  return text;
+}
+
+}  // namespace quellar::platform::automation::detail

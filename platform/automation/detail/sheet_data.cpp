@@ -1,0 +1,113 @@
+#include "platform/automation/detail/sheet_data.h"
+
+namespace quellar::platform::automation::detail {
+namespace {
+
+bool IsGeneral(const std::optional<AttributeValue>& format) {
+  return !format || std::get<std::string>(*format) == "General";
+}
+
+}  // namespace
+
+const Cell* SheetData::find(int32_t row, int32_t column) const {
+  auto it = rows_.find(row);
+  if (it == rows_.end() || static_cast<size_t>(column) > it->second.cells.size()) return nullptr;
+  return &it->second.cells[column - 1];
+}
+
+Cell& SheetData::cell(int32_t row, int32_t column) {
+  std::vector<Cell>& cells = rows_[row].cells;
+  if (cells.size() < static_cast<size_t>(column)) cells.resize(column);
+  return cells[column - 1];
+}
+
+uint32_t SheetData::rowStyle(int32_t row) const {
+  auto it = rows_.find(row);
+  return it == rows_.end() ? 0 : it->second.style;
+}
+
+uint32_t SheetData::columnStyle(int32_t column) const {
+  auto it = columns_.find(column);
+  return it == columns_.end() ? 0 : it->second.style;
+}
+
+void SheetData::setContent(int32_t row, int32_t column, CellContent content) {
+  if (std::holds_alternative<std::monostate>(content)) {
+    // Clearing leaves no cell behind where there was none.
+    if (find(row, column) != nullptr) cell(row, column).content = std::monostate{};
+    return;
+  }
+  const bool typedDate = std::holds_alternative<Date>(content);
+  if (typedDate && IsGeneral(attribute(row, column, Attribute::kNumberFormat))) {
+    Cell& target = cell(row, column);
+    target.style = styles_.with(target.style, Attribute::kNumberFormat, std::string(kDateEntryFormat));
+  }
+  cell(row, column).content = std::move(content);
+}
+
+const std::optional<AttributeValue>& SheetData::layer(uint32_t own, uint32_t row, uint32_t column, Attribute a) const {
+  if (const auto& value = Get(styles_[own], a)) return value;
+  if (const auto& value = Get(styles_[row], a)) return value;
+  return Get(styles_[column], a);
+}
+
+const std::optional<AttributeValue>& SheetData::attribute(int32_t row, int32_t column, Attribute a) const {
+  const Cell* c = find(row, column);
+  return layer(c != nullptr ? c->style : 0, rowStyle(row), columnStyle(column), a);
+}
+
+Style SheetData::layeredStyle(uint32_t own, uint32_t row, uint32_t column) const {
+  Style style;
+  for (size_t a = 0; a < kAttributeCount; ++a) style[a] = layer(own, row, column, static_cast<Attribute>(a));
+  return style;
+}
+
+void SheetData::apply(const Area& area, Attribute a, const Change& change) {
+  if (area.wholeColumns()) {
+    for (int32_t column = area.left; column <= area.right; ++column) applyToColumn(column, a, change);
+  } else if (area.wholeRows()) {
+    for (int32_t row = area.top; row <= area.bottom; ++row) applyToRow(row, a, change);
+  } else {
+    for (int32_t row = area.top; row <= area.bottom; ++row) {
+      for (int32_t column = area.left; column <= area.right; ++column) {
+        AttributeValue value = change(attribute(row, column, a));
+        Cell& target = cell(row, column);
+        target.style = styles_.with(target.style, a, std::move(value));
+      }
+    }
+  }
+}
+
+void SheetData::applyToColumn(int32_t column, Attribute a, const Change& change) {
+  // Cells that would hide the column's new value, by their own setting or
+  // their row's, take it themselves, as the application does.
+  for (auto& [row, data] : rows_) {
+    const Cell* own = find(row, column);
+    const bool hidden = (own != nullptr && Get(styles_[own->style], a)) || Get(styles_[data.style], a);
+    if (!hidden) continue;
+    AttributeValue value = change(attribute(row, column, a));
+    Cell& target = cell(row, column);
+    target.style = styles_.with(target.style, a, std::move(value));
+  }
+  ColumnData& data = columns_[column];
+  data.style = styles_.with(data.style, a, change(Get(styles_[data.style], a)));
+}
+
+void SheetData::applyToRow(int32_t row, Attribute a, const Change& change) {
+  RowData& data = rows_[row];
+  for (Cell& target : data.cells) {
+    if (const auto& own = Get(styles_[target.style], a)) target.style = styles_.with(target.style, a, change(own));
+  }
+  data.style = styles_.with(data.style, a, change(Get(styles_[data.style], a)));
+}
+
+void SheetData::setWidth(int32_t left, int32_t right, double width) {
+  for (int32_t column = left; column <= right; ++column) columns_[column].width = width;
+}
+
+double SheetData::width(int32_t column) const {
+  auto it = columns_.find(column);
+  return it != columns_.end() && it->second.width ? *it->second.width : kStandardColumnWidth;
+}
+
+}  // namespace quellar::platform::automation::detail

@@ -1,0 +1,86 @@
+// What a sheet records: the content and own style of each cell, the styles
+// and widths of whole rows and columns, and the selection. Formatting a whole
+// row or column behaves as in the application: what is set last wins.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "core/date.h"
+#include "platform/automation/detail/area.h"
+#include "platform/automation/detail/cell_style.h"
+
+namespace quellar::platform::automation::detail {
+
+/// A formula in the application's own (English) form, "=" included.
+struct Formula {
+  std::string text;
+  friend bool operator==(const Formula&, const Formula&) = default;
+};
+
+/// Nothing, a finite number, a text, a logical, a date, a formula.
+using CellContent = std::variant<std::monostate, double, std::string, bool, Date, Formula>;
+
+struct Cell {
+  CellContent content;
+  uint32_t style = 0;  ///< own attributes, in the sheet's StyleTable
+};
+
+struct RowData {
+  std::vector<Cell> cells;  ///< by column, from column 1
+  uint32_t style = 0;
+};
+
+struct ColumnData {
+  std::optional<double> width;  ///< in characters; the standard width when unset
+  uint32_t style = 0;
+};
+
+inline constexpr double kStandardColumnWidth = 8.43;
+inline constexpr const char* kDateEntryFormat = "yyyy-mm-dd";
+
+class SheetData {
+ public:
+  using Change = std::function<AttributeValue(const std::optional<AttributeValue>& current)>;
+
+  const Cell* find(int32_t row, int32_t column) const;
+  /// Stores content; a date entered where the number format is General also
+  /// gets the format "yyyy-mm-dd", as the application formats a typed date.
+  void setContent(int32_t row, int32_t column, CellContent content);
+
+  /// The attribute in force at a cell: its own, else its row's, else its column's.
+  const std::optional<AttributeValue>& attribute(int32_t row, int32_t column, Attribute a) const;
+  /// All attributes in force at a cell with these own, row and column styles.
+  Style layeredStyle(uint32_t own, uint32_t row, uint32_t column) const;
+  /// Sets an attribute over an area; each new value is computed from the one
+  /// in force where it is stored.
+  void apply(const Area& area, Attribute a, const Change& change);
+
+  void setWidth(int32_t left, int32_t right, double width);
+  double width(int32_t column) const;
+
+  const std::map<int32_t, RowData>& rows() const { return rows_; }
+  const std::map<int32_t, ColumnData>& columns() const { return columns_; }
+  const StyleTable& styles() const { return styles_; }
+
+  Area selection = Area::Cell(1, 1);
+
+ private:
+  Cell& cell(int32_t row, int32_t column);
+  uint32_t rowStyle(int32_t row) const;
+  uint32_t columnStyle(int32_t column) const;
+  const std::optional<AttributeValue>& layer(uint32_t own, uint32_t row, uint32_t column, Attribute a) const;
+  void applyToColumn(int32_t column, Attribute a, const Change& change);
+  void applyToRow(int32_t row, Attribute a, const Change& change);
+
+  std::map<int32_t, RowData> rows_;
+  std::map<int32_t, ColumnData> columns_;
+  StyleTable styles_;
+};
+
+}  // namespace quellar::platform::automation::detail

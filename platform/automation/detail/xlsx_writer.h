@@ -1,0 +1,16 @@
+// Writes a recorded sheet as an .xlsx workbook with libxlsxwriter: contents,
+// formats, row and column styles, widths and the selection. Formulas are
+// stored with an empty result, so that the opening application computes them.
+#pragma once
+
+#include <string>
+
+#include "platform/automation/detail/sheet_data.h"
+
+namespace quellar::platform::automation::detail {
+
+/// Writes the workbook of one sheet, "Sheet1", to `path`, replacing any file
+/// there; refuses (kException) when the file cannot be written.
+void WriteXlsx(const SheetData& sheet, const std::string& path);
+
+}  // namespace quellar::platform::automation::detail

@@ -1,0 +1,30 @@
+// The font of a range: Bold.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/automation/detail/area.h"
+#include "platform/automation/detail/automation_object.h"
+
+namespace quellar::platform::automation {
+
+/// Bold: assigning sets it for every cell of the range (for a whole row or
+/// column, for the row or column itself); reading reads the first cell.
+class Font final : public detail::AutomationObject {
+ public:
+  Font(std::shared_ptr<detail::ApplicationState> app, std::shared_ptr<detail::WorkbookState> book,
+       const detail::Area& area)
+      : AutomationObject(std::move(app), std::move(book)), area_(area) {}
+  std::string_view className() const override { return "Font"; }
+
+ protected:
+  const Dispatch& dispatchTable() const override;
+
+ private:
+  static Dispatch BuildTable();
+
+  detail::Area area_;
+};
+
+}  // namespace quellar::platform::automation

@@ -1,0 +1,24 @@
+#include "platform/automation/workbooks.h"
+
+#include "platform/automation/detail/arguments.h"
+#include "platform/automation/workbook.h"
+
+namespace quellar::platform::automation {
+
+Dispatch Workbooks::BuildTable() {
+  Dispatch d;
+  detail::Members<Workbooks>(d).method("Add", [](Workbooks& w, Args& args) {
+    detail::Arguments(args, 0);
+    auto book = std::make_shared<detail::WorkbookState>();
+    w.app_->workbooks.push_back(book);
+    return Value(std::make_shared<Workbook>(w.app_, std::move(book)));
+  });
+  return d;
+}
+
+const Dispatch& Workbooks::dispatchTable() const {
+  static const Dispatch table = BuildTable();
+  return table;
+}
+
+}  // namespace quellar::platform::automation

@@ -1,0 +1,250 @@
+// The workbook files that SaveAs writes, as an independent reader sees them:
+// values and their types, formats, bold rows, borders, alignment, wrapping,
+// column widths, formulas and the selection.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/error.h"
+#include "platform/automation/result.h"
+#include "tests/automation/excel_calls.h"
+#include "tests/automation/workbook_dump.h"
+#include "tests/support/temp_dir.h"
+
+namespace quellar::platform::automation {
+namespace {
+
+using test::Block;
+using test::Call;
+using test::Cell;
+using test::DumpWorkbook;
+using test::PasteBlock;
+using test::Put;
+using test::StartExcel;
+
+// A query's columns as the export sets them up: id N(5), name C(10),
+// amount N(10,2), born D, notes M, active L.
+test::Report QueryReport(const char* amountFormat, std::vector<std::string> lines) {
+  test::Report report;
+  report.columns = {
+      {"id", 'N', 5, "0"}, {"name", 'C', 10}, {"amount", 'N', 10, amountFormat}, {"born", 'D', 8, "dd/mm/yyyy"},
+      {"notes", 'M', 10},  {"active", 'L', 1}};
+  report.lines = std::move(lines);
+  report.totals = true;
+  return report;
+}
+
+// What the report of three rows holds, under any language.
+constexpr const char* kQueryReport = R"dump(column A width=7 format=0 align=right
+column B width=12
+column C width=12 format=#,##0.00 align=right
+column D width=10 format=dd/mm/yyyy align=right
+column E width=254 wrap
+column F width=6
+row 1 bold
+row 5 bold
+A1 text "id" format=0 bold align=right bottom=medium
+B1 text "name" bold bottom=medium
+C1 text "amount" format=#,##0.00 bold align=right bottom=medium
+D1 text "born" format=dd/mm/yyyy bold align=right bottom=medium
+E1 text "notes" bold wrap bottom=medium
+F1 text "active" bold bottom=medium
+A2 number 1 format=0 align=right
+B2 text "Ann       "
+C2 number 1234.5 format=#,##0.00 align=right
+D2 date 2024-03-05 format=dd/mm/yyyy align=right
+E2 text "first line" wrap
+F2 logical TRUE
+A3 number 2 format=0 align=right
+B3 text "Bob       "
+C3 number -0.25 format=#,##0.00 align=right
+D3 date 1999-12-31 format=dd/mm/yyyy align=right
+F3 logical FALSE
+A4 number 3 format=0 align=right bottom=medium
+B4 text "          " bottom=medium
+C4 number 0 format=#,##0.00 align=right bottom=medium
+D4 text "    -  -  " format=dd/mm/yyyy align=right bottom=medium
+E4 text "x" wrap bottom=medium
+F4 logical TRUE bottom=medium
+A5 formula "=SUM(A2:A4)" format=0 bold align=right
+C5 formula "=SUM(C2:C4)" format=#,##0.00 bold align=right
+D5 blank format=dd/mm/yyyy bold align=right
+E5 blank bold wrap
+)dump";
+
+TEST(Xlsx, AReportWithHeaderAndTotals) {
+  const test::LocaleScope locale("en_US.UTF-8");
+  const quellar::test::TempDir dir;
+  test::Report report = QueryReport("#,##0.00", {
+                                                    "    1\tAnn       \t   1234.50\t2024-03-05\tfirst line\tTRUE\t",
+                                                    "    2\tBob       \t     -0.25\t1999-12-31\t\tFALSE\t",
+                                                    "    3\t          \t      0.00\t    -  -  \tx\tTRUE\t",
+                                                });
+  RecordingErrorHandler errors;
+  WriteReport(StartExcel(), report, dir / "report.xlsx");
+  EXPECT_TRUE(errors.records().empty());
+  EXPECT_EQ(DumpWorkbook(dir / "report.xlsx"), kQueryReport);
+}
+
+// The user's own forms go in through the *Local members and the pasted text;
+// the file holds the application's English forms.
+TEST(Xlsx, AGermanReportMakesTheSameFile) {
+  const test::LocaleScope locale("de_DE.UTF-8");
+  const quellar::test::TempDir dir;
+  test::Report report = QueryReport("#.##0,00", {
+                                                    "    1\tAnn       \t   1234,50\t2024-03-05\tfirst line\tWAHR\t",
+                                                    "    2\tBob       \t     -0,25\t1999-12-31\t\tFALSCH\t",
+                                                    "    3\t          \t      0,00\t    -  -  \tx\twahr\t",
+                                                });
+  report.sumWord = "SUMME";
+  // One row per block: three pastes.
+  report.blockRows = 1;
+  RecordingErrorHandler errors;
+  WriteReport(StartExcel(), report, dir / "bericht.xlsx");
+  EXPECT_TRUE(errors.records().empty());
+  EXPECT_EQ(DumpWorkbook(dir / "bericht.xlsx"), kQueryReport);
+}
+
+TEST(Xlsx, TheFormattingSetLastWins) {
+  const quellar::test::TempDir dir;
+  const test::Excel excel = StartExcel();
+  const Value& sheet = excel.sheet;
+  Put(Cell(sheet, 1, 1), "Value", 1);
+  Put(Cell(sheet, 2, 1), "Value", 2);
+  Put(Cell(sheet, 1, 3), "Value", "c");
+  Put(Call(sheet, "Columns", {1}), "NumberFormat", "0.00");
+  Put(Call(Call(sheet, "Rows", {1}), "Font"), "Bold", true);
+  // The column's later setting reaches into the bold row.
+  Put(Call(Call(sheet, "Columns", {1}), "Font"), "Bold", false);
+  Put(Cell(sheet, 2, 1), "NumberFormat", "0.000");
+  Put(Call(sheet, "Columns", {2}), "HorizontalAlignment", -4108);
+  Put(Call(sheet, "Columns", {3}), "WrapText", true);
+  Put(Call(sheet, "Rows", {1}), "WrapText", false);
+  Call(excel.book, "SaveAs", {(dir / "formats.xlsx").string()});
+  EXPECT_EQ(DumpWorkbook(dir / "formats.xlsx"), R"dump(column A format=0.00
+column B align=center
+column C wrap
+row 1 bold
+A1 number 1 format=0.00
+B1 blank bold align=center
+C1 text "c" bold
+A2 number 2 format=0.000
+)dump");
+}
+
+TEST(Xlsx, BordersAndAlignments) {
+  const quellar::test::TempDir dir;
+  const test::Excel excel = StartExcel();
+  const Value& sheet = excel.sheet;
+  struct Line {
+    int lineStyle;
+    int weight;
+  };
+  const Line lines[] = {{1, 1}, {1, 2}, {1, -4138}, {1, 4}, {-4115, 2}, {-4115, -4138}, {-4118, 2}, {-4119, 2}};
+  int row = 1;
+  for (const Line& line : lines) {
+    const Value border = Call(Cell(sheet, row++, 1), "Borders", {9});
+    Put(border, "LineStyle", line.lineStyle);
+    Put(border, "Weight", line.weight);
+  }
+  // A weight alone draws a continuous line; no line removes one.
+  Put(Call(Cell(sheet, row++, 1), "Borders", {9}), "Weight", 4);
+  Put(Call(Cell(sheet, 1, 1), "Borders", {9}), "LineStyle", -4142);
+  for (int edge = 7; edge <= 10; ++edge) Put(Call(Block(sheet, 2, 3, 3, 4), "Borders", {edge}), "LineStyle", 1);
+  const int alignments[] = {1, -4131, -4108, -4152, 5, -4130, 7, -4117};
+  int column = 6;
+  for (int alignment : alignments) Put(Cell(sheet, 1, column++), "HorizontalAlignment", alignment);
+  Call(excel.book, "SaveAs", {(dir / "lines.xlsx").string()});
+  // F1's general alignment is what a new cell has.
+  EXPECT_EQ(DumpWorkbook(dir / "lines.xlsx"), R"dump(G1 blank align=left
+H1 blank align=center
+I1 blank align=right
+J1 blank align=fill
+K1 blank align=justify
+L1 blank align=centerContinuous
+M1 blank align=distributed
+A2 blank bottom=thin
+C2 blank left=thin top=thin
+D2 blank top=thin right=thin
+A3 blank bottom=medium
+C3 blank left=thin bottom=thin
+D3 blank bottom=thin right=thin
+A4 blank bottom=thick
+A5 blank bottom=dashed
+A6 blank bottom=mediumDashed
+A7 blank bottom=dotted
+A8 blank bottom=double
+A9 blank bottom=thick
+)dump");
+}
+
+TEST(Xlsx, ColumnWidthsAndTheSelection) {
+  const quellar::test::TempDir dir;
+  const test::Excel excel = StartExcel();
+  const Value& sheet = excel.sheet;
+  Put(Call(sheet, "Range", {Call(sheet, "Columns", {2}), Call(sheet, "Columns", {4})}), "ColumnWidth", 20);
+  Put(Call(sheet, "Columns", {6}), "ColumnWidth", 254);
+  Put(Cell(sheet, 1, 8), "ColumnWidth", 0);
+  Put(Cell(sheet, 3, 3), "Value", "x");
+  Call(Block(sheet, 2, 2, 3, 3), "Select");
+  Call(excel.book, "SaveAs", {(dir / "widths.xlsx").string()});
+  EXPECT_EQ(DumpWorkbook(dir / "widths.xlsx"), R"dump(columns B:D width=20
+column F width=254
+column H width=0
+C3 text "x"
+selection B2:C3
+)dump");
+}
+
+TEST(Xlsx, TheSheetsLastCell) {
+  const quellar::test::TempDir dir;
+  const test::Excel excel = StartExcel();
+  Put(Cell(excel.sheet, 1048576, 16384), "Value", 1);
+  Put(Cell(excel.sheet, 1048576, 1), "Formula", "=SUM(XFD1048576)");
+  Call(excel.book, "SaveAs", {(dir / "last.xlsx").string()});
+  EXPECT_EQ(DumpWorkbook(dir / "last.xlsx"), R"dump(A1048576 formula "=SUM(XFD1048576)"
+XFD1048576 number 1
+)dump");
+}
+
+TEST(Xlsx, SaveAsNamesAndFailures) {
+  const quellar::test::TempDir dir;
+  const test::Excel excel = StartExcel();
+  Put(Cell(excel.sheet, 1, 1), "Value", "saved");
+  RecordingErrorHandler errors;
+  Call(excel.book, "SaveAs", {(dir / "plain").string()});
+  EXPECT_TRUE(std::filesystem::exists(dir / "plain.xlsx"));
+  Call(excel.book, "SaveAs", {(dir / "named.xls").string()});
+  // The reader goes by the name: the same content under .xlsx.
+  std::filesystem::copy_file(dir / "named.xls", dir / "named.xlsx");
+  EXPECT_EQ(DumpWorkbook(dir / "named.xlsx"), "A1 text \"saved\"\n");
+  EXPECT_TRUE(errors.records().empty());
+
+  const std::string missing = (dir / "no such folder" / "book.xlsx").string();
+  Call(excel.book, "SaveAs", {missing});
+  ASSERT_EQ(errors.records().size(), 1u);
+  EXPECT_EQ(errors.records()[0].description,
+            "DISP_E_EXCEPTION: SaveAs: cannot create " + missing + ": No such file or directory");
+  EXPECT_EQ(LastResult(), Result::kException);
+}
+
+TEST(Xlsx, CloseSavesUnderTheNameOrDiscards) {
+  const quellar::test::TempDir dir;
+  const test::Excel excel = StartExcel();
+  Put(Cell(excel.sheet, 1, 1), "Value", "first");
+  Call(excel.book, "SaveAs", {(dir / "book.xlsx").string()});
+  Put(Cell(excel.sheet, 1, 1), "Value", "second");
+  Call(excel.book, "Close", {true});
+  EXPECT_EQ(DumpWorkbook(dir / "book.xlsx"), "A1 text \"second\"\n");
+
+  const test::Excel other = StartExcel();
+  Put(Cell(other.sheet, 1, 1), "Value", "first");
+  Call(other.book, "SaveAs", {(dir / "other.xlsx").string()});
+  Put(Cell(other.sheet, 1, 1), "Value", "lost");
+  Call(other.book, "Close", {false});
+  EXPECT_EQ(DumpWorkbook(dir / "other.xlsx"), "A1 text \"first\"\n");
+}
+
+}  // namespace
+}  // namespace quellar::platform::automation
