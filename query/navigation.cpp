@@ -55,9 +55,9 @@ int64_t TQuellarQry::Skip(const Value& count) {
   int64_t before = nRecNo;
   nRecNo += step;
   if (GetRow(Value(static_cast<long long>(nRecNo))) > 0 && step != 0) {
-    Value self(std::static_pointer_cast<TQuellarQry>(shared_from_this()));
-    if (Eof() && bEof.isCallback()) bEof.call({self});
-    if (Bof() && bBof.isCallback()) bBof.call({self});
+    auto self = [this] { return Value(std::static_pointer_cast<TQuellarQry>(shared_from_this())); };
+    if (Eof() && bEof.isCallback()) bEof.call({self()});
+    if (Bof() && bBof.isCallback()) bBof.call({self()});
   }
   return nRecNo - before;
 }
