@@ -206,6 +206,20 @@ TEST_F(LoadingTest, BuffersCompareKeysWithoutCaseFromTheFirstLoadOn) {
   EXPECT_EQ(q->hRow.get(Value("_NAME")).text().substr(0, 3), "Ann");
 }
 
+TEST_F(LoadingTest, TheDescriptorsFollowTheCaseSettingOfTheLoad) {
+  Exec("CREATE TABLE Mixed (Id INT)");
+  Exec("INSERT INTO Mixed VALUES (5)");
+  auto q = Query("SELECT Id FROM Mixed");
+  EXPECT_EQ(q->aStructure.at(1).at(1).text(), "id");
+  EXPECT_EQ(q->aStructure.at(1).at(2).text(), "mixed");
+  ScopedSetting caseSensitive(Q_SETCASESENSITIVE, true);
+  q->LoadQuery();
+  EXPECT_EQ(q->aStructure.at(1).at(1).text(), "id");
+  EXPECT_EQ(q->aStructure.at(1).at(2).text(), "Mixed");
+  EXPECT_EQ(q->FieldGet(Value("ID")).asInt(), 5);  // the key keeps its case, the buffer ignores it
+  EXPECT_TRUE(errors_.records().empty());
+}
+
 TEST_F(LoadingTest, ColumnsThatShareANameShareOneEntry) {
   auto q = Query("SELECT name AS x, city AS X FROM clientes ORDER BY id");
   EXPECT_EQ(q->hRow.size(), 1u);
