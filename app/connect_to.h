@@ -1,0 +1,22 @@
+// The connection of the program: the settings of connect.ini and the server
+// object made from them.
+#pragma once
+
+#include <memory>
+
+#include "server/server.h"
+
+namespace quellar::app {
+
+/// The file the connection settings are read from, in the current directory.
+inline constexpr const char* kSettingsFile = "./connect.ini";
+
+/// Reads section "mysql" of kSettingsFile, keys "host", "user", "psw",
+/// "port", "dbname" and "flags" in this order, and connects with them.
+/// A missing file, section or key raises the bound error through the
+/// current handler before any connection is tried. A failed connection
+/// (any error raised while the server object is made) is dropped without a
+/// word and gives null.
+std::shared_ptr<TQuellarSrv> ConnectTo();
+
+}  // namespace quellar::app

@@ -1,0 +1,12 @@
+// quellar-export: copies the rows of "SELECT * FROM clientes" into client.dbf,
+// with the connection settings of connect.ini. Arguments are ignored.
+#include "app/main_routine.h"
+#include "core/error.h"
+
+int main() {
+  quellar::app::Main();
+  // The exit hooks hold the table layer's exit function, which closes the
+  // table the export left open and writes its final header.
+  quellar::RunExitHooks();
+  return 0;
+}

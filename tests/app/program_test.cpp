@@ -1,0 +1,451 @@
+// The exporter program as a user runs it, against the throwaway server: on a
+// pseudo-terminal read through a model of the screen, and with its output
+// going to a pipe. Settings that are missing, connections that fail, runs
+// that succeed, a run that fails half-way, and what the table file then holds.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_server.h"
+#include "tests/support/vt_screen.h"
+
+namespace quellar::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr platform::Size kScreen{24, 80};
+// What the terminal shows before the program starts, as written and as the
+// terminal passes it on (its line discipline turns LF into CR LF).
+constexpr std::string_view kEarlierOutput = "earlier output\n";
+constexpr std::string_view kEarlierReceived = "earlier output\r\n";
+constexpr const char* kBoundReport = "\nError BASE/1132  Bound error: array access\nCalled from ";
+
+// The keys of section "mysql" in the order the program reads them.
+const std::vector<std::string> kKeys = {"host", "user", "psw", "port", "dbname", "flags"};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// The program, started in `dir` with `args`; its error output goes to
+// `errors`. Runs in the child that RunOnTerminal or RunWithPipedOutput made.
+int ExecProgram(const fs::path& dir, const fs::path& errors, const std::vector<std::string>& args) {
+  if (::chdir(dir.c_str()) != 0) return 126;
+  const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0) return 126;
+  ::close(fd);
+  std::vector<char*> argv{const_cast<char*>(QUELLAR_EXPORT_PROGRAM)};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  ::execv(QUELLAR_EXPORT_PROGRAM, argv.data());
+  return 127;
+}
+
+// What one run left: exit status, what the terminal or the pipe got, the
+// error output, and on a terminal what the screen showed when keys were typed.
+struct RunResult {
+  int status = -1;
+  std::string output;
+  std::string errors;
+  std::vector<std::string> screenAtKeys;
+};
+
+bool ShowsChoices(const std::vector<std::string>& rows) {
+  return std::any_of(rows.begin(), rows.end(),
+                     [](const std::string& row) { return row.find("[Q]uit") != std::string::npos; });
+}
+
+// The text lines inside a message box drawn on `rows` ("| text |"), trimmed.
+std::vector<std::string> BoxLines(const std::vector<std::string>& rows) {
+  std::vector<std::string> lines;
+  for (const std::string& row : rows) {
+    const size_t left = row.find("| ");
+    const size_t right = row.rfind(" |");
+    if (left == std::string::npos || right == std::string::npos || right <= left) continue;
+    std::string inner = row.substr(left + 2, right - left - 2);
+    inner.erase(0, inner.find_first_not_of(' '));
+    inner.erase(inner.find_last_not_of(' ') + 1);
+    if (!inner.empty()) lines.push_back(inner);
+  }
+  return lines;
+}
+
+// A loopback port that takes connections without ever answering them, to
+// tell whether the program tried to connect.
+class Listener {
+ public:
+  Listener() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd_, 8) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      ADD_FAILURE() << "no listening socket: " << errno;
+    }
+    port_ = ntohs(address.sin_port);
+  }
+  ~Listener() { ::close(fd_); }
+  Listener(const Listener&) = delete;
+  Listener& operator=(const Listener&) = delete;
+
+  int port() const { return port_; }
+  /// Whether a connection arrived since the last call.
+  bool Contacted() {
+    const int connection = ::accept(fd_, nullptr, nullptr);
+    if (connection < 0) return false;
+    ::close(connection);
+    return true;
+  }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+// A port on which nothing listens.
+int ClosedPort() {
+  const Listener listener;
+  return listener.port();
+}
+
+// The header's record count, header length and record length.
+struct DbfHeader {
+  uint32_t records = 0;
+  uint16_t headerLength = 0;
+  uint16_t recordLength = 0;
+};
+
+DbfHeader HeaderOf(const std::string& bytes) {
+  const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes.at(i))); };
+  return {byte(4) | byte(5) << 8 | byte(6) << 16 | byte(7) << 24, static_cast<uint16_t>(byte(8) | byte(9) << 8),
+          static_cast<uint16_t>(byte(10) | byte(11) << 8)};
+}
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server_ = TestServer::FromEnvironment();
+    database_ = "quellar_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    database_.resize(std::min<size_t>(database_.size(), 64));
+    ASSERT_EQ(SqlIn("", "DROP DATABASE IF EXISTS " + database_ + "; CREATE DATABASE " + database_), "");
+  }
+  void TearDown() override { SqlIn("", "DROP DATABASE IF EXISTS " + database_); }
+
+  /// Runs statements with the mariadb client, in `database` unless it is
+  /// empty, and gives back what they print.
+  std::string SqlIn(const std::string& database, const std::string& statements) {
+    const CommandResult result =
+        RunCommand("MYSQL_PWD=" + ShellQuote(server_.password) + " mariadb --no-defaults --protocol=SOCKET --socket=" +
+                   ShellQuote(server_.socket) + " --user=" + ShellQuote(server_.user) +
+                   " --batch --skip-column-names --execute=" + ShellQuote(statements) + " " + ShellQuote(database));
+    EXPECT_EQ(result.exit_status, 0) << statements;
+    return result.output;
+  }
+  std::string Sql(const std::string& statements) { return SqlIn(database_, statements); }
+
+  /// A table clientes of `rows` rows with an id and a name.
+  void MakeClients(int rows) {
+    Sql("CREATE TABLE clientes (id INT PRIMARY KEY, name VARCHAR(20))");
+    if (rows > 0) {
+      Sql("INSERT INTO clientes SELECT seq, CONCAT('client ', seq) FROM seq_1_to_" + std::to_string(rows));
+    }
+  }
+
+  /// The six settings of a working connection to the test's database.
+  std::vector<std::pair<std::string, std::string>> Settings() const {
+    return {{"host", server_.host},
+            {"user", server_.user},
+            {"psw", server_.password},
+            {"port", std::to_string(server_.port)},
+            {"dbname", database_},
+            {"flags", "0"}};
+  }
+
+  static std::string SettingsText(const std::vector<std::pair<std::string, std::string>>& settings,
+                                  const std::string& section = "mysql") {
+    std::string text = section.empty() ? "" : "[" + section + "]\n";
+    for (const auto& [key, value] : settings) text += key + "=" + value + "\n";
+    return text;
+  }
+
+  void WriteSettings(const std::string& text) { WriteFile(work_ / "connect.ini", text); }
+
+  /// The program on a pseudo-terminal, typing `keys` once the screen shows
+  /// the choices of a message box. Before it starts, the terminal shows a
+  /// line of earlier output.
+  RunResult OnTerminal(const std::vector<std::string>& keys = {}, const std::vector<std::string>& args = {},
+                       platform::Size size = kScreen) {
+    std::vector<std::string> screenAtKeys;
+    const auto typist = [&](const std::string& received) {
+      if (!screenAtKeys.empty()) return std::vector<std::string>{};
+      VtScreen screen(size);
+      screen.Feed(received);
+      if (!ShowsChoices(screen.Rows())) return std::vector<std::string>{};
+      screenAtKeys = screen.Rows();
+      return keys;
+    };
+    const ChildResult child = RunOnTerminal(
+        [&] {
+          if (::write(STDOUT_FILENO, kEarlierOutput.data(), kEarlierOutput.size()) < 0) return 125;
+          return ExecProgram(work_.path(), logs_ / "errors.txt", args);
+        },
+        size, typist);
+    return {child.exit_status, child.terminal, ReadFile(logs_ / "errors.txt"), screenAtKeys};
+  }
+
+  /// The program with no terminal at all: standard input is empty, the
+  /// output goes to a pipe.
+  RunResult Piped() {
+    const ChildResult child = RunWithPipedOutput([&] { return ExecProgram(work_.path(), logs_ / "errors.txt", {}); });
+    return {child.exit_status, child.piped, ReadFile(logs_ / "errors.txt"), {}};
+  }
+
+  static VtScreen ScreenOf(const std::string& terminal, platform::Size size = kScreen) {
+    VtScreen screen(size);
+    screen.Feed(terminal);
+    EXPECT_EQ(screen.faults(), std::vector<std::string>{});
+    return screen;
+  }
+
+  /// The records of client.dbf as python3-dbfread reads them, one line
+  /// each: the values of `fields` joined by ",".
+  std::string DbfRecords(const std::string& fields) {
+    const CommandResult result = RunCommand(
+        "/usr/bin/python3 -c " +
+        ShellQuote("import sys, dbfread\n"
+                   "for record in dbfread.DBF(sys.argv[1], raw=True):\n"
+                   "    print(','.join(record[f].decode().strip() for f in sys.argv[2].split(',')))\n") +
+        " " + ShellQuote((work_ / "client.dbf").string()) + " " + ShellQuote(fields));
+    EXPECT_EQ(result.exit_status, 0);
+    return result.output;
+  }
+
+  TestServer server_;
+  std::string database_;
+  TempDir work_;  // the program's current directory
+  TempDir logs_;  // where its error output is kept
+};
+
+std::vector<std::string> Blank(std::vector<std::string> rows, int count) {
+  rows.resize(static_cast<size_t>(count));
+  return rows;
+}
+
+TEST_F(Program, MissingSettingEndsWithTheReportBeforeAnyConnection) {
+  Listener listener;
+  std::vector<std::pair<std::string, std::string>> settings = Settings();
+  settings[3].second = std::to_string(listener.port());  // a connection would show there
+
+  struct Case {
+    std::string name;
+    std::optional<std::string> file;  // no file at all when empty
+  };
+  std::vector<Case> cases = {
+      {"no connect.ini", std::nullopt},
+      {"empty file", ""},
+      {"section named MySQL", SettingsText(settings, "MySQL")},
+      {"keys before the header", SettingsText(settings, "") + "[mysql]\n"},
+      {"a second header for mysql", SettingsText(settings) + "[mysql]\nhost=elsewhere\n"},
+  };
+  std::vector<std::pair<std::string, std::string>> capitalised = settings;
+  capitalised[0].first = "Host";
+  cases.push_back({"key written Host", SettingsText(capitalised)});
+  for (size_t missing = 0; missing < kKeys.size(); ++missing) {
+    std::vector<std::pair<std::string, std::string>> without = settings;
+    without.erase(without.begin() + static_cast<long>(missing));
+    cases.push_back({"no " + kKeys[missing] + " key", SettingsText(without)});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(work_ / "connect.ini");
+    if (c.file) WriteSettings(*c.file);
+    const RunResult run = Piped();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "");  // the screen was not cleared
+    EXPECT_TRUE(run.errors.starts_with(kBoundReport)) << run.errors;
+    EXPECT_NE(run.errors.find("Called from quellar::app::ConnectTo"), std::string::npos) << run.errors;
+    EXPECT_FALSE(listener.Contacted());
+    EXPECT_FALSE(fs::exists(work_ / "client.dbf"));
+  }
+}
+
+TEST_F(Program, MissingSettingIsShownInABoxOnATerminal) {
+  std::vector<std::pair<std::string, std::string>> settings = Settings();
+  settings.pop_back();  // no flags
+  WriteSettings(SettingsText(settings));
+  const RunResult run = OnTerminal({"q"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.errors.starts_with(kBoundReport)) << run.errors;
+  EXPECT_EQ(BoxLines(run.screenAtKeys),
+            (std::vector<std::string>{"Error BASE/1132  Bound error: array access", "[Q]uit"}));
+  EXPECT_EQ(ScreenOf(run.output).Row(0), "earlier output");  // not cleared
+}
+
+TEST_F(Program, FailedConnectionEndsSilentlyLeavingTheScreenAsItWas) {
+  MakeClients(3);
+  struct Case {
+    const char* name;
+    size_t key;
+    std::string value;
+  };
+  const Case cases[] = {
+      {"wrong password", 2, server_.password + "-wrong"},
+      {"nothing listening", 3, std::to_string(ClosedPort())},
+      {"unknown database", 4, "quellar_app_no_such_database"},
+      {"port that is no number", 3, "none"},  // port 0: the client's default port, not the test server's
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::pair<std::string, std::string>> settings = Settings();
+    settings[c.key].second = c.value;
+    WriteSettings(SettingsText(settings));
+
+    const RunResult onTerminal = OnTerminal();
+    EXPECT_EQ(onTerminal.status, 0);
+    EXPECT_EQ(onTerminal.output, kEarlierReceived);  // not a byte more
+    EXPECT_EQ(onTerminal.errors, "");
+
+    const RunResult piped = Piped();
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.output, "");
+    EXPECT_EQ(piped.errors, "");
+    EXPECT_FALSE(fs::exists(work_ / "client.dbf"));
+  }
+}
+
+TEST_F(Program, RunLeavesTheScreenOfTheLayout) {
+  const std::string full = "        100.00%";
+  const std::regex elapsed("Elapse time: 00:00:[0-5][0-9]");
+  struct Case {
+    const char* name;
+    int rows;
+    std::vector<std::string> args;
+    platform::Size size;
+    std::vector<std::string> screen;  // "Elapse time" rows are matched by `elapsed`
+    platform::Position cursor;
+  };
+  const Case cases[] = {
+      {"no rows", 0, {}, kScreen, Blank({"", "Started...", "", "Elapse time", "Finished..."}, 24), {5, 0}},
+      {"one row", 1, {}, kScreen, Blank({"", "Started...", full, "Elapse time", "Finished..."}, 24), {5, 0}},
+      {"three rows", 3, {}, kScreen, Blank({"", "Started...", full, "Elapse time", "Finished..."}, 24), {5, 0}},
+      {"2500 rows", 2500, {}, kScreen, Blank({"", "Started...", full, "Elapse time", "Finished..."}, 24), {5, 0}},
+      {"arguments are ignored", 3, {"--help", "other.dbf"}, kScreen,
+       Blank({"", "Started...", full, "Elapse time", "Finished..."}, 24), {5, 0}},
+      // Too few rows: the run scrolls the screen up.
+      {"a screen of four rows", 3, {}, {4, 40}, {full, "Elapse time", "Finished...", ""}, {3, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sql("DROP TABLE IF EXISTS clientes");
+    MakeClients(c.rows);
+    WriteSettings(SettingsText(Settings()));
+
+    const RunResult run = OnTerminal({}, c.args, c.size);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    const VtScreen screen = ScreenOf(run.output, c.size);
+    std::vector<std::string> rows = screen.Rows();
+    for (size_t i = 0; i < rows.size() && i < c.screen.size(); ++i) {
+      if (c.screen[i] == "Elapse time" && std::regex_match(rows[i], elapsed)) rows[i] = "Elapse time";
+    }
+    EXPECT_EQ(rows, c.screen) << run.output;
+    EXPECT_EQ(screen.cursor(), c.cursor);
+
+    const std::string table = ReadFile(work_ / "client.dbf");
+    ASSERT_GE(table.size(), 32u);
+    EXPECT_EQ(HeaderOf(table).records, static_cast<uint32_t>(c.rows));
+    EXPECT_FALSE(fs::exists(work_ / "other.dbf"));
+  }
+}
+
+TEST_F(Program, OutputToAPipeIsPlainLines) {
+  MakeClients(3);
+  WriteSettings(SettingsText(Settings()));
+  const RunResult run = Piped();
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_TRUE(std::regex_match(run.output, std::regex("\nStarted...\n        100.00%\n"
+                                                      "Elapse time: 00:00:[0-5][0-9]\nFinished...\n")))
+      << run.output;
+  EXPECT_EQ(DbfRecords("ID,NAME"), "1,client 1\n2,client 2\n3,client 3\n");
+}
+
+TEST_F(Program, FailingQueryIsReportedAfterTheScreenWasCleared) {
+  WriteSettings(SettingsText(Settings()));  // the database has no table clientes
+  const RunResult run = OnTerminal({"q"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.errors.starts_with("\nError MYSQL/1146  Table '" + database_ + ".clientes' doesn't exist"))
+      << run.errors;
+  const VtScreen screen = ScreenOf(run.output);
+  EXPECT_EQ(screen.Row(0), "");  // cleared before the query ran
+}
+
+// A run that fails in the middle of the export: row 7 holds a number too
+// wide for its field.
+class MidExportFailure : public Program {
+ protected:
+  void SetUp() override {
+    Program::SetUp();
+    Sql("CREATE TABLE clientes (id INT PRIMARY KEY, amount DOUBLE(6,2));"
+        "INSERT INTO clientes SELECT seq, IF(seq = 7, 9999.99, seq + 0.25) FROM seq_1_to_10");
+    WriteSettings(SettingsText(Settings()));
+  }
+
+  // The table's header agrees with the records the file holds.
+  void ExpectConsistentTable(uint32_t records) {
+    const std::string table = ReadFile(work_ / "client.dbf");
+    ASSERT_GE(table.size(), 32u);
+    const DbfHeader header = HeaderOf(table);
+    EXPECT_EQ(header.records, records);
+    EXPECT_EQ(table.size(), header.headerLength + size_t{records} * header.recordLength + 1);
+    EXPECT_EQ(table.back(), '\x1a');
+  }
+};
+
+TEST_F(MidExportFailure, QuitClosesTheTableWithTheRecordsWrittenSoFar) {
+  const RunResult run = Piped();
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.errors.starts_with("\nError DBFNTX/1021  Data width error")) << run.errors;
+  ExpectConsistentTable(7);
+  EXPECT_EQ(DbfRecords("ID,AMOUNT"), "1,1.25\n2,2.25\n3,3.25\n4,4.25\n5,5.25\n6,6.25\n7,******\n");
+}
+
+TEST_F(MidExportFailure, DefaultGoesOnWithTheNextRow) {
+  const RunResult run = OnTerminal({"d"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(BoxLines(run.screenAtKeys),
+            (std::vector<std::string>{"Error DBFNTX/1021  Data width error: AMOUNT", "[Q]uit   [D]efault"}));
+  const VtScreen screen = ScreenOf(run.output);
+  EXPECT_EQ(screen.Row(2), "        100.00%");  // the box took nothing with it
+  EXPECT_EQ(screen.Row(4), "Finished...");
+  ExpectConsistentTable(10);
+  EXPECT_EQ(DbfRecords("ID,AMOUNT"), "1,1.25\n2,2.25\n3,3.25\n4,4.25\n5,5.25\n6,6.25\n7,******\n8,8.25\n9,9.25\n10,10.25\n");
+}
+
+}  // namespace
+}  // namespace quellar::test
