@@ -86,8 +86,10 @@ int Run(long maxRows) {
     std::printf("query cursor over 8 columns (INT, 2 x VARCHAR(20), DECIMAL, DATE, TINYINT, DOUBLE, VARCHAR(40)):\n");
     std::printf("%9s %12s %12s %13s %13s %13s\n", "rows", "raw ms", "text ms", "cursor ms", "cursor/raw",
                 "cursor/text");
-    Figures small = Measure(*srv, maxRows / 10);
+    // The large result first: the server's own work after the load (InnoDB
+    // flushing) competes for the processor during the first measurement.
     Figures large = Measure(*srv, maxRows);
+    Figures small = Measure(*srv, maxRows / 10);
     for (const Figures& f : {small, large})
       std::printf("%9ld %12.1f %12.1f %13.1f %13.2f %13.2f\n", f.rows, f.raw * 1e3, f.text * 1e3, f.cursor * 1e3,
                   f.cursor / f.raw, f.cursor / f.text);
