@@ -165,7 +165,9 @@ class TQuellarSrv : public Object {
   Value LastInsertID();
   Value LastDownData(const Value& table = {}, const Value& field = {}, const Value& defaultValue = {});
 
-  /// Sets the pending internal code and runs the error check for it.
+  /// Sets the pending internal code and runs the error check for it; the
+  /// code is reported even while the connection still holds the error of an
+  /// earlier failed statement.
   void RaiseInternal(int code, const Value& extra = {});
 
   std::string_view className() const override { return "TQuellarSrv"; }

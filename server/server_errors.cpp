@@ -13,8 +13,11 @@ int TQuellarSrv::ErrorNo() {
 std::string TQuellarSrv::ErrorTxt() { return hMysql.asInt() == 0 ? "" : masked_.mask(MYSQLERROR(hMysql).text()); }
 
 void TQuellarSrv::RaiseInternal(int code, const Value& extra) {
+  // The connection may still hold the error of an earlier failed statement;
+  // checking with 0 reports this code, not that stale client error again.
   nInternalError = code;
-  CheckError({}, extra);
+  lError = false;
+  CheckError(Value(0), extra);
 }
 
 void TQuellarSrv::CheckError(const Value& errorNo, const Value& extra) {

@@ -68,9 +68,7 @@ bool TQuellarSrv::MultiQuery(const Value& statements, const Value& useTransactio
     MYSQLROLLBACK(hMysql);
     inTransaction_ = false;
     // Reported as 9025 whatever the connection says now (it may have dropped).
-    nInternalError = kErrMultiQueryFailed;
-    lError = false;
-    CheckError(Value(0), Value(last));
+    RaiseInternal(kErrMultiQueryFailed, Value(last));
     return false;
   }
 }

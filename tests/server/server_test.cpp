@@ -71,6 +71,13 @@ TEST_F(ServerTest, PendingInternalCodeIsReportedOnce) {
   EXPECT_FALSE(srv_->lError);
 }
 
+TEST_F(ServerTest, InternalCodeAfterAFailedStatementIsReportedAsItself) {
+  EXPECT_FALSE(srv_->SqlQuery("SELEKT 1"));
+  srv_->RaiseInternal(kErrEmptyTable);
+  ASSERT_EQ(errors_.records().size(), 2u);
+  EXPECT_EQ(errors_.records()[1], Internal(kErrEmptyTable));
+}
+
 TEST_F(ServerTest, ExplicitErrorNumberIsAClientErrorEvenWithAPendingCode) {
   srv_->nInternalError = kErrEmptyTable;
   srv_->CheckError(Value(1045));
