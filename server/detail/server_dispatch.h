@@ -15,5 +15,6 @@ std::vector<ServerMethodGroup>& ServerMethodGroups();
 
 void AddSchemaMethods(DispatchBuilder<TQuellarSrv>& b);  // server/schema_dispatch.cpp
 void AddUserMethods(DispatchBuilder<TQuellarSrv>& b);    // server/users_dispatch.cpp
+void AddRowWriteMethods(DispatchBuilder<TQuellarSrv>& b);  // server/row_writes_dispatch.cpp
 
 }  // namespace quellar

@@ -1,0 +1,14 @@
+// The INSERT statement of a row, escaped without a connection.
+#include "server/build_insert.h"
+
+#include "client/escape.h"
+#include "server/detail/row_statement.h"
+
+namespace quellar {
+
+std::string BUILDINSERT(const Value& table, const Value& fields, const Value& values, const Value& noEscape) {
+  const bool escape = !(noEscape.isLogical() && noEscape.logical());
+  return InsertStatement(table, fields, values, escape ? TextEscape(VAL2ESCAPE) : TextEscape());
+}
+
+}  // namespace quellar

@@ -1,0 +1,14 @@
+// A query object opened on a SELECT statement built from clause parts.
+#include "query/build_query.h"
+#include "query/query.h"
+#include "server/server.h"
+
+namespace quellar {
+
+std::shared_ptr<TQuellarQry> TQuellarSrv::SelectTable(const Value& columns, const Value& tables, const Value& where,
+                                                       const Value& group, const Value& having, const Value& order,
+                                                       const Value& limit, const Value& rollup) {
+  return Query(BUILDQUERY(columns, tables, where, group, having, order, limit, rollup));
+}
+
+}  // namespace quellar
