@@ -3,6 +3,7 @@
 // a stale, freed or invented handle is answered as handle 0 is. No call
 // raises an error: failures come back as 0 handles, non-zero status numbers
 // or empty arrays, and the error is read with MYSQLGETERRNO and MYSQLERROR.
+// The calls keep no lock: they are made from one thread at a time.
 #pragma once
 
 #include "client/connect.h"

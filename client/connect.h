@@ -11,8 +11,9 @@ namespace quellar {
 /// a number, 0 (otherwise the client library's connect-option bits); host,
 /// user and password NIL or "" take the client library's defaults; database:
 /// none when not text. Returns a handle also when connecting failed (read
-/// MYSQLGETERRNO on it, then MYSQLCLOSE it); 0 only when no connection
-/// object could be made.
+/// MYSQLGETERRNO on it, then MYSQLCLOSE it), and when the client library
+/// cannot be loaded (its error is then kClientLibraryUnavailable); 0 only
+/// when no connection object could be made.
 Value MYSQLCONNECT(const Value& host, const Value& user, const Value& psw, const Value& port = {},
                    const Value& flags = {}, const Value& db = {});
 

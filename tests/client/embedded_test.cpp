@@ -150,6 +150,15 @@ TEST_F(EmbeddedServer, ReadsTheSameAsTheRemoteServer) {
     }
   }
   EXPECT_EQ(MYSQLESCAPE(Value("a'b\n"), e_).text(), "a\\'b\\n");
+
+  // A result stays readable after its embedded connection has closed.
+  const Value other = Embedded(Value(database()));
+  ASSERT_TRUE(Exec(other, "SELECT c_varchar, c_longblob FROM EveryType ORDER BY c_varchar"));
+  const Value kept = MYSQLSTORERESULT(other);
+  MYSQLCLOSE(other);
+  MYSQLDATASEEK(kept, Value(0));
+  EXPECT_EQ(Texts(MYSQLFETCHROW(kept)), (std::vector<std::string>{"Anne", std::string("a\0b", 3)}));
+  MYSQLFREERESULT(kept);
   EXPECT_EQ(Texts(MYSQLLISTTBLS(e_)), std::vector<std::string>{"EveryType"});
   EXPECT_EQ(Texts(MYSQLLISTDBS(e_, Value(database()))), std::vector<std::string>{database()});
 }
