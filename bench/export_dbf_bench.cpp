@@ -1,0 +1,110 @@
+// The DBF export of a stored result of 8 columns, against a plain fetch loop
+// over the same stored result (each row's cells as byte views) and against
+// the query cursor's walk (Skip over every row, which types every cell), at
+// 100,000 and 1,000,000 rows. The export's time includes closing the table.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "bench/bench_support.h"
+#include "client/client.h"
+#include "core/error.h"
+#include "export/export.h"
+#include "query/query.h"
+#include "server/server.h"
+#include "table/work_areas.h"
+
+namespace quellar::bench {
+namespace {
+
+constexpr long kMaxRows = 1000000;
+constexpr int kRuns = 3;
+
+// Keeps the loops' work from being optimised away.
+volatile size_t sink;
+
+struct Figures {
+  long rows;
+  double fetch, walk, exported;
+  uintmax_t fileBytes;
+};
+
+Figures Measure(TQuellarSrv& srv, long rows, const std::string& file) {
+  auto q = srv.Query("SELECT * FROM b WHERE id <= " + std::to_string(rows) + " ORDER BY id");
+  q->GoBottom();  // the first seek past row 0 indexes the stored rows once
+  const Value result = q->hResult;
+  Figures f{rows, 0, 0, 0, 0};
+  f.fetch = BestOf(kRuns, [&] {
+    size_t bytes = 0;
+    MYSQLDATASEEK(result, Value(0));
+    for (long r = 0; r < rows; ++r) {
+      RawRow row = RawFetchRow(result);
+      for (size_t c = 0; c < row.size(); ++c) bytes += row[c].size;
+    }
+    sink = bytes;
+  });
+  f.walk = BestOf(kRuns, [&] {
+    size_t steps = 0;
+    q->GoTop();
+    while (!q->Eof()) steps += static_cast<size_t>(q->Skip());
+    sink = steps;
+  });
+  f.exported = BestOf(kRuns, [&] {
+    q->GoTop();
+    q->Export(Value(3), Value(file))->Start();
+    table::CloseAllTables();
+  });
+  f.fileBytes = std::filesystem::file_size(file);
+  std::filesystem::remove(file);
+  q->End();
+  return f;
+}
+
+int Run(long maxRows) {
+  BenchDatabase db("export_dbf");
+  db.exec(
+      "CREATE TABLE b (id INT PRIMARY KEY, name VARCHAR(20), city VARCHAR(20), amount DECIMAL(12,2), born DATE, "
+      "active TINYINT, score DOUBLE, note VARCHAR(40))");
+  db.exec(
+      "INSERT INTO b SELECT seq, CONCAT('name', seq), ELT(seq % 5 + 1, 'Rome', 'Oslo', 'Lima', 'Kyiv', 'Pune'), "
+      "seq * 1.25, DATE_ADD('1950-01-01', INTERVAL seq % 20000 DAY), seq % 2, seq / 7, "
+      "CONCAT('row ', seq, ' of the benchmark') FROM seq_1_to_" +
+      std::to_string(maxRows));
+  const std::filesystem::path dir = std::filesystem::temp_directory_path();
+  const std::string file = (dir / ("quellar-bench-export-" + std::to_string(getpid()) + ".dbf")).string();
+
+  GuardedRegion guard;  // any error record of the library ends the run
+  try {
+    auto srv = TQuellarSrv::New(Value(std::getenv("QUELLAR_TEST_HOST")), Value(std::getenv("QUELLAR_TEST_USER")),
+                                Value(std::getenv("QUELLAR_TEST_PSW")),
+                                Value(std::atoi(std::getenv("QUELLAR_TEST_PORT"))), Value(), Value(db.name()));
+    std::printf("DBF export of 8 columns (INT, 2 x VARCHAR(20), DECIMAL, DATE, TINYINT, DOUBLE, VARCHAR(40)):\n");
+    std::printf("%9s %10s %10s %11s %11s %12s %10s\n", "rows", "fetch ms", "walk ms", "export ms", "table MB",
+                "export/fetch", "export/walk");
+    Figures small = Measure(*srv, maxRows / 10, file);
+    Figures large = Measure(*srv, maxRows, file);
+    for (const Figures& f : {small, large})
+      std::printf("%9ld %10.1f %10.1f %11.1f %11.1f %12.2f %10.2f\n", f.rows, f.fetch * 1e3, f.walk * 1e3,
+                  f.exported * 1e3, static_cast<double>(f.fileBytes) / 1e6, f.exported / f.fetch,
+                  f.exported / f.walk);
+    std::printf("export time per row: %.0f ns at %ld rows, %.0f ns at %ld rows\n",
+                small.exported / small.rows * 1e9, small.rows, large.exported / large.rows * 1e9, large.rows);
+    srv->End();
+  } catch (const ErrorException& e) {
+    std::fprintf(stderr, "%s\n", ErrorMessageText(e.record()).c_str());
+    std::filesystem::remove(file);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace quellar::bench
+
+int main(int argc, char** argv) {
+  long rows = argc > 1 ? std::atol(argv[1]) : quellar::bench::kMaxRows;
+  return quellar::bench::Run(rows < 10 ? 10 : rows);
+}

@@ -1,0 +1,67 @@
+// The DBF worker: its construction (alias, file name) and the export loop.
+// Per row the loop does one Append, one Store per field and, through the
+// table layer, one record write; each field's value is read from the row
+// buffer through a slot resolved before the first row, never by a name search.
+#include "export/dbf_export.h"
+
+#include <vector>
+
+#include "core/text.h"
+#include "export/detail/dbf_alias.h"
+#include "export/detail/dbf_structure.h"
+#include "query/query.h"
+#include "table/driver_name.h"
+#include "table/work_areas.h"
+
+namespace quellar {
+
+std::shared_ptr<TQuellarToDbf> TQuellarToDbf::New(const std::shared_ptr<TQuellarExport>& main) {
+  std::shared_ptr<TQuellarToDbf> worker(new TQuellarToDbf());
+  worker->oMain = main;
+  worker->cAlias = Value(detail::DrawAlias());
+  if (main) {
+    Value& name = main->cFileName;
+    if (!name.isText()) {
+      name = name + Value(".dbf");  // the wrong-kind error of NIL + text
+    } else if (!Contains(Lower(name.text()), ".dbf")) {
+      name = Value(name.text() + ".dbf");
+    }
+  }
+  return worker;
+}
+
+Value TQuellarToDbf::Export() {
+  if (cDriver.isNil()) cDriver = Value(table::kDefaultDriver);
+  const std::shared_ptr<TQuellarExport> main = oMain.lock();
+  if (!main) return Value();
+  const Value self(std::static_pointer_cast<TQuellarToDbf>(shared_from_this()));
+
+  if (main->bOnStart.isCallback()) main->bOnStart.call({self});
+
+  const std::shared_ptr<TQuellarQry> query = main->oQuery.as<TQuellarQry>();
+  if (!query) {
+    RaiseMessageNotFound(Upper(main->oQuery.isObject() ? main->oQuery.object()->className() : "NIL") + ": ",
+                         "aStructure");
+    return Value();
+  }
+  std::vector<detail::DbfColumn> columns = detail::DbfColumns(*query, main->aColumns);
+
+  const std::string fileName = main->cFileName.text();
+  table::CreateTable(fileName, detail::DbfStructure(columns), cDriver.text());
+  table::Open(fileName, cAlias.text());
+
+  while (!query->Eof()) {
+    table::Append();
+    // hRow is looked up once per row: a load started from a callback may
+    // replace it.
+    const Value row = query->hRow;
+    for (size_t i = 0; i < columns.size(); ++i) table::Store(i + 1, detail::ColumnValue(row, columns[i]));
+    if (main->bOnRow.isCallback()) main->bOnRow.call({self, Value(static_cast<long long>(query->RecNo()))});
+    query->Skip();
+  }
+
+  if (main->bOnEnd.isCallback()) main->bOnEnd.call({self});
+  return Value();
+}
+
+}  // namespace quellar

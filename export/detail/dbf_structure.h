@@ -1,0 +1,52 @@
+// How the query's field descriptors become the DBF export's table fields, and
+// where each exported field's value sits in the query's row buffer.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "core/value.h"
+
+namespace quellar {
+class TQuellarQry;
+}
+
+namespace quellar::detail {
+
+/// One exported column, resolved once before the rows are copied.
+struct DbfColumn {
+  Value entry;      ///< {name, type letter, length, decimals}, as the create step takes it
+  std::string key;  ///< "_" followed by the name: the field's key in the query's hRow
+  size_t slot = 0;  ///< where the key was last found in hRow (checked at every use)
+};
+
+/// The structure entry of a field descriptor record: name = element 1, type
+/// letter = element 9, length = element 5, decimals = element 8, with two
+/// mends of types that would refuse every value:
+///  - an "N" descriptor whose decimals are not below its length minus 1
+///    (FLOAT and DOUBLE report 31 decimals) gets min(length - 2, 6) decimals,
+///    and 0 for lengths below 3;
+///  - a "T" descriptor (TIMESTAMP, whose values the query holds as text)
+///    becomes a "C" field of the descriptor's length, as DATETIME already is.
+/// Every other descriptor keeps its four elements as they are ("U" included,
+/// which the create step refuses). A descriptor that is no array raises the
+/// bound error for each element read, which then is NIL.
+Value DbfEntry(const Value& descriptor);
+
+/// The exported columns: when `columns` is not empty, one per name in it, in
+/// its order, from the descriptor at the query's FieldPos of the name (an
+/// unknown name reports 9012 and the descriptor at position 0 raises the
+/// bound error); otherwise one per descriptor of the query's aStructure.
+std::vector<DbfColumn> DbfColumns(TQuellarQry& query, const Value& columns);
+
+/// The entries of the columns, in order: the structure of the create step.
+Value DbfStructure(const std::vector<DbfColumn>& columns);
+
+/// The column's value in a row buffer, found through the column's slot. A
+/// buffer without the key (or one that is no hash) raises the bound error of
+/// a read of an absent key and gives NIL. The reference stays valid until the
+/// buffer changes.
+const Value& ColumnValue(const Value& row, DbfColumn& column);
+
+}  // namespace quellar::detail

@@ -1,0 +1,11 @@
+// The name table of TQuellarExport, which every worker class's table inherits.
+#pragma once
+
+#include "core/object.h"
+
+namespace quellar {
+
+/// The driver's members (oQuery ... oMain) and its method Start.
+const Dispatch& ExportDispatch();
+
+}  // namespace quellar

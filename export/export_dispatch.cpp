@@ -1,0 +1,42 @@
+// The members and methods of TQuellarExport reachable by name; the workers'
+// tables start from this one.
+#include "export/detail/export_dispatch.h"
+
+#include "export/export_driver.h"
+
+namespace quellar {
+namespace {
+
+Dispatch BuildExportDispatch() {
+  Dispatch d;
+  DispatchBuilder<TQuellarExport> b(d);
+  b.member("oQuery", &TQuellarExport::oQuery)
+      .member("aColumns", &TQuellarExport::aColumns)
+      .member("aPictures", &TQuellarExport::aPictures)
+      .member("cFileName", &TQuellarExport::cFileName)
+      .member("nType", &TQuellarExport::nType)
+      .member("bOnStart", &TQuellarExport::bOnStart)
+      .member("bOnRow", &TQuellarExport::bOnRow)
+      .member("bOnEnd", &TQuellarExport::bOnEnd)
+      .member("oExport", &TQuellarExport::oExport);
+  d.addMember(
+      "oMain",
+      [](Object& o) {
+        auto main = static_cast<TQuellarExport&>(o).oMain.lock();
+        return main ? Value(main) : Value();
+      },
+      [](Object& o, const Value& v) { static_cast<TQuellarExport&>(o).oMain = v.as<TQuellarExport>(); });
+  b.method("Start", [](TQuellarExport& e, Args&) { return e.Start(); });
+  return d;
+}
+
+}  // namespace
+
+const Dispatch& ExportDispatch() {
+  static const Dispatch table = BuildExportDispatch();
+  return table;
+}
+
+const Dispatch& TQuellarExport::dispatchTable() const { return ExportDispatch(); }
+
+}  // namespace quellar

@@ -1,0 +1,30 @@
+// The query object's Export: a new export driver over the query itself. The
+// query's header knows the driver by a forward declaration only, so the
+// method, and its entry in the query's name table, live here.
+#include <memory>
+
+#include "export/export_driver.h"
+#include "query/detail/query_dispatch.h"
+#include "query/query.h"
+
+namespace quellar {
+
+std::shared_ptr<TQuellarExport> TQuellarQry::Export(const Value& type, const Value& fileName, const Value& columns,
+                                                    const Value& pictures) {
+  const Value self(std::static_pointer_cast<TQuellarQry>(shared_from_this()));
+  return TQuellarExport::New(type, self, fileName, columns, pictures);
+}
+
+namespace {
+
+// Linked whenever the typed Export is, since both are in this file.
+const bool registered = (QueryMethodGroups().push_back([](DispatchBuilder<TQuellarQry>& b) {
+                           b.method("Export", [](TQuellarQry& q, Args& a) {
+                             return Value(q.Export(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3)));
+                           });
+                         }),
+                         true);
+
+}  // namespace
+
+}  // namespace quellar
