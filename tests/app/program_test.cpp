@@ -305,6 +305,90 @@ TEST_F(Program, MissingSettingIsShownInABoxOnATerminal) {
   EXPECT_EQ(ScreenOf(run.output).Row(0), "earlier output");  // not cleared
 }
 
+// Settings files as users write them, and what the program makes of them:
+// a run, the report of a missing setting, or the silent end of a failed
+// connection.
+TEST_F(Program, ReadsTheSettingsAsWritten) {
+  MakeClients(1);
+  // A second account whose password holds a ";" and a blank.
+  const std::string user = "quellar_app_settings";
+  const std::string password = "a;b c";
+  SqlIn("", "DROP USER IF EXISTS " + user + "; CREATE USER " + user + " IDENTIFIED BY '" + password +
+                "'; GRANT SELECT ON " + database_ + ".* TO " + user);
+
+  enum Outcome { kRuns, kReport, kSilent };
+  const auto lines = [&](const std::vector<std::string>& body, const std::string& end = "\n") {
+    std::string text;
+    for (const std::string& line : body) text += line + end;
+    return text;
+  };
+  const std::string host = "host=" + server_.host;
+  const std::string root = "user=" + server_.user;
+  const std::string psw = "psw=" + server_.password;
+  const std::string port = "port=" + std::to_string(server_.port);
+  const std::string dbname = "dbname=" + database_;
+  const std::vector<std::string> usual = {"[mysql]", host, root, psw, port, dbname, "flags=0"};
+  std::string lastWithoutEnd = lines(usual);
+  lastWithoutEnd.pop_back();
+
+  struct Case {
+    const char* name;
+    std::string file;
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {"LF line ends", lines(usual), kRuns},
+      {"CR LF line ends", lines(usual, "\r\n"), kRuns},
+      {"no line end on the last line", lastWithoutEnd, kRuns},
+      {"any order, blank lines and comments",
+       lines({"; connection of the test", "", "[mysql]", "flags=0", "   ", dbname + "  # the test's own", port, psw,
+              "#" + root, root, host}),
+       kRuns},
+      {"a comment behind the password", lines({"[mysql]", host, root, psw + " # root's", port, dbname, "flags=0"}),
+       kRuns},
+      {"a password cut at a second =", lines({"[mysql]", host, root, psw + "=ignored", port, dbname, "flags=0"}),
+       kRuns},
+      {"a semicolon and a blank kept in the password",
+       lines({"[mysql]", host, "user=" + user, "psw=" + password, port, dbname, "flags=0"}), kRuns},
+      {"a password continued on the next line",
+       lines({"[mysql]", host, "user=" + user, "psw=a;b ||", "c", port, dbname, "flags=0"}), kRuns},
+      {"blanks around the port number", lines({"[mysql]", host, root, psw, port + "  ", dbname, "flags=0"}), kRuns},
+      {"flags that are no number", lines({"[mysql]", host, root, psw, port, dbname, "flags=none"}), kRuns},
+      {"a commented-out password first", lines({"[mysql]", host, root, ";psw=wrong", psw, port, dbname, "flags=0"}),
+       kRuns},
+      {"a later password replaces an earlier one",
+       lines({"[mysql]", host, root, "psw=wrong", psw, port, dbname, "flags=0"}), kRuns},
+      {"the settings in an included file", "include included.ini\n", kRuns},
+      {"a later wrong password", lines({"[mysql]", host, root, psw, port, dbname, "flags=0", "psw=wrong"}), kSilent},
+      {"a password in square brackets heads a section of its own",
+       lines({"[mysql]", host, root, port, dbname, "flags=0", "psw=[" + server_.password + "]"}), kReport},
+  };
+  WriteFile(work_ / "included.ini", lines(usual));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(work_ / "client.dbf");
+    WriteSettings(c.file);
+    const RunResult run = Piped();
+    EXPECT_EQ(run.status, c.outcome == kReport ? 1 : 0);
+    switch (c.outcome) {
+      case kRuns:
+        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(DbfRecords("ID,NAME"), "1,client 1\n");
+        break;
+      case kReport:
+        EXPECT_TRUE(run.errors.starts_with(kBoundReport)) << run.errors;
+        EXPECT_FALSE(fs::exists(work_ / "client.dbf"));
+        break;
+      case kSilent:
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors, "");
+        EXPECT_FALSE(fs::exists(work_ / "client.dbf"));
+        break;
+    }
+  }
+  SqlIn("", "DROP USER " + user);
+}
+
 TEST_F(Program, FailedConnectionEndsSilentlyLeavingTheScreenAsItWas) {
   MakeClients(3);
   struct Case {
@@ -402,6 +486,23 @@ TEST_F(Program, FailingQueryIsReportedAfterTheScreenWasCleared) {
       << run.errors;
   const VtScreen screen = ScreenOf(run.output);
   EXPECT_EQ(screen.Row(0), "");  // cleared before the query ran
+}
+
+TEST_F(Program, TableThatCannotBeCreatedIsReportedWithTheSystemsCode) {
+  MakeClients(3);
+  WriteSettings(SettingsText(Settings()));
+  fs::create_directory(work_ / "client.dbf");  // a directory cannot be made a table: EISDIR
+  const std::string message = "Error DBFNTX/1004  Create error: client.dbf";
+
+  const RunResult onTerminal = OnTerminal({"q"});
+  EXPECT_EQ(onTerminal.status, 1);
+  EXPECT_EQ(BoxLines(onTerminal.screenAtKeys),
+            (std::vector<std::string>{message, "(DOS Error 21)", "[Q]uit   [R]etry   [D]efault"}));
+  EXPECT_TRUE(onTerminal.errors.starts_with("\n" + message + " (DOS Error 21)\nCalled from ")) << onTerminal.errors;
+
+  const RunResult piped = Piped();
+  EXPECT_EQ(piped.status, 1);
+  EXPECT_TRUE(piped.errors.starts_with("\n" + message + " (DOS Error 21)\nCalled from ")) << piped.errors;
 }
 
 // A run that fails in the middle of the export: row 7 holds a number too
