@@ -19,10 +19,7 @@ void StoredResult::buildIndex() {
   indexed_ = true;
 }
 
-void StoredResult::seek(uint64_t offset) {
-  current_ = {};
-  if (offset > rowCount_) offset = rowCount_;
-  if (offset == next_) return;
+void StoredResult::jump(uint64_t offset) {
   const Driver& d = driver();
   // The first row and the end need no index: a result that is only read
   // from its start never pays for one.
@@ -35,18 +32,6 @@ void StoredResult::seek(uint64_t offset) {
     d.mysql_row_seek(res_.get(), offset < offsets_.size() ? offsets_[offset] : nullptr);
   }
   next_ = offset;
-}
-
-RawRow StoredResult::fetch() {
-  const Driver& d = driver();
-  MYSQL_ROW row = d.mysql_fetch_row(res_.get());
-  if (row == nullptr) {
-    current_ = {};
-    return current_;
-  }
-  ++next_;
-  current_ = RawRow(row, d.mysql_fetch_lengths(res_.get()), columnCount_);
-  return current_;
 }
 
 }  // namespace quellar::client_detail

@@ -32,9 +32,19 @@ class StoredResult {
 
   /// The next fetch returns the row at the 0-based offset; past the last
   /// row it finds none.
-  void seek(uint64_t offset);
+  void seek(uint64_t offset) {
+    current_ = {};
+    if (offset > rowCount_) offset = rowCount_;
+    if (offset != next_) jump(offset);
+  }
   /// The next row, or no row at the end; moves the row cursor.
-  RawRow fetch();
+  RawRow fetch() {
+    const Driver& d = driver();
+    MYSQL_ROW row = d.mysql_fetch_row(res_.get());
+    if (row == nullptr) return current_ = {};
+    ++next_;
+    return current_ = RawRow(row, d.mysql_fetch_lengths(res_.get()), columnCount_);
+  }
   /// The row of the last fetch; no row after a seek.
   const RawRow& current() const { return current_; }
 
@@ -44,6 +54,8 @@ class StoredResult {
     void operator()(MYSQL_RES* res) const { driver->mysql_free_result(res); }
   };
 
+  // Moves the row cursor to another row than the next one.
+  void jump(uint64_t offset);
   void buildIndex();
 
   std::unique_ptr<MYSQL_RES, Freer> res_;
