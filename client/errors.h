@@ -1,8 +1,9 @@
 // The error numbers that the client layer itself gives through MYSQLGETERRNO
 // and MYSQLERROR, for handles behind which no connection object exists. They
-// lie in the client library's range (2000 to 2999) on numbers it leaves unused,
-// and none is 2006, so a server object never takes one for a dropped
-// connection and reconnects.
+// lie in the client library's range (2000 to 2999) on numbers Connector/C
+// leaves unused (2048 is the one MySQL's own client gives an invalid
+// connection handle), and none is 2006, so a server object never takes one
+// for a dropped connection and reconnects.
 #pragma once
 
 namespace quellar {
