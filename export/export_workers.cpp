@@ -4,7 +4,6 @@
 
 #include "export/dbf_export.h"
 #include "export/export_driver.h"
-#include "export/text_export.h"
 
 namespace quellar::detail {
 namespace {
@@ -17,9 +16,7 @@ struct WorkerKind {
 };
 
 constexpr WorkerKind kWorkers[] = {
-    {kExportText, [](const std::shared_ptr<TQuellarExport>& driver) -> std::shared_ptr<TQuellarExport> {
-       return TQuellarToText::New(driver);
-     }},
+    {kExportText, nullptr},         // TQuellarToText
     {kExportSpreadsheet, nullptr},  // TQuellarToExcel
     {kExportDbf, [](const std::shared_ptr<TQuellarExport>& driver) -> std::shared_ptr<TQuellarExport> {
        return TQuellarToDbf::New(driver);
