@@ -5,6 +5,7 @@
 // child processes of their own.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -213,7 +214,8 @@ TEST_F(EmbeddedServer, RefusedConnectionsCarryTheirError) {
   EXPECT_EQ(MYSQLPING(e_).asInt(), 0) << "the running server is untouched";
 }
 
-// Starts that decide the server's fate run in a fresh process each.
+// Starts that decide the server's fate run in a fresh process each. They end
+// it with exit(), so that the server ends before its directory goes.
 class EmbeddedStart : public ::testing::Test {
  protected:
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
@@ -222,14 +224,14 @@ class EmbeddedStart : public ::testing::Test {
 TEST_F(EmbeddedStart, AFailedStartIsFinalForTheProcess) {
   EXPECT_EXIT(
       {
-        const TempDir dir;
+        const TempDir& dir = ProcessDirectory();
         const Value failed = MYSQLEMBEDDED(Value(), TextArray(OptionsFor(dir / "missing" / "data")));
         bool ok = failed.asInt() > 0 && MYSQLGETERRNO(failed).asInt() == 2991 &&
                   MYSQLERROR(failed).text() == "Embedded server could not be started (see the error output)";
         // Good options cannot start it any more; the library is not asked to.
         const Value again = MYSQLEMBEDDED(Value(), TextArray(OptionsFor(InstalledDataDirectory(dir))));
         ok = ok && MYSQLGETERRNO(again).asInt() == 2991;
-        std::_Exit(ok ? 0 : 1);
+        std::exit(ok ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }
@@ -237,14 +239,14 @@ TEST_F(EmbeddedStart, AFailedStartIsFinalForTheProcess) {
 TEST_F(EmbeddedStart, AProgramNameGivenFirstIsKept) {
   EXPECT_EXIT(
       {
-        const TempDir dir;
+        const TempDir& dir = ProcessDirectory();
         std::vector<std::string> options = OptionsFor(InstalledDataDirectory(dir));
         options.insert(options.begin(), "my-program");
         const Value h = MYSQLEMBEDDED(Value(), TextArray(options));
         bool ok = MYSQLGETERRNO(h).asInt() == 0 && ClientTest::Exec(h, "CREATE DATABASE named_first");
         ok = ok && std::filesystem::is_directory(dir / "data" / "named_first");
         MYSQLCLOSE(h);
-        std::_Exit(ok ? 0 : 1);
+        std::exit(ok ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }
