@@ -111,7 +111,10 @@ start() {
   trap 'if [[ -n $pid ]]; then kill -KILL "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi; rm -rf -- "$dir"' EXIT
   mkdir "$dir/tmp"
 
-  if ! mariadb-install-db --no-defaults --user="$me" --datadir="$dir/data" \
+  # A temporary directory of its own: installs running side by side would
+  # otherwise share one and fail.
+  mkdir -p "$dir/tmp"
+  if ! mariadb-install-db --no-defaults --user="$me" --datadir="$dir/data" --tmpdir="$dir/tmp" \
     --auth-root-authentication-method=normal --skip-test-db \
     >"$dir/install.log" 2>&1; then
     cat "$dir/install.log" >&2
