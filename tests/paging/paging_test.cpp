@@ -18,6 +18,12 @@ const std::string kCount = "SELECT count(*) FROM pages";
 
 class PagingTest : public SchemaFixture {
  protected:
+  void SetUp() override {
+    SchemaFixture::SetUp();
+    // The second connection changes the table between page moves.
+    ASSERT_TRUE(inspector_->SelectDB(Value(Database())));
+  }
+
   /// pages: the ids 1 to `rows`; a query over it in id order, with
   /// bOnChangePage recording its arguments.
   std::shared_ptr<TQuellarQry> Pages(int rows) {
@@ -40,11 +46,6 @@ class PagingTest : public SchemaFixture {
     return Text(q.nCurrentPage) + "/" + Text(q.nMaxPages) + ", " + q.cLimit + ", " + Text(q.nTotalRows);
   }
   static std::string Text(const Value& n) { return n.isNumber() ? n.number().plain() : n.str(); }
-  std::shared_ptr<TQuellarSrv> Other() {
-    auto other = Connect();
-    EXPECT_TRUE(other->SelectDB(Value(Database())));
-    return other;
-  }
 
   std::vector<Value> told_;  ///< the arguments bOnChangePage was called with
 };
@@ -217,7 +218,7 @@ TEST_F(PagingTest, TheRowNumberIsKeptWithinThePage) {
   EXPECT_FALSE(q->Eof());
   // With all but 40 rows gone the page is shorter: the cursor is clamped to
   // its last row. The count follows the rows removed.
-  ASSERT_TRUE(Other()->SqlQuery("DELETE FROM pages WHERE id > 40"));
+  ASSERT_TRUE(inspector_->SqlQuery("DELETE FROM pages WHERE id > 40"));
   q->PrevPage();
   EXPECT_EQ(Members(*q), "1/1, 0,100, 40");
   EXPECT_EQ(q->RecNo(), 40);
@@ -228,7 +229,7 @@ TEST_F(PagingTest, TheRowNumberIsKeptWithinThePage) {
 TEST_F(PagingTest, ThePageCountFollowsRowsAddedBetweenMoves) {
   auto q = Pages(250);
   q->SetPages();
-  ASSERT_TRUE(Other()->SqlQuery("INSERT INTO pages SELECT seq FROM seq_251_to_400"));
+  ASSERT_TRUE(inspector_->SqlQuery("INSERT INTO pages SELECT seq FROM seq_251_to_400"));
   q->LastPage();  // NextPage by the two pages the last count knew of
   EXPECT_EQ(Members(*q), "3/4, 200,100, 400");
   q->LastPage();
@@ -262,7 +263,7 @@ TEST_F(PagingTest, MovesDoNothingWhilePagingIsOff) {
 
 TEST_F(PagingTest, WithoutACountSetPagesLeavesPagingOffAfterOneReport) {
   auto q = Pages(250);
-  ASSERT_TRUE(Other()->SqlQuery("DROP TABLE pages"));
+  ASSERT_TRUE(inspector_->SqlQuery("DROP TABLE pages"));
   q->SetPages();
   ASSERT_EQ(errors_.records().size(), 1u);
   EXPECT_EQ(errors_.records()[0].subsystem, "MYSQL");
@@ -279,7 +280,7 @@ TEST_F(PagingTest, WithoutACountAMoveIsGivenUpAfterOneReport) {
   auto q = Pages(250);
   q->SetPages();
   q->NextPage();
-  ASSERT_TRUE(Other()->SqlQuery("DROP TABLE pages"));
+  ASSERT_TRUE(inspector_->SqlQuery("DROP TABLE pages"));
   struct Attempt {
     const char* what;
     std::function<void()> move;

@@ -28,7 +28,7 @@ TEST_F(LastValuesTest, LastInsertIdFollowsTheInsertsOfThisConnection) {
     EXPECT_EQ(sent_, std::vector<std::string>{"SELECT LAST_INSERT_ID() AS last"});
   }
   // Another connection's insert does not change this connection's id.
-  ASSERT_TRUE(inspector_->SqlQuery("INSERT INTO " + Database() + ".serial (name) VALUES ('y')"));
+  ASSERT_TRUE(inspector_->SqlQuery("INSERT INTO serial (name) VALUES ('y')"));
   EXPECT_EQ(srv_->LastInsertID().asInt(), 3);
   EXPECT_TRUE(errors_.records().empty());
 }

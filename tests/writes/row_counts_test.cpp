@@ -76,7 +76,7 @@ TEST_F(RowCountsTest, SomethingOtherThanAQueryIsReported) {
 
 TEST_F(RowCountsTest, ACountThatFailsIsReportedOnceAndIsNoNumber) {
   auto query = srv_->Query("SELECT * FROM clientes");
-  ASSERT_TRUE(inspector_->SqlQuery("DROP TABLE " + Database() + ".clientes"));
+  ASSERT_TRUE(inspector_->SqlQuery("DROP TABLE clientes"));
   errors_.clear();
   const size_t registered = srv_->aQueries.size();
   const std::function<Value()> counts[] = {[&] { return srv_->GetRowsFromQry(Value(query)); },
