@@ -3,3 +3,4 @@
 
 #include "export/dbf_export.h"
 #include "export/export_driver.h"
+#include "export/text_export.h"

@@ -4,6 +4,7 @@
 
 #include "export/dbf_export.h"
 #include "export/export_driver.h"
+#include "export/text_export.h"
 
 namespace quellar::detail {
 namespace {
@@ -16,7 +17,9 @@ struct WorkerKind {
 };
 
 constexpr WorkerKind kWorkers[] = {
-    {kExportText, nullptr},         // TQuellarToText
+    {kExportText, [](const std::shared_ptr<TQuellarExport>& driver) -> std::shared_ptr<TQuellarExport> {
+       return TQuellarToText::New(driver);
+     }},
     {kExportSpreadsheet, nullptr},  // TQuellarToExcel
     {kExportDbf, [](const std::shared_ptr<TQuellarExport>& driver) -> std::shared_ptr<TQuellarExport> {
        return TQuellarToDbf::New(driver);

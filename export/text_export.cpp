@@ -1,0 +1,106 @@
+// The text worker's construction and its export loop. Each line is built in
+// one reused buffer and handed to the file's own buffer, so that a row costs
+// no system call.
+#include "export/text_export.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "core/sql_text.h"
+#include "core/text.h"
+#include "export/text_file.h"
+#include "query/query.h"
+
+namespace quellar {
+namespace {
+
+// The export's columns: the caller's list as it is, or every field's name.
+std::vector<Value> ColumnNames(TQuellarQry& query, const Value& columns) {
+  std::vector<Value> names;
+  if (!columns.empty()) {
+    for (size_t k = 1; k <= columns.size(); ++k) names.push_back(columns.at(k));
+  } else {
+    const Value structure = query.aStructure;
+    for (size_t k = 1; k <= structure.size(); ++k) names.push_back(structure.at(k).at(1));
+  }
+  return names;
+}
+
+// One picture per column. The caller's array is resized in place, so the
+// caller sees the completed list.
+Value Pictures(const Value& pictures, size_t count) {
+  if (!pictures.isArray()) return Value::NewArray(count);
+  if (pictures.size() != count) pictures.resize(count);
+  return pictures;
+}
+
+}  // namespace
+
+std::shared_ptr<TQuellarToText> TQuellarToText::New(const std::shared_ptr<TQuellarExport>& main) {
+  std::shared_ptr<TQuellarToText> worker(new TQuellarToText());
+  worker->oMain = main;
+  return worker;
+}
+
+Value TQuellarToText::Export() {
+  // Held for the whole export: a callback may drop the caller's references.
+  const std::shared_ptr<TQuellarExport> main = oMain.lock();
+  if (!main || !main->oQuery.isObject()) return Value();
+  const std::shared_ptr<TQuellarQry> query = main->oQuery.as<TQuellarQry>();
+  if (!query) {
+    RaiseMessageNotFound(Upper(main->oQuery.object()->className()) + ": ", "aStructure");
+    return Value();
+  }
+  const Value self(std::static_pointer_cast<TQuellarToText>(shared_from_this()));
+
+  const std::vector<Value> names = ColumnNames(*query, main->aColumns);
+  const Value pictures = Pictures(main->aPictures, names.size());
+
+  std::unique_ptr<TextFile> file = TextFile::Open(main->cFileName.text(), lAppend);
+  hFile = file ? Value(file->descriptor()) : Value();
+
+  if (main->bOnStart.isCallback()) main->bOnStart.call({self});
+
+  std::string line;
+  if (lAddHeader) {
+    for (size_t k = 0; k < names.size(); ++k) {
+      if (k > 0) line += cFieldDelimiter;
+      // The descriptor at the column's position in the list, whichever field
+      // the name itself belongs to.
+      const int64_t width = query->FieldLen(Value(static_cast<long long>(k + 1)));
+      line += cTextQualifer;
+      line += PadR(names[k].text(), static_cast<size_t>(std::max<int64_t>(width, 0)));
+      line += cTextQualifer;
+    }
+    line += cRowDelimiter;
+    if (file) file->Write(line);
+  }
+
+  long long lineNumber = 0;
+  while (!query->Eof()) {
+    line.clear();
+    for (size_t k = 0; k < names.size(); ++k) {
+      if (k > 0) line += cFieldDelimiter;
+      const Value text = CLIP2STR(query->FieldGet(names[k]), pictures.at(k + 1));
+      // Joining a value that is no text into the line is the wrong-kind
+      // error of "+"; its place stays empty.
+      if (!text.isText()) static_cast<void>(Value(cTextQualifer) + text);
+      line += cTextQualifer;
+      line += text.text();
+      line += cTextQualifer;
+    }
+    line += cRowDelimiter;
+    ++lineNumber;
+    if (main->bOnRow.isCallback()) main->bOnRow.call({self, Value(lineNumber), Value(line)});
+    if (file) file->Write(line);
+    query->Skip();
+  }
+
+  if (main->bOnEnd.isCallback()) main->bOnEnd.call({self});
+  if (file) file->Close();
+  hFile = Value();
+  return Value();
+}
+
+}  // namespace quellar

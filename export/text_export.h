@@ -1,0 +1,70 @@
+// TQuellarToText: the export worker of type 1, the default. It writes the
+// rows of a query from its current one to its end into a delimited text
+// file: one line per row, an optional header line of column names.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/value.h"
+#include "export/export_driver.h"
+
+namespace quellar {
+
+class TQuellarToText : public TQuellarExport {
+ public:
+  // Members, in declaration order, with the values New gives them. The
+  // export reads each one at the moment it uses it, so a callback that
+  // changes one changes the lines after it.
+  std::string cRowDelimiter = "\r\n";  ///< written after every line, the header line included
+  std::string cTextQualifer;           ///< written before and after every value and header name
+  std::string cFieldDelimiter = ";";   ///< written between two values of a line
+  bool lAppend = false;                ///< true: add the lines at the end of the file; false: rewrite it
+  bool lAddHeader = false;             ///< true: a header line of column names comes first
+  /// The descriptor of the open file while Export writes it; NIL otherwise,
+  /// and NIL throughout an export whose file could not be opened. The lines
+  /// pass through a buffer, so bytes written to it directly come first.
+  Value hFile;
+
+  /// Makes the worker of `main`; the file is not touched.
+  static std::shared_ptr<TQuellarToText> New(const std::shared_ptr<TQuellarExport>& main);
+
+  /// Writes the lines and returns NIL. It reads oQuery, aColumns, aPictures,
+  /// cFileName and the callbacks from the driver now:
+  ///  - columns: aColumns, or when it is empty the names of all the query's
+  ///    fields in field order; pictures: aPictures resized in place to one
+  ///    per column when it is an array of another length, else none;
+  ///  - the file cFileName, as given, is created when missing, then emptied,
+  ///    or with lAppend written from its end; bOnStart(worker);
+  ///  - with lAddHeader, the header line: each name between qualifiers,
+  ///    padded with blanks or cut to the length element of the descriptor at
+  ///    the column's position in the list;
+  ///  - per row until Eof: each column's FieldGet(name) through
+  ///    CLIP2STR(value, picture) between qualifiers, joined by the field
+  ///    delimiter and ended by the row delimiter; bOnRow(worker, line number
+  ///    from 1, line); the line is written; Skip;
+  ///  - bOnEnd(worker); the file is closed.
+  /// Values are written as they are: nothing is escaped or doubled. A value
+  /// that CLIP2STR leaves no text (NIL for an unknown column) raises the
+  /// wrong-kind error of joining it and leaves its place empty.
+  ///
+  /// A file that cannot be opened raises TEXTFILE/1001 naming it (and
+  /// retries when the handler asks); the export then goes on without a
+  /// file: the callbacks are called with the lines that would have been
+  /// written and the query still reaches its end. A failed write or close
+  /// raises TEXTFILE/1011 naming the file, once per export.
+  ///
+  /// Without a driver, or with a driver whose oQuery is no object, nothing
+  /// happens; an object that is no query object gets "Message not found"
+  /// for aStructure.
+  Value Export() override;
+
+  std::string_view className() const override { return "TQuellarToText"; }
+
+ protected:
+  TQuellarToText() = default;
+  const Dispatch& dispatchTable() const override;
+};
+
+}  // namespace quellar
