@@ -13,7 +13,8 @@
 namespace quellar::table::detail {
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM};
+// Interrupt, termination and a closed terminal end the process mid-export.
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 volatile sig_atomic_t g_deferralDepth = 0;
 volatile sig_atomic_t g_deferredSignal = 0;
