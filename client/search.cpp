@@ -123,9 +123,8 @@ Value MYFIND(const Value& res, const Value& positions, const Value& texts, const
   const Range range = RangeOf(*result, first, last);
   for (int64_t row = range.first; row <= range.last; ++row) {
     const RawRow cells = RowAt(*result, row);
-    bool matches = std::all_of(sought.begin(), sought.end(), [&](const Sought& s) {
-      return PrefixOrder(cells[s.column].bytes(), s.text) == 0;
-    });
+    bool matches = std::all_of(sought.begin(), sought.end(),
+                               [&](const Sought& s) { return PrefixOrder(cells[s.column].bytes(), s.text) == 0; });
     if (matches) return RowNumber(row);
   }
   return RowNumber(0);

@@ -20,15 +20,24 @@ bool IsNameByte(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= '
 // The byte a backslash escape stands for; \% and \_ keep their backslash.
 std::string Unescaped(char c) {
   switch (c) {
-    case '0': return std::string(1, '\0');
-    case 'n': return "\n";
-    case 'r': return "\r";
-    case 't': return "\t";
-    case 'b': return "\b";
-    case 'Z': return "\x1a";
-    case '%': return "\\%";
-    case '_': return "\\_";
-    default: return std::string(1, c);
+    case '0':
+      return std::string(1, '\0');
+    case 'n':
+      return "\n";
+    case 'r':
+      return "\r";
+    case 't':
+      return "\t";
+    case 'b':
+      return "\b";
+    case 'Z':
+      return "\x1a";
+    case '%':
+      return "\\%";
+    case '_':
+      return "\\_";
+    default:
+      return std::string(1, c);
   }
 }
 

@@ -89,10 +89,12 @@ Value TQuellarQry::FillArray(const Value& callback) {
 
 namespace {
 
-[[maybe_unused]] const bool registered = (QueryMethodGroups().push_back([](DispatchBuilder<TQuellarQry>& b) {
-  b.method("FillArray", [](TQuellarQry& q, Args& a) { return q.FillArray(Arg(a, 0)); })
-      .method("GetRowObj", [](TQuellarQry& q, Args& a) { return q.GetRowObj(Arg(a, 0)); });
-}), true);
+void AddRowMethods(DispatchBuilder<TQuellarQry>& b) {
+  b.method("FillArray", [](TQuellarQry& q, Args& a) { return q.FillArray(Arg(a, 0)); });
+  b.method("GetRowObj", [](TQuellarQry& q, Args& a) { return q.GetRowObj(Arg(a, 0)); });
+}
+
+[[maybe_unused]] const bool registered = (QueryMethodGroups().push_back(AddRowMethods), true);
 
 }  // namespace
 }  // namespace quellar

@@ -75,21 +75,21 @@ int64_t TQuellarQry::Seek(const Value& value, const Value& field, const Value& f
 
 namespace {
 
-[[maybe_unused]] const bool registered = (QueryMethodGroups().push_back([](DispatchBuilder<TQuellarQry>& b) {
+void AddSearchMethods(DispatchBuilder<TQuellarQry>& b) {
   b.method("Find",
            [](TQuellarQry& q, Args& a) {
              return Value(static_cast<long long>(q.Find(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3), Arg(a, 4))));
            })
       .method("Locate",
               [](TQuellarQry& q, Args& a) {
-                return Value(
-                    static_cast<long long>(q.Locate(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3), Arg(a, 4))));
+                return Value(static_cast<long long>(q.Locate(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3), Arg(a, 4))));
               })
       .method("Seek", [](TQuellarQry& q, Args& a) {
-        return Value(
-            static_cast<long long>(q.Seek(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3), Arg(a, 4), Arg(a, 5))));
+        return Value(static_cast<long long>(q.Seek(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3), Arg(a, 4), Arg(a, 5))));
       });
-}), true);
+}
+
+[[maybe_unused]] const bool registered = (QueryMethodGroups().push_back(AddSearchMethods), true);
 
 }  // namespace
 }  // namespace quellar

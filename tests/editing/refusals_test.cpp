@@ -1,0 +1,90 @@
+// What editing refuses: queries over no table or several, values of another
+// kind than the field's, and statements the server refuses.
+#include <string>
+#include <vector>
+
+#include "tests/editing/table_fixture.h"
+
+namespace quellar::test {
+namespace {
+
+class RefusalsTest : public TableFixture {
+ protected:
+  void SetUp() override {
+    TableFixture::SetUp();
+    Exec("CREATE TABLE clientes (id INT NOT NULL PRIMARY KEY, name VARCHAR(30) NULL, alta DATE NULL)");
+    Exec("CREATE TABLE other (id INT NOT NULL PRIMARY KEY)");
+    Exec("INSERT INTO clientes VALUES (3, 'Carl', NULL), (7, 'Bob', NULL)");
+    Exec("INSERT INTO other VALUES (1)");
+  }
+};
+
+TEST_F(RefusalsTest, QueriesNotOverOneTableWriteNothing) {
+  for (const char* statement : {"SELECT * FROM clientes, other", "SELECT 1"}) {
+    SCOPED_TRACE(statement);
+    auto q = Query(statement);
+    Sent();
+    TakeErrors();
+
+    EXPECT_EQ(q->GetBlankRow(), Value());
+    EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{Internal(kErrBlankRowTables)});
+    EXPECT_FALSE(q->lAppend);
+
+    q->lAppend = true;
+    EXPECT_EQ(q->Save(), Value());
+    EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{Internal(kErrSaveTables)});
+    EXPECT_TRUE(q->lAppend) << "append mode stays on";
+
+    EXPECT_FALSE(q->Delete());
+    EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{Internal(kErrDeleteTables)});
+    EXPECT_FALSE(q->Zap());
+    EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{Internal(kErrDeleteTables)});
+
+    EXPECT_EQ(Sent(), std::vector<std::string>{});
+  }
+  EXPECT_EQ(Read("SELECT COUNT(*) FROM clientes"), (Rows{{"2"}}));
+}
+
+TEST_F(RefusalsTest, AValueOfAnotherKindIsNotSaved) {
+  auto q = Query("SELECT * FROM clientes");
+  Sent();
+  EXPECT_EQ(q->FieldPut(Value("name"), Value(5)), Value());
+  EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{Internal(kErrFieldKind)});
+  EXPECT_EQ(q->Save(), Value(false));
+  EXPECT_EQ(Sent(), std::vector<std::string>{});
+}
+
+TEST_F(RefusalsTest, AStatementTheServerRefusesIsReportedAndStillCountsAsBuilt) {
+  auto q = Query("SELECT * FROM clientes");
+  q->GoTo(Value(2));
+  Sent();
+  q->FieldPut(Value("id"), Value(3));  // the key of the other row
+  EXPECT_EQ(q->Save(), Value(true));
+  EXPECT_EQ(Sent(), std::vector<std::string>{"UPDATE clientes SET id=3 WHERE id = 7"}) << "no reload";
+  auto errors = TakeErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].subsystem, "MYSQL");
+  EXPECT_EQ(errors[0].subCode, 1062);
+
+  q->GetBlankRow(Value(false));
+  q->FieldPut(Value("id"), Value(7));
+  Sent();
+  EXPECT_EQ(q->Save(), Value(true));
+  EXPECT_EQ(Sent(), std::vector<std::string>{"INSERT INTO clientes SET id=7,name=NULL,alta=NULL"});
+  EXPECT_EQ(TakeErrors().size(), 1u);
+  EXPECT_FALSE(q->lAppend) << "append mode ends also when the insert is refused";
+  EXPECT_EQ(Read("SELECT id, name FROM clientes ORDER BY id"), (Rows{{"3", "Carl"}, {"7", "Bob"}}));
+}
+
+TEST_F(RefusalsTest, ADeleteTheServerRefusesIsFalse) {
+  auto q = Query("SELECT * FROM clientes");
+  Exec("DROP TABLE clientes");
+  Sent();
+  TakeErrors();
+  EXPECT_FALSE(q->Delete());
+  EXPECT_EQ(Sent(), std::vector<std::string>{"DELETE FROM clientes WHERE id = 3"});
+  EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
+}  // namespace
+}  // namespace quellar::test
