@@ -125,7 +125,11 @@ void AddEditingMethods(DispatchBuilder<TQuellarQry>& b) {
       .method("Zap", [](TQuellarQry& q, Args&) { return Value(q.Zap()); });
 }
 
-[[maybe_unused]] const bool registered = (QueryMethodGroups().push_back(AddEditingMethods), true);
-
 }  // namespace
+
+// Kept in every program that links the query library (query/CMakeLists.txt
+// names it to the linker), so that the methods answer by name also where
+// nothing calls them directly.
+extern "C" const bool quellar_query_editing_registered = (QueryMethodGroups().push_back(AddEditingMethods), true);
+
 }  // namespace quellar

@@ -94,7 +94,11 @@ void AddRowMethods(DispatchBuilder<TQuellarQry>& b) {
   b.method("GetRowObj", [](TQuellarQry& q, Args& a) { return q.GetRowObj(Arg(a, 0)); });
 }
 
-[[maybe_unused]] const bool registered = (QueryMethodGroups().push_back(AddRowMethods), true);
-
 }  // namespace
+
+// Kept in every program that links the query library (query/CMakeLists.txt
+// names it to the linker), so that the methods answer by name also where
+// nothing calls them directly.
+extern "C" const bool quellar_query_row_registered = (QueryMethodGroups().push_back(AddRowMethods), true);
+
 }  // namespace quellar

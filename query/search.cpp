@@ -89,7 +89,11 @@ void AddSearchMethods(DispatchBuilder<TQuellarQry>& b) {
       });
 }
 
-[[maybe_unused]] const bool registered = (QueryMethodGroups().push_back(AddSearchMethods), true);
-
 }  // namespace
+
+// Kept in every program that links the query library (query/CMakeLists.txt
+// names it to the linker), so that the methods answer by name also where
+// nothing calls them directly.
+extern "C" const bool quellar_query_search_registered = (QueryMethodGroups().push_back(AddSearchMethods), true);
+
 }  // namespace quellar
