@@ -13,8 +13,6 @@
 namespace quellar {
 namespace {
 
-constexpr int64_t kNotNullFlag = 1;
-
 bool IsTrue(const Value& v) { return v.isLogical() && v.logical(); }
 
 }  // namespace
@@ -44,7 +42,7 @@ Value TQuellarQry::Save() {
     const detail::Column* column = ColumnAt(p);
     if (!column) break;
     const std::string name = column->name;
-    const bool notNull = (aStructure.at(static_cast<size_t>(p)).at(kFieldFlags).asInt() & kNotNullFlag) != 0;
+    const bool notNull = (aStructure.at(static_cast<size_t>(p)).at(kFieldFlags).asInt() & detail::kNotNullFlag) != 0;
     Value value = FieldGet(Value(name));
     if (!lAppend) {
       const Value* old = hOldRow.hash() ? hOldRow.hash()->find(Value("_" + name)) : nullptr;

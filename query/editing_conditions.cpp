@@ -13,9 +13,6 @@ namespace quellar {
 namespace detail {
 namespace {
 
-constexpr int64_t kNotNullFlag = 1;
-constexpr int64_t kPrimaryKeyFlag = 2;
-
 int64_t Flags(const Value& record) { return record.at(kFieldFlags).asInt(); }
 
 Value Connection(const TQuellarQry& query) {

@@ -6,6 +6,8 @@
 #include "query/detail/editing_defaults.h"
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "client/client.h"
 #include "core/text.h"
@@ -15,7 +17,6 @@ namespace quellar::detail {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsNameByte(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 
 // The byte a backslash escape stands for; \% and \_ keep their backslash.
 std::string Unescaped(char c) {
@@ -101,22 +102,18 @@ std::string Unquoted(std::string_view name) {
   return n;
 }
 
-}  // namespace
-
+// The value of a default as the catalog prints it in COLUMN_DEFAULT: a
+// quoted text (quotes doubled, backslash escapes), a bit value b'...' (as its
+// decimal number) or a number; nothing for NULL and for expressions.
 std::optional<std::string> DefaultLiteral(std::string_view printed) {
   if (printed.empty() || printed == "NULL") return std::nullopt;
   if (printed[0] == '\'') return QuotedText(printed);
-  if (printed[0] == '_') {
-    // A character-set introducer: _utf8mb4'text'.
-    size_t i = 1;
-    while (i < printed.size() && IsNameByte(printed[i])) ++i;
-    while (i < printed.size() && printed[i] == ' ') ++i;
-    return QuotedText(printed.substr(i));
-  }
   if (auto bits = BitValue(printed)) return bits;
   if (IsNumber(printed)) return std::string(printed);
   return std::nullopt;
 }
+
+}  // namespace
 
 std::map<std::string, std::string> TableDefaults(TQuellarSrv& server, const std::string& table) {
   std::map<std::string, std::string> defaults;

@@ -3,6 +3,7 @@
 // empty text read into the same typed value, but need different tests).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@ class TQuellarQry;
 }
 
 namespace quellar::detail {
+
+/// Flag bits of a field descriptor (element 7) that editing reads.
+constexpr int64_t kNotNullFlag = 1;
+constexpr int64_t kPrimaryKeyFlag = 2;
 
 /// By column, from 0: whether the value as read came from a NULL cell.
 using NullCells = std::vector<bool>;

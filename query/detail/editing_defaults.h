@@ -3,9 +3,7 @@
 #pragma once
 
 #include <map>
-#include <optional>
 #include <string>
-#include <string_view>
 
 namespace quellar {
 class TQuellarSrv;
@@ -13,19 +11,14 @@ class TQuellarSrv;
 
 namespace quellar::detail {
 
-/// The value of a default as information_schema.COLUMNS prints it in
-/// COLUMN_DEFAULT: a quoted text literal (with an optional character-set
-/// introducer, quotes doubled and backslash escapes), a bit-value literal
-/// b'...' (given as its decimal number) or a number. NULL and expressions
-/// (CURRENT_TIMESTAMP, function calls, arithmetic) give nothing: an
-/// expression has no value until the server evaluates it for an insert.
-std::optional<std::string> DefaultLiteral(std::string_view printed);
-
 /// Lower-case column name to default text, for the columns of `table` that
-/// have a literal default; "database.table" names a table of another
-/// database than the current one, and backquotes around either name are
-/// dropped. Runs one statement through the server object, which reports its
-/// failure; a table the catalog does not know gives no defaults.
+/// have a literal default: a text, a bit value or a number. NULL and
+/// expressions such as CURRENT_TIMESTAMP give none, since an expression has
+/// no value until the server evaluates it for an insert. "database.table"
+/// names a table of another database than the current one; backquotes
+/// around either name are dropped. Runs one statement through the server
+/// object, which reports its failure; a table the catalog does not know
+/// gives no defaults.
 std::map<std::string, std::string> TableDefaults(TQuellarSrv& server, const std::string& table);
 
 }  // namespace quellar::detail
