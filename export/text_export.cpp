@@ -35,6 +35,45 @@ Value Pictures(const Value& pictures, size_t count) {
   return pictures;
 }
 
+// What the value step hands to FieldGet for each column: the field's position
+// when the name is one of the query's fields, found once per result rather
+// than by name on every cell; otherwise the name itself, for which FieldGet
+// reports the unknown name on every row. A callback that loads another
+// result has the positions found again.
+class ColumnFields {
+ public:
+  explicit ColumnFields(const std::vector<Value>& names) : names_(names) {}
+
+  const std::vector<Value>& Of(TQuellarQry& query) {
+    if (!resolved_ || query.aStructure.array() != structure_.array()) Resolve(query);
+    return fields_;
+  }
+
+ private:
+  void Resolve(TQuellarQry& query) {
+    // Held, so that no later result's structure can take its address.
+    structure_ = query.aStructure;
+    resolved_ = true;
+    fields_ = names_;
+    for (Value& field : fields_) {
+      if (!field.isText() || field.empty()) continue;
+      const std::string wanted = Lower(field.text());
+      for (int64_t position = 1; position <= query.FCount(); ++position) {
+        const Value number(static_cast<long long>(position));
+        if (query.FieldName(number) == wanted) {
+          field = number;
+          break;
+        }
+      }
+    }
+  }
+
+  const std::vector<Value>& names_;
+  std::vector<Value> fields_;
+  Value structure_;
+  bool resolved_ = false;
+};
+
 }  // namespace
 
 std::shared_ptr<TQuellarToText> TQuellarToText::New(const std::shared_ptr<TQuellarExport>& main) {
@@ -77,12 +116,14 @@ Value TQuellarToText::Export() {
     if (file) file->Write(line);
   }
 
+  ColumnFields columnFields(names);
   long long lineNumber = 0;
   while (!query->Eof()) {
+    const std::vector<Value>& fields = columnFields.Of(*query);
     line.clear();
-    for (size_t k = 0; k < names.size(); ++k) {
+    for (size_t k = 0; k < fields.size(); ++k) {
       if (k > 0) line += cFieldDelimiter;
-      const Value text = CLIP2STR(query->FieldGet(names[k]), pictures.at(k + 1));
+      const Value text = CLIP2STR(query->FieldGet(fields[k]), pictures.at(k + 1));
       // Joining a value that is no text into the line is the wrong-kind
       // error of "+"; its place stays empty.
       if (!text.isText()) static_cast<void>(Value(cTextQualifer) + text);

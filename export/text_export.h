@@ -40,8 +40,9 @@ class TQuellarToText : public TQuellarExport {
   ///  - with lAddHeader, the header line: each name between qualifiers,
   ///    padded with blanks or cut to the length element of the descriptor at
   ///    the column's position in the list;
-  ///  - per row until Eof: each column's FieldGet(name) through
-  ///    CLIP2STR(value, picture) between qualifiers, joined by the field
+  ///  - per row until Eof: each column's value as FieldGet(name) gives it,
+  ///    through
+  ///    CLIP2STR(value, picture), between qualifiers, joined by the field
   ///    delimiter and ended by the row delimiter; bOnRow(worker, line number
   ///    from 1, line); the line is written; Skip;
   ///  - bOnEnd(worker); the file is closed.

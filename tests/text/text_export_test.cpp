@@ -297,6 +297,24 @@ TEST_F(TextExport, MembersChangedByACallbackApplyFromThenOn) {
   EXPECT_EQ(ReadBytes(file), "id         ;name                \r\n1;Ann\r\n2|Bob\r\n");
 }
 
+TEST_F(TextExport, AResultLoadedByACallbackIsReadByTheColumnNames) {
+  MakePeople();
+  ScopedSetting padding(Q_SETPADRIGHT, false);
+  auto q = Query("SELECT id, name FROM people ORDER BY id");
+  const std::string file = File("reloaded.txt");
+  auto exporter = NewTextExport(q, file);
+  exporter->bOnRow = Value::NewCallback([q](Args& args) {
+    if (args[1] == Value(1)) {
+      q->cQuery = "SELECT description, name, id FROM people ORDER BY id";
+      q->LoadQuery();
+    }
+    return Value();
+  });
+  exporter->Start();
+  EXPECT_EQ(ReadBytes(file), "1;Ann\r\n2;Bob\r\n");
+  EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+}
+
 TEST_F(TextExport, APictureListOfAnotherLengthIsResizedInPlace) {
   MakePeople();
   ScopedSetting padding(Q_SETPADRIGHT, false);
