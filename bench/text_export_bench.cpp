@@ -1,0 +1,140 @@
+// The text export of a 1,000,000-row result of 8 columns, against the
+// mariadb command-line client in batch mode writing the same query to a file,
+// in the same run and against the same server. The export is timed alone
+// (the result already loaded) and with the query's load, which is what the
+// client's run includes; with the pad-right setting on (texts padded to their
+// byte lengths) and off.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "core/error.h"
+#include "core/settings.h"
+#include "export/export.h"
+#include "query/query.h"
+#include "server/server.h"
+
+namespace quellar::bench {
+namespace {
+
+constexpr long kRows = 1000000;
+constexpr int kRuns = 3;
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// The client's batch run of the statement into `file`. The password goes
+// through the environment, so that the client prints no warning.
+double BatchClient(const std::string& database, const std::string& statement, const std::string& file) {
+  ::setenv("MYSQL_PWD", Env("QUELLAR_TEST_PSW").c_str(), 1);
+  std::vector<std::string> words = {"mariadb",
+                                    "--batch",
+                                    "--host=" + Env("QUELLAR_TEST_HOST"),
+                                    "--port=" + Env("QUELLAR_TEST_PORT"),
+                                    "--user=" + Env("QUELLAR_TEST_USER"),
+                                    database,
+                                    "-e",
+                                    statement};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return BestOf(kRuns, [&] {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawnp(&pid, "mariadb", &actions, nullptr, argv.data(), environ) == 0) ::waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    if (status != 0) {
+      std::fprintf(stderr, "the mariadb client failed (status %d)\n", status);
+      std::exit(1);
+    }
+  });
+}
+
+struct Export {
+  double load = 0;
+  double exported = 0;
+  uintmax_t fileBytes = 0;
+};
+
+Export TextExport(TQuellarSrv& srv, const std::string& statement, const std::string& file, bool padRight) {
+  const bool previous = Q_SETPADRIGHT(Value(padRight));
+  Export e;
+  e.load = BestOf(kRuns, [&] { srv.Query(statement)->End(); });
+  auto q = srv.Query(statement);
+  e.exported = BestOf(kRuns, [&] {
+    q->GoTop();
+    q->Export(Value(1), Value(file))->Start();
+  });
+  e.fileBytes = std::filesystem::file_size(file);
+  q->End();
+  Q_SETPADRIGHT(Value(previous));
+  return e;
+}
+
+int Run(long rows) {
+  BenchDatabase db("text");
+  db.exec(
+      "CREATE TABLE b (id INT PRIMARY KEY, name VARCHAR(20), city VARCHAR(20), amount DECIMAL(12,2), born DATE, "
+      "active TINYINT, score DOUBLE, note VARCHAR(40))");
+  db.exec(
+      "INSERT INTO b SELECT seq, CONCAT('name', seq), ELT(seq % 5 + 1, 'Rome', 'Oslo', 'Lima', 'Kyiv', 'Pune'), "
+      "seq * 1.25, DATE_ADD('1950-01-01', INTERVAL seq % 20000 DAY), seq % 2, seq / 7, "
+      "CONCAT('row ', seq, ' of the benchmark') FROM seq_1_to_" +
+      std::to_string(rows));
+  const std::string statement = "SELECT * FROM b ORDER BY id";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path();
+  const std::string stem = (dir / ("quellar-bench-text-" + std::to_string(getpid()))).string();
+  const std::string batchFile = stem + ".tsv";
+  const std::string exportFile = stem + ".txt";
+
+  int status = 0;
+  GuardedRegion guard;  // any error record of the library ends the run
+  try {
+    auto srv = TQuellarSrv::New(Value(Env("QUELLAR_TEST_HOST")), Value(Env("QUELLAR_TEST_USER")),
+                                Value(Env("QUELLAR_TEST_PSW")), Value(std::atoi(Env("QUELLAR_TEST_PORT").c_str())),
+                                Value(), Value(db.name()));
+    const double batch = BatchClient(db.name(), statement, batchFile);
+    const uintmax_t batchBytes = std::filesystem::file_size(batchFile);
+    std::printf("Text export of %ld rows, 8 columns (INT, 2 x VARCHAR(20), DECIMAL, DATE, TINYINT, DOUBLE, "
+                "VARCHAR(40)), best of %d:\n",
+                rows, kRuns);
+    std::printf("  mariadb --batch to a file: %8.1f ms, %7.1f MB\n", batch * 1e3,
+                static_cast<double>(batchBytes) / 1e6);
+    std::printf("%12s %10s %11s %9s %16s %16s\n", "pad-right", "load ms", "export ms", "file MB", "export/batch",
+                "load+export/batch");
+    for (const bool padRight : {true, false}) {
+      const Export e = TextExport(*srv, statement, exportFile, padRight);
+      std::printf("%12s %10.1f %11.1f %9.1f %16.2f %16.2f\n", padRight ? "on" : "off", e.load * 1e3,
+                  e.exported * 1e3, static_cast<double>(e.fileBytes) / 1e6, e.exported / batch,
+                  (e.load + e.exported) / batch);
+    }
+    srv->End();
+  } catch (const ErrorException& e) {
+    std::fprintf(stderr, "%s\n", ErrorMessageText(e.record()).c_str());
+    status = 1;
+  }
+  std::filesystem::remove(batchFile);
+  std::filesystem::remove(exportFile);
+  return status;
+}
+
+}  // namespace
+}  // namespace quellar::bench
+
+int main(int argc, char** argv) {
+  const long rows = argc > 1 ? std::atol(argv[1]) : quellar::bench::kRows;
+  return quellar::bench::Run(rows < 10 ? 10 : rows);
+}
