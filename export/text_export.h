@@ -41,10 +41,9 @@ class TQuellarToText : public TQuellarExport {
   ///    padded with blanks or cut to the length element of the descriptor at
   ///    the column's position in the list;
   ///  - per row until Eof: each column's value as FieldGet(name) gives it,
-  ///    through
-  ///    CLIP2STR(value, picture), between qualifiers, joined by the field
-  ///    delimiter and ended by the row delimiter; bOnRow(worker, line number
-  ///    from 1, line); the line is written; Skip;
+  ///    through CLIP2STR(value, picture), between qualifiers, joined by the
+  ///    field delimiter and ended by the row delimiter; bOnRow(worker, line
+  ///    number from 1, line); the line is written; Skip;
   ///  - bOnEnd(worker); the file is closed.
   /// Values are written as they are: nothing is escaped or doubled. A value
   /// that CLIP2STR leaves no text (NIL for an unknown column) raises the
