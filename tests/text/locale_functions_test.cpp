@@ -1,5 +1,5 @@
 // The separator functions under the locales scripts/install-deps.sh installs,
-// named by the environment as a user's session names them.
+// named by the environment as a user's login names them.
 #include "export/locale_functions.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // A server object on the throwaway server in a database of the test case's
-// own, a temporary directory for the exported files, and the helpers the
-// text export tests share: making an export, reading a file's bytes, and
+// own, a temporary directory for the exported files, and what the text
+// export tests share: making an export, reading a file's bytes, and
 // recording the callbacks' calls.
 #pragma once
 
