@@ -168,6 +168,17 @@ TEST_F(TextExport, NothingInAValueIsEscapedOrDoubled) {
   EXPECT_EQ(ReadBytes(file), "\"a;b\"c\"\r\n\"x\r\ny\"\r\n\"tab\there\"\r\n");
 }
 
+TEST_F(TextExport, LinesLongerThanTheWriteBufferKeepTheirPlace) {
+  Exec("CREATE TABLE long_lines (n INT, v LONGTEXT)");
+  Exec("INSERT INTO long_lines VALUES (1, 'short'), (2, REPEAT('x', 200000)), (3, 'after'), "
+       "(4, REPEAT('y', 70000)), (5, REPEAT('z', 65530))");
+  auto q = Query("SELECT n, v FROM long_lines ORDER BY n");
+  const std::string file = File("long.txt");
+  NewTextExport(q, file)->Start();
+  EXPECT_EQ(ReadBytes(file), "1;short\r\n2;" + std::string(200000, 'x') + "\r\n3;after\r\n4;" +
+                                 std::string(70000, 'y') + "\r\n5;" + std::string(65530, 'z') + "\r\n");
+}
+
 TEST_F(TextExport, TheExportRunsFromTheCurrentRowAndLeavesTheQueryAtItsEnd) {
   MakePeople();
   Exec("INSERT INTO people VALUES (3, 'Cy', 30)");
