@@ -15,16 +15,9 @@ std::shared_ptr<TQuellarExport> TQuellarQry::Export(const Value& type, const Val
   return TQuellarExport::New(type, self, fileName, columns, pictures);
 }
 
-namespace {
-
-// Linked whenever the typed Export is, since both are in this file.
-const bool registered = (QueryMethodGroups().push_back([](DispatchBuilder<TQuellarQry>& b) {
-                           b.method("Export", [](TQuellarQry& q, Args& a) {
-                             return Value(q.Export(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3)));
-                           });
-                         }),
-                         true);
-
-}  // namespace
+void AddExportMethods(DispatchBuilder<TQuellarQry>& b) {
+  b.method("Export",
+           [](TQuellarQry& q, Args& a) { return Value(q.Export(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3))); });
+}
 
 }  // namespace quellar

@@ -106,8 +106,6 @@ bool TQuellarQry::IsEqual(const Value& name) {
   return (now ? *now : Value()).exactEquals(read ? *read : Value());
 }
 
-namespace {
-
 void AddEditingMethods(DispatchBuilder<TQuellarQry>& b) {
   b.method("BuildDataWhere", [](TQuellarQry& q, Args&) { return Value(q.BuildDataWhere()); })
       .method("Delete", [](TQuellarQry& q, Args& a) { return Value(q.Delete(Arg(a, 0))); })
@@ -122,12 +120,5 @@ void AddEditingMethods(DispatchBuilder<TQuellarQry>& b) {
               })
       .method("Zap", [](TQuellarQry& q, Args&) { return Value(q.Zap()); });
 }
-
-}  // namespace
-
-// Kept in every program that links the query library (query/CMakeLists.txt
-// names it to the linker), so that the methods answer by name also where
-// nothing calls them directly.
-extern "C" const bool quellar_query_editing_registered = (QueryMethodGroups().push_back(AddEditingMethods), true);
 
 }  // namespace quellar

@@ -119,17 +119,13 @@ void TQuellarQry::GoToPage(const Value& page) {
   }
 }
 
-namespace {
-
-[[maybe_unused]] const bool registered = (QueryMethodGroups().push_back([](DispatchBuilder<TQuellarQry>& b) {
+void AddPagingMethods(DispatchBuilder<TQuellarQry>& b) {
   b.method("SetPages", [](TQuellarQry& q, Args& a) { q.SetPages(Arg(a, 0)); return Value(); })
       .method("NextPage", [](TQuellarQry& q, Args& a) { q.NextPage(Arg(a, 0), Arg(a, 1)); return Value(); })
       .method("PrevPage", [](TQuellarQry& q, Args& a) { q.PrevPage(Arg(a, 0), Arg(a, 1)); return Value(); })
       .method("FirstPage", [](TQuellarQry& q, Args&) { q.FirstPage(); return Value(); })
       .method("LastPage", [](TQuellarQry& q, Args&) { q.LastPage(); return Value(); })
       .method("GoToPage", [](TQuellarQry& q, Args& a) { q.GoToPage(Arg(a, 0)); return Value(); });
-}), true);
-
-}  // namespace
+}
 
 }  // namespace quellar

@@ -94,16 +94,15 @@ Dispatch BuildQueryDispatch() {
       .method("Skip", [](TQuellarQry& q, Args& a) { return Number64(q.Skip(Arg(a, 0))); })
       .method("VerifyValue", [](TQuellarQry& q, Args& a) { return q.VerifyValue(Arg(a, 0), Arg(a, 1)); });
 
-  for (const auto& add : QueryMethodGroups()) add(b);
+  AddPagingMethods(b);
+  AddEditingMethods(b);
+  AddRowMethods(b);
+  AddSearchMethods(b);
+  AddExportMethods(b);
   return d;
 }
 
 }  // namespace
-
-std::vector<QueryMethodGroup>& QueryMethodGroups() {
-  static std::vector<QueryMethodGroup> groups;
-  return groups;
-}
 
 const Dispatch& TQuellarQry::dispatchTable() const {
   static const Dispatch table = BuildQueryDispatch();

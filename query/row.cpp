@@ -87,18 +87,9 @@ Value TQuellarQry::FillArray(const Value& callback) {
   return rows;
 }
 
-namespace {
-
 void AddRowMethods(DispatchBuilder<TQuellarQry>& b) {
   b.method("FillArray", [](TQuellarQry& q, Args& a) { return q.FillArray(Arg(a, 0)); });
   b.method("GetRowObj", [](TQuellarQry& q, Args& a) { return q.GetRowObj(Arg(a, 0)); });
 }
-
-}  // namespace
-
-// Kept in every program that links the query library (query/CMakeLists.txt
-// names it to the linker), so that the methods answer by name also where
-// nothing calls them directly.
-extern "C" const bool quellar_query_row_registered = (QueryMethodGroups().push_back(AddRowMethods), true);
 
 }  // namespace quellar

@@ -73,8 +73,6 @@ int64_t TQuellarQry::Seek(const Value& value, const Value& field, const Value& f
   return Found(*this, MYSEEK2(hResult, position, SearchText(letter, sought), first, last, soft), move);
 }
 
-namespace {
-
 void AddSearchMethods(DispatchBuilder<TQuellarQry>& b) {
   b.method("Find",
            [](TQuellarQry& q, Args& a) {
@@ -88,12 +86,5 @@ void AddSearchMethods(DispatchBuilder<TQuellarQry>& b) {
         return Value(static_cast<long long>(q.Seek(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3), Arg(a, 4), Arg(a, 5))));
       });
 }
-
-}  // namespace
-
-// Kept in every program that links the query library (query/CMakeLists.txt
-// names it to the linker), so that the methods answer by name also where
-// nothing calls them directly.
-extern "C" const bool quellar_query_search_registered = (QueryMethodGroups().push_back(AddSearchMethods), true);
 
 }  // namespace quellar

@@ -1,20 +1,18 @@
 // Groups of query methods reachable by name, one per source file that adds
-// operations to TQuellarQry (paging, editing, search, row object, export).
-// A file registers its group from a static initializer:
-//   static const bool registered = (QueryMethodGroups().push_back(...), true);
-// As a member of a static archive, such a file is linked only when something
-// else it defines is referenced; its typed methods are.
+// operations to TQuellarQry. The name table lists every group itself, so a
+// program that reaches the methods only by name links them all (a group
+// registered from a static initializer would be dropped from the archive).
 #pragma once
-
-#include <functional>
-#include <vector>
 
 #include "core/object.h"
 #include "query/query.h"
 
 namespace quellar {
 
-using QueryMethodGroup = std::function<void(DispatchBuilder<TQuellarQry>&)>;
-std::vector<QueryMethodGroup>& QueryMethodGroups();
+void AddPagingMethods(DispatchBuilder<TQuellarQry>& b);   // query/paging.cpp
+void AddEditingMethods(DispatchBuilder<TQuellarQry>& b);  // query/editing.cpp
+void AddRowMethods(DispatchBuilder<TQuellarQry>& b);      // query/row.cpp
+void AddSearchMethods(DispatchBuilder<TQuellarQry>& b);   // query/search.cpp
+void AddExportMethods(DispatchBuilder<TQuellarQry>& b);   // export/query_export.cpp
 
 }  // namespace quellar
