@@ -24,39 +24,33 @@ bool IsLongText(const Value& structure, const std::string& field) {
   return false;
 }
 
+// The argument checks of Insert and Update, made before anything is sent;
+// Insert refuses only when both lists are empty, Update when either is.
+int WriteArgumentError(const Value& table, const Value& fields, const Value& values, bool eitherEmpty) {
+  const size_t count = ListLength(fields);
+  const size_t valueCount = ListLength(values);
+  if (eitherEmpty ? (count == 0 || valueCount == 0) : (count == 0 && valueCount == 0)) return kErrEmptyLists;
+  if (IsEmptyText(table.text())) return kErrEmptyTable;
+  if (count != valueCount) return kErrListLengths;
+  return 0;
+}
+
 }  // namespace
 
 bool TQuellarSrv::Insert(const Value& table, const Value& fields, const Value& values) {
-  const size_t count = ListLength(fields);
-  if (count == 0 && ListLength(values) == 0) {
-    RaiseInternal(kErrEmptyLists);
-    return false;
-  }
-  if (IsEmptyText(table.text())) {
-    RaiseInternal(kErrEmptyTable);
-    return false;
-  }
-  if (count != ListLength(values)) {
-    RaiseInternal(kErrListLengths);
+  if (int error = WriteArgumentError(table, fields, values, false)) {
+    RaiseInternal(error);
     return false;
   }
   return SqlQuery(InsertStatement(table, fields, values, EscapeOn(hMysql)));
 }
 
 bool TQuellarSrv::Update(const Value& table, const Value& fields, const Value& values, const Value& where) {
+  if (int error = WriteArgumentError(table, fields, values, true)) {
+    RaiseInternal(error);
+    return false;
+  }
   const size_t count = ListLength(fields);
-  if (count == 0 || ListLength(values) == 0) {
-    RaiseInternal(kErrEmptyLists);
-    return false;
-  }
-  if (IsEmptyText(table.text())) {
-    RaiseInternal(kErrEmptyTable);
-    return false;
-  }
-  if (count != ListLength(values)) {
-    RaiseInternal(kErrListLengths);
-    return false;
-  }
   const std::string tableName = Q_LOWERCASE(table.text());
   const TextEscape escape = EscapeOn(hMysql);
   Value structure;  // read at the first assignment relative to a column's value
