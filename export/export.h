@@ -2,5 +2,7 @@
 #pragma once
 
 #include "export/dbf_export.h"
+#include "export/excel_export.h"
+#include "export/excel_number_format.h"
 #include "export/export_driver.h"
 #include "export/text_export.h"

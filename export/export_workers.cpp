@@ -3,6 +3,7 @@
 #include "export/detail/export_workers.h"
 
 #include "export/dbf_export.h"
+#include "export/excel_export.h"
 #include "export/export_driver.h"
 #include "export/text_export.h"
 
@@ -20,7 +21,9 @@ constexpr WorkerKind kWorkers[] = {
     {kExportText, [](const std::shared_ptr<TQuellarExport>& driver) -> std::shared_ptr<TQuellarExport> {
        return TQuellarToText::New(driver);
      }},
-    {kExportSpreadsheet, nullptr},  // TQuellarToExcel
+    {kExportSpreadsheet, [](const std::shared_ptr<TQuellarExport>& driver) -> std::shared_ptr<TQuellarExport> {
+       return TQuellarToExcel::New(driver);
+     }},
     {kExportDbf, [](const std::shared_ptr<TQuellarExport>& driver) -> std::shared_ptr<TQuellarExport> {
        return TQuellarToDbf::New(driver);
      }},

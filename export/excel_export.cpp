@@ -1,0 +1,112 @@
+// The spreadsheet worker's construction, its language words, and the text
+// each value becomes on the sheet.
+#include "export/excel_export.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "core/date.h"
+#include "core/error.h"
+#include "core/object.h"
+#include "core/text.h"
+#include "export/excel_export_errors.h"
+#include "export/locale_functions.h"
+#include "platform/automation/automation.h"
+#include "platform/automation/language.h"
+#include "platform/automation/result.h"
+#include "query/query.h"
+#include "server/server.h"
+
+namespace quellar {
+namespace {
+
+constexpr const char* kProgId = "Excel.Application";
+// The user-interface language in LanguageSettings.LanguageID.
+constexpr int kUserInterfaceLanguage = 2;
+
+// FLOAT and DOUBLE columns report more decimals (31) than their length
+// holds; a fixed number of decimals would turn every value into asterisks.
+bool FloatingDescriptor(int64_t length, int64_t decimals) { return decimals >= length - 1; }
+
+// The shortest text that reads back as the same double.
+std::string ShortestText(double n) {
+  char buffer[32];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, n);
+  return std::string(buffer, end);
+}
+
+}  // namespace
+
+std::shared_ptr<TQuellarToExcel> TQuellarToExcel::New(const std::shared_ptr<TQuellarExport>& main) {
+  std::shared_ptr<TQuellarToExcel> worker(new TQuellarToExcel());
+  worker->oMain = main;
+  if (Value running = platform::automation::GetActiveObject(kProgId); running.isObject()) {
+    worker->oExcel = running;
+    worker->lOpened = true;
+  } else {
+    worker->oExcel = platform::automation::CreateObject(kProgId);
+  }
+  if (!worker->oExcel.isObject()) {
+    const auto query = main ? main->oQuery.as<TQuellarQry>() : nullptr;
+    if (const auto server = query ? query->oServer.lock() : nullptr) {
+      server->RaiseInternal(kErrSpreadsheetStart, Value(platform::automation::LastErrorText()));
+    }
+  }
+  worker->SetExcelLanguage();
+  return worker;
+}
+
+Value TQuellarToExcel::SetExcelLanguage() {
+  const Value id = Send(Send(oExcel, "LanguageSettings"), "LanguageID", {Value(kUserInterfaceLanguage)});
+  if (!id.isNumber()) return Value();
+  if (const auto words = platform::automation::WordsOfLanguage(static_cast<int>(id.asInt()))) {
+    cxlSum = Value(words->sum + "(");
+    cxlTrue = Value(words->trueWord);
+    cxlFalse = Value(words->falseWord);
+  }
+  return Value();
+}
+
+Value TQuellarToExcel::ConvertToExcel(const Value& value, const Value& column) {
+  return SheetText(value, column, GETDECIMALSEP().text());
+}
+
+Value TQuellarToExcel::SheetText(const Value& value, const Value& column, const std::string& decimalSeparator) {
+  switch (value.kind()) {
+    case Kind::kNumber: {
+      const Number& n = value.number();
+      if (!n.isInteger() && !std::isfinite(n.asDouble())) {
+        RaiseError(SpreadsheetErrorRecord(kSpreadsheetNotFinite, column.asInt()));
+        return Value();
+      }
+      const auto main = oMain.lock();
+      const auto query = main ? main->oQuery.as<TQuellarQry>() : nullptr;
+      const int64_t width = query ? query->FieldLen(column) : 0;
+      const int64_t decimals = query ? query->FieldDec(column) : 0;
+      std::string text;
+      if (FloatingDescriptor(width, decimals)) {
+        text = ShortestText(n.asDouble());
+      } else {
+        const std::string digits = n.plain(static_cast<int>(decimals));
+        if (digits.size() > static_cast<size_t>(width)) {
+          RaiseError(SpreadsheetErrorRecord(kSpreadsheetTooWide, column.asInt(), digits, width));
+          return Value();
+        }
+        text = n.str(static_cast<int>(width), static_cast<int>(decimals));
+      }
+      return Value(decimalSeparator == "." ? text : Replace(text, ".", decimalSeparator));
+    }
+    case Kind::kLogical:
+      return value.logical() ? cxlTrue : cxlFalse;
+    case Kind::kDate: {
+      const ScopedDateFormat iso("YYYY-MM-DD");
+      return Value(value.date().display());
+    }
+    default:
+      return value;
+  }
+}
+
+}  // namespace quellar

@@ -1,0 +1,35 @@
+// The members and methods of TQuellarToExcel reachable by name: the driver's,
+// then its own.
+#include "export/detail/export_dispatch.h"
+#include "export/excel_export.h"
+
+namespace quellar {
+namespace {
+
+Dispatch BuildExcelDispatch() {
+  Dispatch d;
+  d.inherit(ExportDispatch());
+  DispatchBuilder<TQuellarToExcel> b(d);
+  b.member("lAddHeader", &TQuellarToExcel::lAddHeader)
+      .member("lOpened", &TQuellarToExcel::lOpened)
+      .member("oExcel", &TQuellarToExcel::oExcel)
+      .member("cxlSum", &TQuellarToExcel::cxlSum)
+      .member("cxlTrue", &TQuellarToExcel::cxlTrue)
+      .member("cxlFalse", &TQuellarToExcel::cxlFalse)
+      .member("lMakeTotals", &TQuellarToExcel::lMakeTotals)
+      .member("nRow", &TQuellarToExcel::nRow)
+      .member("nCol", &TQuellarToExcel::nCol);
+  b.method("SetExcelLanguage", [](TQuellarToExcel& w, Args&) { return w.SetExcelLanguage(); })
+      .method("ConvertToExcel", [](TQuellarToExcel& w, Args& a) { return w.ConvertToExcel(Arg(a, 0), Arg(a, 1)); })
+      .method("Export", [](TQuellarToExcel& w, Args&) { return w.Export(); });
+  return d;
+}
+
+}  // namespace
+
+const Dispatch& TQuellarToExcel::dispatchTable() const {
+  static const Dispatch table = BuildExcelDispatch();
+  return table;
+}
+
+}  // namespace quellar
