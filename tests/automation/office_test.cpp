@@ -1,38 +1,19 @@
 // A spreadsheet application opens what SaveAs wrote and computes the totals:
-// LibreOffice, headless with a profile of its own, converts the workbook to
-// CSV, values as stored rather than as shown.
+// LibreOffice converts the workbook to CSV (office_csv.h).
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/error.h"
 #include "tests/automation/excel_calls.h"
-#include "tests/support/run_command.h"
+#include "tests/automation/office_csv.h"
 #include "tests/support/temp_dir.h"
 
 namespace quellar::platform::automation {
 namespace {
 
-using quellar::test::RunCommand;
-using quellar::test::ShellQuote;
-
-// The CSV text LibreOffice makes of the workbook, itself under an English
-// locale whatever the test's, so that the numbers read the same.
-std::string ConvertToCsv(const quellar::test::TempDir& dir, const std::string& name) {
-  const std::string command = "LC_ALL=en_US.UTF-8 " + ShellQuote(QUELLAR_SOFFICE) + " --headless --norestore" +
-                              " -env:UserInstallation=file://" + (dir / "profile").string() + " --convert-to " +
-                              ShellQuote("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false") +
-                              " --outdir " + ShellQuote(dir.path().string()) + " " + ShellQuote((dir / name).string()) +
-                              " >/dev/null";
-  EXPECT_EQ(RunCommand(command).exit_status, 0) << command;
-  std::ifstream csv(dir / (name.substr(0, name.rfind('.')) + ".csv"));
-  std::stringstream text;
-  text << csv.rdbuf();
-  return text.str();
-}
+using test::ConvertToCsv;
 
 TEST(Office, TotalsAreComputedWhenTheWorkbookIsOpened) {
   struct Case {

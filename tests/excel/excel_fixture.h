@@ -1,0 +1,86 @@
+// A server object on the throwaway server in a database of the test case's
+// own, a temporary directory for the workbooks, the locale the application
+// starts under (en_US unless a case sets another), and the helpers the
+// spreadsheet export tests share: making an export, recording the
+// callbacks' calls, reading a workbook back with an independent reader.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/error.h"
+#include "export/export.h"
+#include "query/query.h"
+#include "tests/automation/excel_calls.h"
+#include "tests/automation/workbook_dump.h"
+#include "tests/server/server_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace quellar::test {
+
+/// One call of a progress callback: which one, and its arguments.
+struct CallbackCall {
+  std::string callback;  ///< "start", "row" or "end"
+  Args args;
+};
+
+class ExcelExportFixture : public ServerFixture {
+ protected:
+  void Exec(const std::string& statement) { ASSERT_TRUE(srv_->SqlQuery(statement)) << statement; }
+
+  std::shared_ptr<TQuellarQry> Query(const std::string& statement) { return srv_->Query(statement); }
+
+  /// The table of the basic cases: three rows of an INT and a VARCHAR(10).
+  void MakePeople() {
+    Exec("CREATE TABLE people (id INT, name VARCHAR(10))");
+    Exec("INSERT INTO people VALUES (1, 'Ann'), (2, 'Bob'), (40, 'Cy')");
+  }
+
+  std::filesystem::path File(const std::string& name) const { return dir_ / name; }
+
+  /// A spreadsheet export (type 2) of the query to the file.
+  static std::shared_ptr<TQuellarExport> NewExcelExport(const std::shared_ptr<TQuellarQry>& query,
+                                                        const std::filesystem::path& file, const Value& columns = {},
+                                                        const Value& pictures = {}) {
+    return query->Export(Value(2), Value(file.string()), columns, pictures);
+  }
+
+  /// The spreadsheet worker of a driver.
+  static TQuellarToExcel& Worker(const TQuellarExport& exporter) {
+    auto worker = std::dynamic_pointer_cast<TQuellarToExcel>(exporter.oExport);
+    EXPECT_TRUE(worker) << "no spreadsheet worker";
+    return *worker;
+  }
+
+  /// Sets all three callbacks of the driver to append their calls to `calls`.
+  static void Record(TQuellarExport& exporter, std::vector<CallbackCall>& calls) {
+    auto recorder = [&calls](const char* name) {
+      return Value::NewCallback([&calls, name](Args& args) {
+        calls.push_back({name, args});
+        return Value();
+      });
+    };
+    exporter.bOnStart = recorder("start");
+    exporter.bOnRow = recorder("row");
+    exporter.bOnEnd = recorder("end");
+  }
+
+  /// What the independent reader sees in the workbook.
+  std::string Dump(const std::string& name) const { return platform::automation::test::DumpWorkbook(File(name)); }
+
+  /// The records raised since the last call, which forgets them.
+  std::vector<ErrorRecord> TakeErrors() {
+    std::vector<ErrorRecord> taken = errors_.records();
+    errors_.clear();
+    return taken;
+  }
+
+  platform::automation::test::LocaleScope locale_{"en_US.UTF-8"};
+  TempDir dir_;
+};
+
+}  // namespace quellar::test
