@@ -9,31 +9,12 @@
 
 #include "core/sql_text.h"
 #include "core/text.h"
+#include "export/detail/export_columns.h"
 #include "export/text_file.h"
 #include "query/query.h"
 
 namespace quellar {
 namespace {
-
-// The export's columns: the caller's list as it is, or every field's name.
-std::vector<Value> ColumnNames(TQuellarQry& query, const Value& columns) {
-  std::vector<Value> names;
-  if (!columns.empty()) {
-    for (size_t k = 1; k <= columns.size(); ++k) names.push_back(columns.at(k));
-  } else {
-    const Value structure = query.aStructure;
-    for (size_t k = 1; k <= structure.size(); ++k) names.push_back(structure.at(k).at(1));
-  }
-  return names;
-}
-
-// One picture per column. The caller's array is resized in place, so the
-// caller sees the completed list.
-Value Pictures(const Value& pictures, size_t count) {
-  if (!pictures.isArray()) return Value::NewArray(count);
-  if (pictures.size() != count) pictures.resize(count);
-  return pictures;
-}
 
 // What the value step hands to FieldGet for each column: the field's position
 // when the name is one of the query's fields, found once per result rather
@@ -93,8 +74,8 @@ Value TQuellarToText::Export() {
   }
   const Value self(std::static_pointer_cast<TQuellarToText>(shared_from_this()));
 
-  const std::vector<Value> names = ColumnNames(*query, main->aColumns);
-  const Value pictures = Pictures(main->aPictures, names.size());
+  const std::vector<Value> names = detail::ExportColumnNames(*query, main->aColumns);
+  const Value pictures = detail::ExportPictures(main->aPictures, names.size());
 
   std::unique_ptr<TextFile> file = TextFile::Open(main->cFileName.text(), lAppend);
   hFile = file ? Value(file->descriptor()) : Value();
