@@ -37,8 +37,10 @@ class TQuellarToExcel : public TQuellarExport {
   /// its own, or no application, leaves them as they are. Returns NIL.
   Value SetExcelLanguage();
 
-  /// The sheet text of a value of column k (a position in the export's column
-  /// list, whose descriptor is the query's field at that position):
+  /// The sheet text of a value for the query's field at position `column`,
+  /// whose descriptor gives a number's length and decimals (the export
+  /// passes each column's own field, and for a name that is no field the
+  /// column's position in its list):
   ///  - a number right-aligned in the descriptor's length with its decimals,
   ///    and the user's decimal separator (GETDECIMALSEP) in place of ".", so
   ///    that the application reads it as a number. A FLOAT or DOUBLE column,

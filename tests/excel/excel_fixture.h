@@ -1,6 +1,6 @@
 // A server object on the throwaway server in a database of the test case's
 // own, a temporary directory for the workbooks, the locale the application
-// starts under (en_US unless a case sets another), and the helpers the
+// starts under (en_US unless a case sets another), and what the
 // spreadsheet export tests share: making an export, recording the
 // callbacks' calls, reading a workbook back with an independent reader.
 #pragma once
