@@ -43,6 +43,8 @@ enum InternalError : int {
   kErrExportFileName = 9027,         ///< export created with an empty file name
   kErrSpreadsheetStart = 9028,       ///< spreadsheet application cannot be started
   kErrSpreadsheetExport = 9029,      ///< any error during a spreadsheet export
+  kErrPageSize = 9030,               ///< Backup with a page size below 1; extra text: the size
+  kErrDumpWrite = 9031,              ///< Backup: the dump file cannot be written; extra text: name and reason
 };
 
 /// The client error number of a connection that the server has dropped.
@@ -147,10 +149,32 @@ class TQuellarSrv : public Object {
                         const Value& privileges = {});
   Value GetPrivileges(const Value& kind = {});
 
-  // Backup and restore (server/backup.cpp, server/restore.cpp). The stop flag
+  // Backup and restore (server/backup*.cpp, server/restore.cpp). The stop flag
   // is owned by the caller, who may set it from inside the progress callback.
+
+  /// Dumps the tables of the current database into a file of marker lines and
+  /// one-line statements: false once the file is written and on every refusal
+  /// (9018, 9020, 9021, 9030, each reported), true when the caller stopped it
+  /// (nothing is written then). Cells are written from their stored bytes:
+  /// NULL as NULL, numbers digit for digit, texts and bytes unchanged. Each
+  /// table is read inside a consistent snapshot (transactional engines) or
+  /// under a read lock (the others), either of which first ends a transaction
+  /// open on the connection. The file is written beside the target and renamed
+  /// over it; when that fails, 9031 names the file and the target is as it was.
+  ///
+  /// `pageSize` (default 500, at least 1) is the number of rows each page
+  /// statement "SELECT * FROM t LIMIT offset, pageSize" reads. The server
+  /// reads and skips `offset` rows for every page, so a table of n rows costs
+  /// it about n * n / (2 * pageSize) row reads: a larger page saves server time
+  /// nearly in proportion, while the client holds one page of rows at a time.
+  /// Over 1,000,000 rows of (INT, VARCHAR(40)), 500 rows a page took 96 s and
+  /// 50,000 rows a page 1.5 s (quellar-bench-backup; mariadb-dump: 0.3 s).
   bool Backup(const Value& tables, const Value& fileName, const Value& structure = {}, const Value& overwrite = {},
               const Value& pageSize = {}, const Value& header = {}, const Value& footer = {}, Value* stop = nullptr);
+  /// Replays a dump written by Backup line by line: true when every line was
+  /// handled, false for a missing file (9020) or when the caller stopped it. An
+  /// insert line longer than the server takes in one packet is sent as several
+  /// statements, cut between its row groups.
   bool Restore(const Value& fileName, Value* stop = nullptr);
 
   // Row writes and statement builders (server/row_writes.cpp).

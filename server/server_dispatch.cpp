@@ -68,6 +68,7 @@ std::vector<ServerMethodGroup>& ServerMethodGroups() {
   static std::vector<ServerMethodGroup> groups = {
       AddSchemaMethods,
       AddUserMethods,
+      AddBackupMethods,
       AddRowWriteMethods,
   };
   return groups;

@@ -15,6 +15,7 @@ std::vector<ServerMethodGroup>& ServerMethodGroups();
 
 void AddSchemaMethods(DispatchBuilder<TQuellarSrv>& b);  // server/schema_dispatch.cpp
 void AddUserMethods(DispatchBuilder<TQuellarSrv>& b);    // server/users_dispatch.cpp
+void AddBackupMethods(DispatchBuilder<TQuellarSrv>& b);  // server/backup_dispatch.cpp
 void AddRowWriteMethods(DispatchBuilder<TQuellarSrv>& b);  // server/row_writes_dispatch.cpp
 
 }  // namespace quellar

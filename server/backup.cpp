@@ -1,0 +1,128 @@
+// Backup: the tables of the current database as a dump of marker lines,
+// comments and one-line SQL statements, assembled in memory and written in
+// one piece.
+#include "client/client.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "query/query.h"
+#include "server/detail/backup_file.h"
+#include "server/detail/backup_pages.h"
+#include "server/detail/backup_snapshot.h"
+#include "server/detail/backup_values.h"
+#include "server/server.h"
+
+namespace quellar {
+
+using namespace backup_detail;
+
+namespace {
+
+constexpr const char* kEol = "\r\n";
+constexpr int64_t kDefaultPageSize = 500;
+const std::string kDefaultHeader = "-- CLASS TQuellar, for [x]Ondarax\r\n" + std::string(33, '-') + "\r\n";
+
+void Notify(const Value& callback, Args args) {
+  if (callback.isCallback()) callback.call(std::move(args));
+}
+
+// The table's creation statement on one line, with the backquotes that keep
+// names like order or key usable (SHOW CREATE TABLE escapes the line ends
+// inside its literals, so the ones removed are only its layout). The cell is
+// read raw: the field reading would pad it.
+std::string CreationLine(TQuellarSrv& srv, const std::string& table) {
+  auto query = srv.Query("SHOW CREATE TABLE " + QuotedName(table));
+  RawRow row = RawRowAt(query->hResult, 0);
+  std::string line = row ? Replace(row[1].bytes(), "\n", "") : "";
+  query->End();
+  return AllTrim(line);
+}
+
+// The quoted column names joined by ",", learned from one row of the table.
+std::string ColumnList(TQuellarSrv& srv, const std::string& quotedTable) {
+  auto query = srv.Query("SELECT * FROM " + quotedTable + " LIMIT 1");
+  std::string names;
+  for (int64_t field = 1; field <= query->FCount(); ++field) {
+    if (field > 1) names += ',';
+    names += QuotedName(query->FieldName(Value(static_cast<long long>(field))));
+  }
+  query->End();
+  return names;
+}
+
+}  // namespace
+
+bool TQuellarSrv::Backup(const Value& tables, const Value& fileName, const Value& structure, const Value& overwrite,
+                         const Value& pageSize, const Value& header, const Value& footer, Value* stop) {
+  Value ownStop(false);
+  Value& stopFlag = stop != nullptr ? *stop : ownStop;
+  if (!stopFlag.isLogical()) stopFlag = Value(false);
+  const std::string& file = fileName.text();
+  const bool withStructure = structure.isLogical() && structure.logical();
+  const int64_t page = pageSize.isNil() ? kDefaultPageSize : pageSize.asInt();
+
+  if (cDBName.empty()) {
+    RaiseInternal(kErrNoDatabase);
+    return false;
+  }
+  if (FileExists(file) && !(overwrite.isLogical() && overwrite.logical())) {
+    RaiseInternal(kErrFileExists);
+    return false;
+  }
+  // A copy: callbacks may change the caller's list while the backup runs.
+  const std::vector<Value> names = tables.isArray() ? tables.array()->items : std::vector<Value>();
+  if (names.empty()) {
+    RaiseInternal(kErrEmptyTableList);
+    return false;
+  }
+  // A page size below 1 would never move the page loop on.
+  if (page < 1) {
+    RaiseInternal(kErrPageSize, Value("page size " + std::to_string(page)));
+    return false;
+  }
+
+  Notify(bOnBackUp, {Value(1)});
+  std::string dump = (header.isNil() ? kDefaultHeader : header.text()) + kEol;
+  for (const Value& name : names) dump += "** Table: " + name.text() + kEol;
+  dump += std::string(kEol) + kEol;
+  if (withStructure) dump += "** Create database **\r\nCREATE DATABASE IF NOT EXISTS " + cDBName + kEol + kEol;
+
+  const Value count(static_cast<long long>(names.size()));
+  for (size_t index = 0; index < names.size(); ++index) {
+    if (Stopped(stopFlag)) break;
+    const std::string table = Q_LOWERCASE(names[index].text());
+    const std::string quoted = QuotedName(table);
+    Notify(bOnBackUp, {Value(2), Value(table), count, Value(static_cast<long long>(index + 1))});
+
+    TableHold hold = HoldTable(*this, table);
+    Value counted = GetRowsFromTable(Value(quoted));
+    const int64_t rows = counted.isNumber() ? counted.asInt() : 0;
+    dump += "** BEGIN " + table + kEol;
+    if (withStructure) dump += "DROP TABLE IF EXISTS " + quoted + kEol + CreationLine(*this, table) + kEol;
+    if (rows > 0) {
+      dump += std::string(kEol) + kEol + "--" + kEol + "-- Dumping data for table " + table + kEol + "--" + kEol +
+              kEol + kEol + "LOCK TABLES " + quoted + " WRITE;" + kEol;
+      dump += "INSERT INTO " + quoted + " (" + ColumnList(*this, quoted) + ") VALUES ";
+    }
+    AppendPages(*this, quoted, rows, page, stopFlag, dump);
+    ReleaseTable(*this, hold);
+    if (rows > 0) {
+      dump.pop_back();
+      dump += kEol;
+    }
+    dump += std::string(kEol) + "UNLOCK TABLES" + kEol + kEol + "** END " + table + kEol + kEol + kEol;
+  }
+
+  if (Stopped(stopFlag)) {
+    Notify(bOnBackUp, {Value(0)});
+    return true;
+  }
+  dump += IsEmptyText(footer.text())
+              ? "-- Dump completed on " + Date::Today().display() + " " + TimeText() + kEol
+              : footer.text();
+  Notify(bOnBackUp, {Value(3), Value(file)});
+  if (std::string reason = WriteDumpFile(file, dump); !reason.empty())
+    RaiseInternal(kErrDumpWrite, Value(file + ": " + reason));
+  return false;
+}
+
+}  // namespace quellar

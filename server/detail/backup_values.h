@@ -1,0 +1,29 @@
+// The literal of one stored cell in a dump's insert statement, made from the
+// cell's exact bytes so that the restore gives back what the backup read.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/raw_row.h"
+#include "core/value.h"
+
+namespace quellar::backup_detail {
+
+/// How a column's cells are written, chosen once per result from its field
+/// descriptors: numbers (and one-byte integers) as the server's digits, BIT
+/// columns as their integer value, dates as their eight digits between
+/// quotes, everything else quoted and escaped for the connection.
+enum class CellForm { kNumber, kBits, kDate, kQuoted };
+
+/// The forms of a result's columns, in order, from its field descriptor records.
+std::vector<CellForm> CellForms(const Value& structure);
+
+/// Appends the literal of a cell: NULL for a SQL NULL, whatever the form.
+void AppendCell(std::string& out, CellForm form, const RawCell& cell, const Value& connection);
+
+/// A name as one quoted identifier: backquotes around it, inner ones doubled.
+std::string QuotedName(std::string_view name);
+
+}  // namespace quellar::backup_detail

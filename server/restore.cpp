@@ -1,0 +1,109 @@
+// Restore: replays a dump written by Backup, line by line, running the lines
+// that hold the statements a dump writes and skipping markers and comments.
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "client/client.h"
+#include "core/text.h"
+#include "query/query.h"
+#include "server/detail/backup_file.h"
+#include "server/detail/backup_insert_chunks.h"
+#include "server/read_file.h"
+#include "server/server.h"
+
+namespace quellar {
+
+using namespace backup_detail;
+
+namespace {
+
+// The longest statement that the smallest packet limit a server can be
+// given (1024) still takes; no shorter one needs the limit asked.
+constexpr size_t kAlwaysTaken = 1022;
+constexpr std::string_view kBegin = "** BEGIN ";
+
+// Views of the text's lines, cut at every CR LF pair; a final CR LF gives a
+// last, empty line, and so does an empty text.
+std::vector<std::string_view> DumpLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (size_t at = 0;;) {
+    size_t end = text.find("\r\n", at);
+    if (end == std::string_view::npos) {
+      lines.push_back(text.substr(at));
+      return lines;
+    }
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+}
+
+bool RunsAsStatement(std::string_view line) {
+  for (std::string_view kind : {"DROP TABLE", "CREATE TABLE", "LOCK TABLES", "INSERT INTO", "UNLOCK TABLES"})
+    if (Contains(line, kind)) return true;
+  return false;
+}
+
+// The longest statement the server takes on this connection, none when the
+// limit cannot be read. Its packet holds the command byte and the statement,
+// and the server refuses a packet as long as max_allowed_packet or longer.
+std::optional<size_t> StatementLimit(TQuellarSrv& srv) {
+  auto query = srv.Query("SELECT @@max_allowed_packet");
+  RawRow row = RawRowAt(query->hResult, 0);
+  std::optional<size_t> limit;
+  if (row && !row[0].isNull()) {
+    int64_t packet = Number::FromText(row[0].bytes()).asInt();
+    if (packet > 2) limit = static_cast<size_t>(packet - 2);
+  }
+  query->End();
+  return limit;
+}
+
+}  // namespace
+
+bool TQuellarSrv::Restore(const Value& fileName, Value* stop) {
+  Value ownStop(false);
+  Value& stopFlag = stop != nullptr ? *stop : ownStop;
+  if (!stopFlag.isLogical()) stopFlag = Value(false);
+  const auto stopped = [&] { return stopFlag.isLogical() && stopFlag.logical(); };
+  const std::string& file = fileName.text();
+  if (!FileExists(file)) {
+    RaiseInternal(kErrFileExists);
+    return false;
+  }
+  if (bOnRestore.isCallback()) bOnRestore.call({Value(1)});
+
+  const std::string content = Q_READFILE(file);
+  const std::vector<std::string_view> lines = DumpLines(content);
+  const Value lineCount(static_cast<long long>(lines.size()));
+  std::string table;
+  std::optional<std::optional<size_t>> limit;  // asked when a statement first could exceed it
+  for (size_t index = 0; index < lines.size() && !stopped(); ++index) {
+    if (bOnRestore.isCallback())
+      bOnRestore.call({Value(3), Value(table), lineCount, Value(static_cast<long long>(index + 1))});
+    std::string_view line = lines[index];
+    if (Contains(line, "CREATE DATABASE IF NOT EXISTS")) {
+      SqlQuery(std::string(line));
+      SelectDB(Value(line.substr(line.rfind(' ') + 1)));
+      continue;
+    }
+    if (size_t at = line.find("** BEGIN"); at != std::string_view::npos)
+      table = std::string(line.substr(std::min(line.size(), at + kBegin.size())));
+    if (!line.empty() && line.back() == ';') line.remove_suffix(1);
+    if (!RunsAsStatement(line)) continue;
+    if (line.size() > kAlwaysTaken && Contains(line, "INSERT INTO")) {
+      if (!limit) limit = StatementLimit(*this);
+      if (*limit) {
+        ForEachInsertChunk(line, **limit, [&](const std::string& chunk) { SqlQuery(chunk); });
+        continue;
+      }
+    }
+    SqlQuery(std::string(line));
+  }
+
+  if (bOnRestore.isCallback()) bOnRestore.call({Value(stopped() ? 0 : 4)});
+  return !stopped();
+}
+
+}  // namespace quellar
