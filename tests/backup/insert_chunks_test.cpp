@@ -1,0 +1,51 @@
+// Cutting an insert statement between its row groups, reading the quoted
+// texts the dump writes (escapes, doubled quotes, parentheses and commas
+// inside them) and backquoted names.
+#include <gtest/gtest.h>
+
+#include "server/detail/backup_insert_chunks.h"
+
+namespace quellar::test {
+namespace {
+
+using backup_detail::ForEachInsertChunk;
+
+TEST(InsertChunks, CutBetweenRowGroupsWithinTheBudget) {
+  const std::string head = "INSERT INTO `t` (`a`,`b`) VALUES ";
+  struct Case {
+    const char* name;
+    std::string statement;
+    size_t budget;
+    std::vector<std::string> chunks;
+  };
+  const Case cases[] = {
+      {"within the budget", head + "(1,'x'),(2,'y')", 1000, {head + "(1,'x'),(2,'y')"}},
+      {"one group a chunk", head + "(1,'x'),(2,'y'),(3,'z')", head.size() + 8,
+       {head + "(1,'x')", head + "(2,'y')", head + "(3,'z')"}},
+      {"two groups a chunk", head + "(1,'x'),(2,'y'),(3,'z')", head.size() + 15,
+       {head + "(1,'x'),(2,'y')", head + "(3,'z')"}},
+      {"texts with quotes, escapes, parentheses and commas",
+       head + "(1,'a\\'),(b'),(2,'it''s),('),(3,'\\\\'),(4,NULL)", head.size() + 14,
+       {head + "(1,'a\\'),(b')", head + "(2,'it''s),(')", head + "(3,'\\\\')", head + "(4,NULL)"}},
+      {"a backquoted name holding the keyword", "INSERT INTO `x VALUES y` (`a`) VALUES (1),(2)", 44,
+       {"INSERT INTO `x VALUES y` (`a`) VALUES (1)", "INSERT INTO `x VALUES y` (`a`) VALUES (2)"}},
+      {"a group longer than the budget goes alone", head + "(1,'xxxxxxxxxx'),(2,'y'),(3,'z')", head.size() + 15,
+       {head + "(1,'xxxxxxxxxx')", head + "(2,'y'),(3,'z')"}},
+      {"names as an older dump wrote them", "INSERT INTO t (a) VALUES (1),(2)", 28,
+       {"INSERT INTO t (a) VALUES (1)", "INSERT INTO t (a) VALUES (2)"}},
+      {"no groups to cut at goes whole", "INSERT INTO t SELECT * FROM u WHERE a = '(1),(2)'", 20,
+       {"INSERT INTO t SELECT * FROM u WHERE a = '(1),(2)'"}},
+      {"an unclosed text goes whole", head + "(1,'x),(2,y)", head.size() + 5, {head + "(1,'x),(2,y)"}},
+      {"something after the groups goes whole", head + "(1),(2) ON DUPLICATE KEY UPDATE a = 1", head.size() + 4,
+       {head + "(1),(2) ON DUPLICATE KEY UPDATE a = 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> chunks;
+    ForEachInsertChunk(c.statement, c.budget, [&](const std::string& chunk) { chunks.push_back(chunk); });
+    EXPECT_EQ(chunks, c.chunks);
+  }
+}
+
+}  // namespace
+}  // namespace quellar::test
