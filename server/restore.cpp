@@ -39,9 +39,15 @@ std::vector<std::string_view> DumpLines(std::string_view text) {
   }
 }
 
+// Every statement and marker of a dump begins its line, so the kinds are
+// told by how a line begins: a text value that merely holds such words (an
+// insert line carries the table's data) cannot make a line run as something
+// else or select another database.
+bool Begins(std::string_view line, std::string_view kind) { return line.substr(0, kind.size()) == kind; }
+
 bool RunsAsStatement(std::string_view line) {
   for (std::string_view kind : {"DROP TABLE", "CREATE TABLE", "LOCK TABLES", "INSERT INTO", "UNLOCK TABLES"})
-    if (Contains(line, kind)) return true;
+    if (Begins(line, kind)) return true;
   return false;
 }
 
@@ -83,16 +89,15 @@ bool TQuellarSrv::Restore(const Value& fileName, Value* stop) {
     if (bOnRestore.isCallback())
       bOnRestore.call({Value(3), Value(table), lineCount, Value(static_cast<long long>(index + 1))});
     std::string_view line = lines[index];
-    if (Contains(line, "CREATE DATABASE IF NOT EXISTS")) {
+    if (Begins(line, "CREATE DATABASE IF NOT EXISTS")) {
       SqlQuery(std::string(line));
       SelectDB(Value(line.substr(line.rfind(' ') + 1)));
       continue;
     }
-    if (size_t at = line.find("** BEGIN"); at != std::string_view::npos)
-      table = std::string(line.substr(std::min(line.size(), at + kBegin.size())));
+    if (Begins(line, "** BEGIN")) table = std::string(line.substr(std::min(line.size(), kBegin.size())));
     if (!line.empty() && line.back() == ';') line.remove_suffix(1);
     if (!RunsAsStatement(line)) continue;
-    if (line.size() > kAlwaysTaken && Contains(line, "INSERT INTO")) {
+    if (line.size() > kAlwaysTaken && Begins(line, "INSERT INTO")) {
       if (!limit) limit = StatementLimit(*this);
       if (*limit) {
         ForEachInsertChunk(line, **limit, [&](const std::string& chunk) { SqlQuery(chunk); });

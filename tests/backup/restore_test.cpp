@@ -92,6 +92,20 @@ TEST_F(RestoreTest, BackupAndRestoreByName) {
   EXPECT_EQ(srv_->send("Restore", {Value(DumpPath()), Value(true)}), Value(false)) << "stopped before it began";
 }
 
+TEST_F(RestoreTest, DataThatReadsLikeAStatementStaysData) {
+  Exec("CREATE TABLE notes (id INT, note VARCHAR(60))");
+  Exec("INSERT INTO notes VALUES (1, 'CREATE DATABASE IF NOT EXISTS elsewhere'), (2, '** BEGIN other DROP TABLE')");
+  ASSERT_FALSE(srv_->Backup(List({Value("notes")}), Value(DumpPath()), Value(true)));
+  Exec("DROP TABLE notes");
+  sent_.clear();
+  EXPECT_TRUE(srv_->Restore(Value(DumpPath())));
+  EXPECT_EQ(srv_->cDBName, Database());
+  EXPECT_EQ(SentBeginning("CREATE DATABASE").size(), 1u);
+  EXPECT_EQ(Column("SELECT note FROM notes ORDER BY id"),
+            (std::vector<std::string>{"CREATE DATABASE IF NOT EXISTS elsewhere", "** BEGIN other DROP TABLE"}));
+  EXPECT_TRUE(errors_.records().empty());
+}
+
 TEST_F(RestoreTest, DumpWrittenBeforeNamesWereQuoted) {
   const std::string dump =
       "-- CLASS TQuellar, for [x]Ondarax\r\n---------------------------------\r\n\r\n** Table: clientes\r\n\r\n\r\n"
