@@ -210,11 +210,13 @@ TEST_F(ExcelExport, FormatsUnderTheUsersSeparators) {
   }
 }
 
-// Tabs, carriage returns and line feeds inside values become blanks, so that
-// every following cell stays in its place.
+// Tabs, carriage returns, line feeds and zero bytes inside values become
+// blanks, so that every following cell stays in its place and no zero byte
+// ends the clipboard's text, and with it the block, early.
 TEST_F(ExcelExport, LineBreaksAndTabsInsideValuesKeepTheCellsInPlace) {
   Exec("CREATE TABLE notes (id INT, body TEXT, tail VARCHAR(3))");
-  Exec("INSERT INTO notes VALUES (1, 'a\\tb', 'end'), (2, 'line 1\\r\\nline 2\\nline 3\\r', 'end')");
+  Exec("INSERT INTO notes VALUES (1, 'a\\tb', 'end'), (2, 'line 1\\r\\nline 2\\nline 3\\r', 'end'),"
+       " (3, CONCAT('zero', CHAR(0), 'byte'), 'end')");
   auto exporter = NewExcelExport(Query("SELECT * FROM notes ORDER BY id"), File("notes.xlsx"));
   exporter->send("_lAddHeader", {Value(false)});
   exporter->Start();
@@ -228,6 +230,9 @@ C1 text "end         "
 A2 number 2 format=0 align=right
 B2 text "line 1  line 2 line 3 " wrap
 C2 text "end         "
+A3 number 3 format=0 align=right
+B3 text "zero byte" wrap
+C3 text "end         "
 )");
 }
 
