@@ -1,38 +1,59 @@
 #include "core/number.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace quellar {
 namespace {
 
 constexpr int kMaxDecimals = 255;
+// Integers of up to 18 digits fit 64 bits whatever the digits.
+constexpr size_t kSafeIntegerDigits = 18;
+// Distinct decimals of at most 15 significant digits read as distinct
+// doubles, so such a decimal that reads as a double is that double's
+// shortest form.
+constexpr int kExactDecimalDigits = 15;
+constexpr double kExactDecimalLimit = 1e15;
+// 10^0 to 10^15.
+constexpr std::array<uint64_t, kExactDecimalDigits + 1> kPowersOfTen = [] {
+  std::array<uint64_t, kExactDecimalDigits + 1> powers{};
+  uint64_t power = 1;
+  for (uint64_t& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string ShortestFixed(double value) {
-  if (std::isnan(value)) return "nan";
-  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  char buf[512];
-  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-  return std::string(buf, res.ptr);
-}
+// Room for the longest fixed form of a 64-bit integer or a double.
+constexpr size_t kDigitsRoom = 512;
+// Room for a rounded text made without allocating.
+constexpr size_t kRoundedRoom = kDigitsRoom + 264;
 
+// Over the integer digits followed by the fraction digits: from the first
+// digit that is not 0 to the last one that is not 0, or to the end of the
+// integer digits when that comes later (their trailing zeros count).
 int CountSignificant(std::string_view intDigits, std::string_view fracDigits) {
-  std::string all = std::string(intDigits) + std::string(fracDigits);
-  size_t first = all.find_first_not_of('0');
-  if (first == std::string::npos) return 0;
-  size_t last = all.find_last_not_of('0');
-  // trailing zeros of the integer part are significant for the value
-  size_t end = std::max(last + 1, intDigits.size());
-  return static_cast<int>(end - first);
+  const size_t total = intDigits.size() + fracDigits.size();
+  auto digit = [&](size_t i) { return i < intDigits.size() ? intDigits[i] : fracDigits[i - intDigits.size()]; };
+  size_t first = 0;
+  while (first < total && digit(first) == '0') ++first;
+  if (first == total) return 0;
+  size_t last = total - 1;
+  while (digit(last) == '0') --last;
+  return static_cast<int>(std::max(last + 1, intDigits.size()) - first);
 }
 
 // Digits beyond the range of a double read as infinity (when `large`) or 0.
-double ParseDouble(const std::string& text, bool large) {
+double ParseDouble(std::string_view text, bool large) {
   double v = 0;
   auto res = std::from_chars(text.data(), text.data() + text.size(), v);
   if (res.ec == std::errc::result_out_of_range) {
@@ -40,6 +61,28 @@ double ParseDouble(const std::string& text, bool large) {
     if (!text.empty() && text[0] == '-') v = -v;
   }
   return v;
+}
+
+// The double nearest to a decimal of at most 15 digits past its leading
+// zeros and at most 22 fraction digits: the digits as a whole number and a
+// power of ten are both exact doubles, so one division rounds correctly, as
+// parsing the text would. False for other decimals.
+bool ExactDecimal(bool negative, std::string_view intDigits, std::string_view fracDigits, double& value) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (fracDigits.size() >= std::size(kPowers)) return false;
+  uint64_t whole = 0;
+  int digits = 0;
+  for (std::string_view part : {intDigits, fracDigits}) {
+    for (char c : part) {
+      if (digits == 0 && c == '0') continue;
+      if (++digits > kExactDecimalDigits) return false;
+      whole = whole * 10 + static_cast<uint64_t>(c - '0');
+    }
+  }
+  value = static_cast<double>(whole) / kPowers[fracDigits.size()];
+  if (negative) value = -value;
+  return true;
 }
 
 // Splits a fixed-notation decimal text into sign, integer digits without
@@ -80,45 +123,77 @@ int CompareDecimalText(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string RoundDecimalText(std::string_view text, int decimals) {
+size_t RoundDecimalInto(std::string_view text, int decimals, char* out) {
   if (decimals < 0) decimals = 0;
   size_t pos = 0;
   bool negative = false;
   if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) negative = text[pos++] == '-';
-  std::string intPart, fracPart;
-  while (pos < text.size() && IsDigit(text[pos])) intPart += text[pos++];
+  const size_t intStart = pos;
+  while (pos < text.size() && IsDigit(text[pos])) ++pos;
+  const std::string_view intPart = text.substr(intStart, pos - intStart);
+  std::string_view fracPart;
   if (pos < text.size() && text[pos] == '.') {
-    ++pos;
-    while (pos < text.size() && IsDigit(text[pos])) fracPart += text[pos++];
+    const size_t fracStart = ++pos;
+    while (pos < text.size() && IsDigit(text[pos])) ++pos;
+    fracPart = text.substr(fracStart, pos - fracStart);
   }
-  if (pos != text.size()) return std::string(text);  // nan, inf: left as they are
-  if (intPart.empty()) intPart = "0";
+  if (pos != text.size()) {  // nan, inf: left as they are
+    std::memcpy(out, text.data(), text.size());
+    return text.size();
+  }
 
-  bool roundUp = fracPart.size() > static_cast<size_t>(decimals) && fracPart[decimals] >= '5';
-  fracPart.resize(decimals, '0');
-  if (roundUp) {
-    std::string digits = intPart + fracPart;
-    int i = static_cast<int>(digits.size()) - 1;
-    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-    if (i >= 0) {
-      ++digits[i];
-    } else {
-      digits.insert(digits.begin(), '1');
+  // The integer digits (a lone 0 when there are none), the point and the
+  // fraction cut or filled to `decimals`, laid out behind room for a carry
+  // digit and the sign.
+  const size_t kept = static_cast<size_t>(decimals);
+  char* digits = out + 2;
+  size_t intLen = intPart.empty() ? 1 : intPart.size();
+  if (intPart.empty()) {
+    digits[0] = '0';
+  } else {
+    std::memcpy(digits, intPart.data(), intLen);
+  }
+  char* fraction = digits + intLen + 1;
+  if (kept > 0) {
+    digits[intLen] = '.';
+    const size_t copied = std::min(fracPart.size(), kept);
+    std::copy_n(fracPart.begin(), copied, fraction);
+    std::memset(fraction + copied, '0', kept - copied);
+  }
+  if (fracPart.size() > kept && fracPart[kept] >= '5') {
+    // Halves away from zero: add one at the last kept digit, carrying
+    // over the point, and into a new leading digit when every digit was 9.
+    char* at = kept > 0 ? fraction + kept - 1 : digits + intLen - 1;
+    for (;;) {
+      if (at == digits + intLen) --at;  // the point
+      if (at < digits) {
+        *--digits = '1';
+        ++intLen;
+        break;
+      }
+      if (*at != '9') {
+        ++*at;
+        break;
+      }
+      *at-- = '0';
     }
-    intPart = digits.substr(0, digits.size() - decimals);
-    fracPart = digits.substr(digits.size() - decimals);
   }
-  size_t nz = intPart.find_first_not_of('0');
-  intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
-  bool zero = intPart == "0" && fracPart.find_first_not_of('0') == std::string::npos;
+  while (intLen > 1 && digits[0] == '0') {
+    ++digits;
+    --intLen;
+  }
+  const bool zero =
+      intLen == 1 && digits[0] == '0' && std::all_of(fraction, fraction + kept, [](char c) { return c == '0'; });
+  char* begin = digits;
+  if (negative && !zero) *--begin = '-';
+  const size_t length = static_cast<size_t>(digits - begin) + intLen + (kept > 0 ? kept + 1 : 0);
+  std::memmove(out, begin, length);
+  return length;
+}
 
-  std::string out;
-  if (negative && !zero) out += '-';
-  out += intPart;
-  if (decimals > 0) {
-    out += '.';
-    out += fracPart;
-  }
+std::string RoundDecimalText(std::string_view text, int decimals) {
+  std::string out(RoundDecimalRoom(text, decimals), '\0');
+  out.resize(RoundDecimalInto(text, decimals, out.data()));
   return out;
 }
 
@@ -148,6 +223,7 @@ Number Number::Real(double value, int decimals) {
 Number Number::FromText(std::string_view text, bool allowExponent) {
   size_t pos = 0;
   while (pos < text.size() && IsBlank(text[pos])) ++pos;
+  const size_t signStart = pos;
   bool negative = false;
   if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) negative = text[pos++] == '-';
   size_t intStart = pos;
@@ -182,18 +258,30 @@ Number Number::FromText(std::string_view text, bool allowExponent) {
     }
   }
 
-  Number n;
-  std::string clean;
-  if (negative) clean += '-';
-  clean += intDigits.empty() ? std::string_view("0") : intDigits;
-  if (!fracDigits.empty()) {
-    clean += '.';
-    clean += fracDigits;
+  // The number as from_chars reads it: an optional "-", the integer digits
+  // (a lone 0 when there are none) and, when there are fraction digits, the
+  // point and those. Most texts hold it as they are, from the sign on.
+  const bool plusSign = intStart > signStart && !negative;
+  size_t numberEnd = intStart + intDigits.size();
+  if (!fracDigits.empty()) numberEnd += 1 + fracDigits.size();
+  std::string built;
+  std::string_view clean;
+  if (!intDigits.empty() && !plusSign && !hasExponent) {
+    clean = text.substr(signStart, numberEnd - signStart);
+  } else {
+    if (negative) built += '-';
+    built += intDigits.empty() ? std::string_view("0") : intDigits;
+    if (!fracDigits.empty()) {
+      built += '.';
+      built += fracDigits;
+    }
+    clean = built;
   }
 
+  Number n;
   if (hasExponent) {
-    std::string full = clean + "e" + std::to_string(exponent);
-    double v = ParseDouble(full, exponent > 0);
+    built += "e" + std::to_string(exponent);
+    double v = ParseDouble(built, exponent > 0);
     n.isInt_ = false;
     n.real_ = v;
     n.decimals_ = static_cast<uint8_t>(std::clamp(static_cast<int>(fracDigits.size()) - exponent, 0, 30));
@@ -204,18 +292,28 @@ Number Number::FromText(std::string_view text, bool allowExponent) {
   n.decimals_ = static_cast<uint8_t>(std::min<size_t>(fracDigits.size(), kMaxDecimals));
   bool parsedInt = false;
   if (!hasPoint || fracDigits.empty()) {
-    int64_t v = 0;
-    auto res = std::from_chars(clean.data(), clean.data() + clean.size(), v);
-    if (res.ec == std::errc() && res.ptr == clean.data() + clean.size()) {
+    if (intDigits.size() <= kSafeIntegerDigits) {
+      int64_t v = 0;
+      for (char c : intDigits) v = v * 10 + (c - '0');
       n.isInt_ = true;
-      n.int_ = v;
+      n.int_ = negative ? -v : v;
       parsedInt = true;
+    } else {
+      int64_t v = 0;
+      auto res = std::from_chars(clean.data(), clean.data() + clean.size(), v);
+      if (res.ec == std::errc() && res.ptr == clean.data() + clean.size()) {
+        n.isInt_ = true;
+        n.int_ = v;
+        parsedInt = true;
+      }
     }
   }
   if (!parsedInt) {
     n.isInt_ = false;
-    n.real_ = ParseDouble(clean, !intDigits.empty() && intDigits.find_first_not_of('0') != std::string_view::npos);
-    if (CountSignificant(intDigits, fracDigits) > 15) n.exact_ = clean;
+    if (!ExactDecimal(negative, intDigits, fracDigits, n.real_)) {
+      n.real_ = ParseDouble(clean, !intDigits.empty() && intDigits.find_first_not_of('0') != std::string_view::npos);
+      if (CountSignificant(intDigits, fracDigits) > 15) n.exact_ = clean;
+    }
   }
 
   // An empty text has no width of its own and takes the computed rule.
@@ -242,26 +340,97 @@ Number Number::withDecimals(int decimals) const {
   return n;
 }
 
-std::string Number::decimalText() const {
+std::string_view Number::digitsInto(char* buffer) const {
   if (!exact_.empty()) return exact_;
-  if (isInt_) return std::to_string(int_);
-  return ShortestFixed(real_);
+  if (!isInt_ && std::isnan(real_)) return "nan";
+  if (!isInt_ && std::isinf(real_)) return real_ < 0 ? "-inf" : "inf";
+  const char* end = isInt_ ? std::to_chars(buffer, buffer + kDigitsRoom, int_).ptr
+                           : std::to_chars(buffer, buffer + kDigitsRoom, real_, std::chars_format::fixed).ptr;
+  return std::string_view(buffer, static_cast<size_t>(end - buffer));
+}
+
+std::string Number::decimalText() const {
+  char digits[kDigitsRoom];
+  return std::string(digitsInto(digits));
+}
+
+template <class Use>
+auto Number::withPlainText(int decimals, Use use) const {
+  char text[std::max(PlainRoom(kMaxDecimals), kRoundedRoom)];
+  if (const size_t length = plainInto(decimals, text)) return use(std::string_view(text, length));
+  char digits[kDigitsRoom];
+  const std::string_view full = digitsInto(digits);
+  if (RoundDecimalRoom(full, decimals) <= sizeof text) {
+    return use(std::string_view(text, RoundDecimalInto(full, decimals, text)));
+  }
+  return use(std::string_view(RoundDecimalText(full, decimals)));
+}
+
+size_t Number::plainInto(int decimals, char* out) const {
+  decimals = std::max(decimals, 0);
+  if (!exact_.empty() || decimals > kMaxDecimals) return 0;
+  // The magnitude in units of 10^-scale.
+  uint64_t units;
+  int scale = 0;
+  bool negative;
+  if (isInt_) {
+    negative = int_ < 0;
+    units = negative ? 0 - static_cast<uint64_t>(int_) : static_cast<uint64_t>(int_);
+  } else {
+    scale = decimals_;
+    if (scale > kExactDecimalDigits || !(std::fabs(real_) < kExactDecimalLimit)) return 0;
+    const double power = static_cast<double>(kPowersOfTen[scale]);
+    const double scaled = std::round(real_ * power);
+    if (!(std::fabs(scaled) < kExactDecimalLimit) || scaled / power != real_) return 0;
+    negative = scaled < 0;
+    units = static_cast<uint64_t>(std::fabs(scaled));
+  }
+  if (decimals < scale) {
+    // Halves away from zero: the first digit dropped decides.
+    const uint64_t step = kPowersOfTen[scale - decimals];
+    units = units / step + (units % step >= step / 2 ? 1 : 0);
+    scale = decimals;
+  }
+  // A value that rounds to zero has no sign.
+  char* at = out;
+  if (negative && units != 0) *at++ = '-';
+  at = std::to_chars(at, at + 24, units / kPowersOfTen[scale]).ptr;
+  if (decimals > 0) {
+    *at++ = '.';
+    // The fraction's digits, with the zeros that lead it.
+    char fraction[24];
+    const char* end = std::to_chars(fraction, fraction + sizeof fraction, units % kPowersOfTen[scale]).ptr;
+    const size_t length = static_cast<size_t>(end - fraction);
+    const size_t digits = static_cast<size_t>(scale);
+    if (digits > 0) {
+      std::memset(at, '0', digits - length);
+      std::memcpy(at + (digits - length), fraction, length);
+    }
+    std::memset(at + digits, '0', static_cast<size_t>(decimals) - digits);
+    at += decimals;
+  }
+  return static_cast<size_t>(at - out);
 }
 
 std::string Number::str(int width, int decimals) const {
   if (width < 0) width = 0;
   // Infinity and NaN fit no width.
   if (!isInt_ && !std::isfinite(real_)) return std::string(width, '*');
-  std::string text = RoundDecimalText(decimalText(), decimals);
-  if (text.size() > static_cast<size_t>(width)) return std::string(width, '*');
-  return std::string(width - text.size(), ' ') + text;
+  return withPlainText(decimals, [width](std::string_view text) {
+    if (text.size() > static_cast<size_t>(width)) return std::string(width, '*');
+    std::string out(static_cast<size_t>(width) - text.size(), ' ');
+    out += text;
+    return out;
+  });
 }
 
 std::string Number::str() const { return str(width_ + (decimals_ > 0 ? decimals_ + 1 : 0), decimals_); }
 
-std::string Number::plain() const { return RoundDecimalText(decimalText(), decimals_); }
+std::string Number::plain() const { return plain(decimals_); }
 
-std::string Number::plain(int decimals) const { return RoundDecimalText(decimalText(), decimals); }
+std::string Number::plain(int decimals) const {
+  return withPlainText(decimals, [](std::string_view text) { return std::string(text); });
+}
 
 Number Number::operator+(const Number& o) const {
   int dec = std::max(decimals_, o.decimals_);

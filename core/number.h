@@ -3,6 +3,7 @@
 // for as long as no arithmetic has touched it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -48,6 +49,14 @@ class Number {
   std::string plain() const;
   /// Plain text with the given decimals (rounded, or filled with zeros).
   std::string plain(int decimals) const;
+  /// Room plainInto needs for `decimals`.
+  static constexpr size_t PlainRoom(int decimals) { return 24 + static_cast<size_t>(decimals > 0 ? decimals : 0); }
+  /// plain(decimals) written to `out`, which has PlainRoom(decimals)
+  /// characters, without allocating: for integers, and for doubles that are
+  /// a decimal of at most 15 significant digits and decimals() fraction
+  /// digits (as nearly all numbers read from text are). Returns the count
+  /// written, or 0 (nothing written) for other numbers and above 255 decimals.
+  size_t plainInto(int decimals, char* out) const;
 
   Number operator+(const Number& other) const;
   Number operator-(const Number& other) const;
@@ -68,6 +77,13 @@ class Number {
  private:
   static int WidthFor(double value);
   std::string decimalText() const;  // full-precision digits, fixed notation
+  // The same digits, written to `buffer` (512 characters) unless they are
+  // the exact digits.
+  std::string_view digitsInto(char* buffer) const;
+  // plain(decimals) handed to `use` as a view, made without allocating
+  // unless the digits are very long.
+  template <class Use>
+  auto withPlainText(int decimals, Use use) const;
 
   bool isInt_ = true;
   int64_t int_ = 0;
@@ -80,5 +96,13 @@ class Number {
 /// Rounds a fixed-notation decimal text ("-12.345") to `decimals` digits,
 /// halves away from zero, filling with zeros; "-0.00" becomes "0.00".
 std::string RoundDecimalText(std::string_view text, int decimals);
+
+/// The characters RoundDecimalInto may need for `text` and `decimals`.
+inline size_t RoundDecimalRoom(std::string_view text, int decimals) {
+  return text.size() + static_cast<size_t>(decimals > 0 ? decimals : 0) + 4;
+}
+/// RoundDecimalText written to `out`, which has RoundDecimalRoom characters;
+/// returns how many it wrote. Allocates nothing.
+size_t RoundDecimalInto(std::string_view text, int decimals, char* out);
 
 }  // namespace quellar
