@@ -1,5 +1,7 @@
 #include "core/date.h"
 
+#include <charconv>
+#include <cstring>
 #include <ctime>
 
 namespace quellar {
@@ -83,9 +85,19 @@ std::string Date::compact() const {
   if (empty_) return std::string(8, ' ');
   int y, m, d;
   CivilFromDays(days_, y, m, d);
-  std::string year = std::to_string(y);
-  if (year.size() < 4) year.insert(0, 4 - year.size(), '0');
-  return year + TwoDigits(m) + TwoDigits(d);
+  // The year's digits, filled up with zeros in front to four characters.
+  char text[24];
+  char year[12];
+  const size_t yearLength = static_cast<size_t>(std::to_chars(year, year + sizeof year, y).ptr - year);
+  const size_t fill = yearLength < 4 ? 4 - yearLength : 0;
+  std::memset(text, '0', fill);
+  std::memcpy(text + fill, year, yearLength);
+  char* end = text + fill + yearLength;
+  for (int part : {m, d}) {
+    *end++ = static_cast<char>('0' + part / 10);
+    *end++ = static_cast<char>('0' + part % 10);
+  }
+  return std::string(text, end);
 }
 
 Date Date::FromCompact(std::string_view text) {

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace quellar {
@@ -133,9 +134,17 @@ std::string CLIPVALUE2SQL(const Value& value, const Value& type, const Value& qu
   }
 }
 
+// The characters 1 to 4 and 6 to 7 and the last two, as far as the text has
+// them, so that only a text of the form YYYY-MM-DD gives eight digits.
 Value SQLDATE2CLIP(std::string_view text) {
-  std::string compact = SubStr(text, 1, 4) + SubStr(text, 6, 2) + Right(text, 2);
-  return Value(Date::FromCompact(compact));
+  char compact[8];
+  size_t length = 0;
+  for (std::string_view part : {text.substr(0, 4), text.size() > 5 ? text.substr(5, 2) : std::string_view(),
+                                text.substr(text.size() - std::min<size_t>(text.size(), 2))}) {
+    std::copy(part.begin(), part.end(), compact + length);
+    length += part.size();
+  }
+  return Value(Date::FromCompact(std::string_view(compact, length)));
 }
 
 Value CLIP2STR(const Value& value, const Value& picture) {
