@@ -1,5 +1,6 @@
 #include "core/value.h"
 
+#include <atomic>
 #include <limits>
 #include <ostream>
 
@@ -94,15 +95,15 @@ Value Value::NewHash(bool caseInsensitive) { return Value(std::make_shared<HashD
 
 Value Value::NewCallback(std::function<Value(Args&)> fn) { return Value(std::make_shared<Callback>(std::move(fn))); }
 
-const std::string& Value::text() const {
-  auto p = std::get_if<std::string>(&v_);
-  return p ? *p : kEmptyText;
+const std::string& Value::EmptyText() { return kEmptyText; }
+
+const Number& Value::ZeroNumber() { return kZero; }
+
+std::string& Value::mutableText() {
+  if (auto p = std::get_if<std::string>(&v_)) return *p;
+  return v_.emplace<std::string>();
 }
 
-const Number& Value::number() const {
-  auto p = std::get_if<Number>(&v_);
-  return p ? *p : kZero;
-}
 
 Date Value::date() const {
   auto p = std::get_if<Date>(&v_);
@@ -413,7 +414,22 @@ size_t HashData::lowerBound(const Value& key) const {
   return lo;
 }
 
+uint64_t HashData::NewStamp() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+HashData& HashData::operator=(const HashData& other) {
+  if (this != &other) {
+    caseInsensitive_ = other.caseInsensitive_;
+    items_ = other.items_;
+    stamp_ = NewStamp();
+  }
+  return *this;
+}
+
 void HashData::setCaseInsensitive(bool on) {
+  stamp_ = NewStamp();
   caseInsensitive_ = on;
   std::vector<std::pair<Value, Value>> old = std::move(items_);
   items_.clear();
@@ -438,12 +454,15 @@ const Value* HashData::find(const Value& key) const {
 Value& HashData::operator[](const Value& key) {
   size_t i = lowerBound(key);
   if (i < items_.size() && compareKeys(items_[i].first, key) == 0) return items_[i].second;
+  stamp_ = NewStamp();
   return items_.insert(items_.begin() + static_cast<long>(i), {key, Value()})->second;
 }
 
 void HashData::erase(const Value& key) {
   size_t pos = keyPos(key);
-  if (pos) items_.erase(items_.begin() + static_cast<long>(pos - 1));
+  if (pos == 0) return;
+  stamp_ = NewStamp();
+  items_.erase(items_.begin() + static_cast<long>(pos - 1));
 }
 
 }  // namespace quellar

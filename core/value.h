@@ -109,10 +109,19 @@ class Value {
 
   // Neutral accessors: a value of another kind gives "", 0, the empty date,
   // false or null without an error.
-  const std::string& text() const;
-  const Number& number() const;
+  const std::string& text() const {
+    auto p = std::get_if<std::string>(&v_);
+    return p ? *p : EmptyText();
+  }
+  const Number& number() const {
+    auto p = std::get_if<Number>(&v_);
+    return p ? *p : ZeroNumber();
+  }
   Date date() const;
   bool logical() const;
+  /// The text held, to change in place (keeping the room it has); a value
+  /// of another kind becomes the empty text first.
+  std::string& mutableText();
   int64_t asInt() const { return number().asInt(); }
   double asDouble() const { return number().asDouble(); }
   ArrayData* array() const;
@@ -195,6 +204,9 @@ class Value {
  private:
   using Storage = std::variant<std::monostate, std::string, Number, Date, bool, std::shared_ptr<ArrayData>,
                                std::shared_ptr<HashData>, std::shared_ptr<Callback>, std::shared_ptr<Object>>;
+  // What text() and number() give for values of other kinds.
+  static const std::string& EmptyText();
+  static const Number& ZeroNumber();
   // True when compare() lies in [lo, hi]; raises for operands without order.
   bool ordered(const Value& other, int subCode, const char* op, int lo, int hi) const;
 
@@ -233,6 +245,9 @@ class ArrayData {
 class HashData {
  public:
   explicit HashData(bool caseInsensitive = false) : caseInsensitive_(caseInsensitive) {}
+  /// A copy has entries of its own, so it has a layout stamp of its own.
+  HashData(const HashData& other) : caseInsensitive_(other.caseInsensitive_), items_(other.items_) {}
+  HashData& operator=(const HashData& other);
 
   bool caseInsensitive() const { return caseInsensitive_; }
   /// Switching the case rule re-sorts the keys.
@@ -248,15 +263,31 @@ class HashData {
   Value& operator[](const Value& key);
   void erase(const Value& key);
   const std::vector<std::pair<Value, Value>>& items() const { return items_; }
-  std::vector<std::pair<Value, Value>>& items() { return items_; }
+  /// The entries to change; the layout stamp changes with this call.
+  std::vector<std::pair<Value, Value>>& items() {
+    stamp_ = NewStamp();
+    return items_;
+  }
+  /// The value of the entry at a 0-based position, to read or change; the
+  /// layout stays as it is.
+  Value& valueAt(size_t index) { return items_[index].second; }
   std::shared_ptr<HashData> copy() const { return std::make_shared<HashData>(*this); }
 
+  /// Changes whenever the entries may move (one is added or removed, the
+  /// keys are re-sorted, the hash is assigned, items() is taken for
+  /// changing) and never repeats within the process: the address of an
+  /// entry's value found while the stamp was this one stays valid and holds
+  /// that entry's value for as long as the stamp stays the same.
+  uint64_t layoutStamp() const { return stamp_; }
+
  private:
+  static uint64_t NewStamp();
   int compareKeys(const Value& a, const Value& b) const;
   size_t lowerBound(const Value& key) const;
 
   bool caseInsensitive_;
   std::vector<std::pair<Value, Value>> items_;
+  uint64_t stamp_ = NewStamp();
 };
 
 /// A stored callable over positional values. Variables shared by reference
