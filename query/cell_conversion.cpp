@@ -92,6 +92,18 @@ Value TypedFromText(const Column& c, std::string_view text, size_t width) {
   return Value();
 }
 
+// Row after row, the entries of the row buffers hold texts of about the same
+// length, so filling them in place allocates nothing.
+void AssignTypedFromText(Value& target, const Column& c, std::string_view text, size_t width) {
+  if (c.rule != CellRule::kText && c.rule != CellRule::kMemo) {
+    target = TypedFromText(c, text, width);
+    return;
+  }
+  std::string& bytes = target.mutableText();
+  bytes.assign(text);
+  if (c.rule == CellRule::kText && bytes.size() < width) bytes.append(width - bytes.size(), ' ');
+}
+
 Value TypedFromValue(const Column& c, const Value& v, size_t width) {
   if (v.isNil()) return NilValue(c, width);
   if (v.isText() && c.rule != CellRule::kMemo) {

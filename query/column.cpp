@@ -1,6 +1,7 @@
 // Per-column facts taken from the field descriptors, and the cached slots of
 // the columns' keys in the row buffers.
 #include <algorithm>
+#include <utility>
 
 #include "query/detail/column.h"
 
@@ -62,17 +63,23 @@ size_t PaddingWidth(const Column& column, bool padRight) {
   return static_cast<size_t>(std::clamp<int64_t>(std::max(column.length, column.maxLength), 0, kMaxPadding));
 }
 
-Value* SearchEntry(HashData& buffer, size_t& slot, const std::string& key) {
-  size_t pos = buffer.keyPos(Value(key));
-  if (pos == 0) return nullptr;
-  slot = pos - 1;
-  return &buffer.items()[slot].second;
+Value* SearchEntry(HashData& buffer, EntrySlot& slot, const std::string& key) {
+  // The entries the query makes are spelled as their keys, so the bytes at
+  // the position decide at once but for keys a caller put in another case.
+  const auto& items = std::as_const(buffer).items();
+  size_t position = slot.position;
+  if (position >= items.size() || !items[position].first.isText() || items[position].first.text() != key) {
+    const size_t found = buffer.keyPos(Value(key));
+    if (found == 0) return nullptr;
+    position = found - 1;
+  }
+  slot = {&buffer, buffer.layoutStamp(), &items[position].first.text(), &buffer.valueAt(position), position};
+  return slot.value;
 }
 
-Value& EntryFor(HashData& buffer, size_t& slot, const std::string& key) {
-  if (Value* found = FindEntry(buffer, slot, key)) return *found;
+Value& AddEntry(HashData& buffer, EntrySlot& slot, const std::string& key) {
   buffer[Value(key)];
-  return *FindEntry(buffer, slot, key);
+  return *SearchEntry(buffer, slot, key);
 }
 
 }  // namespace quellar::detail

@@ -45,7 +45,7 @@ void TQuellarQry::ReadRow() {
   for (size_t i = 0; i < columns.size(); ++i) {
     detail::Column& c = columns[i];
     Value& entry = detail::EntryFor(*current, c.rowSlot, c.key);
-    entry = detail::TypedFromText(c, row[i].bytes(), detail::PaddingWidth(c, padRight));
+    detail::AssignTypedFromText(entry, c, row[i].bytes(), detail::PaddingWidth(c, padRight));
     detail::EntryFor(*old, c.oldRowSlot, c.key) = entry;
   }
 }

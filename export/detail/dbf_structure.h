@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/value.h"
+#include "query/detail/column.h"
 
 namespace quellar {
 class TQuellarQry;
@@ -18,7 +19,7 @@ namespace quellar::detail {
 struct DbfColumn {
   Value entry;      ///< {name, type letter, length, decimals}, as the create step takes it
   std::string key;  ///< "_" followed by the name: the field's key in the query's hRow
-  size_t slot = 0;  ///< where the key was last found in hRow (checked at every use)
+  EntrySlot slot;   ///< where the key was last found in hRow (checked at every use)
 };
 
 /// The structure entry of a field descriptor record: name = element 1, type

@@ -26,6 +26,17 @@ enum class CellRule : uint8_t {
   kText,            ///< "C", "T": the text padded with blanks
 };
 
+/// Where a key's entry was last found in a row buffer: its key and value,
+/// valid while the buffer keeps the layout stamp it had then, and its
+/// position, the first place to look again once the stamp has changed.
+struct EntrySlot {
+  const HashData* buffer = nullptr;
+  uint64_t stamp = 0;
+  const std::string* key = nullptr;
+  Value* value = nullptr;
+  size_t position = 0;
+};
+
 /// One field descriptor record (9 elements) in the form the hot path needs.
 struct Column {
   std::string name;         ///< element 1, lower case
@@ -38,8 +49,8 @@ struct Column {
   std::string letter;       ///< element 9
   CellRule rule = CellRule::kNone;
   // Where the key was last found in hRow and hOldRow; checked at every use.
-  size_t rowSlot = 0;
-  size_t oldRowSlot = 0;
+  EntrySlot rowSlot;
+  EntrySlot oldRowSlot;
 };
 
 /// The columns of an array of field descriptor records, in order.
@@ -51,26 +62,32 @@ size_t PaddingWidth(const Column& column, bool padRight);
 
 /// The typed value of a raw cell or a text value (a NULL cell reads as "").
 Value TypedFromText(const Column& column, std::string_view text, size_t width);
+/// Sets `target` to TypedFromText(column, text, width); a text goes into the
+/// room of the text `target` holds. `text` must not lie inside `target`.
+void AssignTypedFromText(Value& target, const Column& column, std::string_view text, size_t width);
 /// The typed value of any value, NIL included.
 Value TypedFromValue(const Column& column, const Value& value, size_t width);
 
-/// The entry of `key` in a row buffer, found through the cached slot (which
-/// is updated when the entry has moved); null when the buffer lacks the key.
-inline Value* FindEntry(HashData& buffer, size_t& slot, const std::string& key);
-/// FindEntry when the slot does not hold the key: a search of the buffer.
-Value* SearchEntry(HashData& buffer, size_t& slot, const std::string& key);
+/// The entry of `key` in a row buffer, found through the slot (which is
+/// updated when the buffer's layout has changed); null when the buffer lacks
+/// the key.
+inline Value* FindEntry(HashData& buffer, EntrySlot& slot, const std::string& key);
+/// FindEntry when the slot is out of date: the entry at its position when
+/// that holds the key, else a search of the buffer.
+Value* SearchEntry(HashData& buffer, EntrySlot& slot, const std::string& key);
 /// As FindEntry, adding the key when the buffer lacks it.
-Value& EntryFor(HashData& buffer, size_t& slot, const std::string& key);
+inline Value& EntryFor(HashData& buffer, EntrySlot& slot, const std::string& key);
+/// EntryFor when the buffer lacks the key.
+Value& AddEntry(HashData& buffer, EntrySlot& slot, const std::string& key);
 
-inline Value* FindEntry(HashData& buffer, size_t& slot, const std::string& key) {
-  // The entries the query makes are spelled as their keys, so the bytes at
-  // the slot decide at once but for keys a caller put in another case.
-  auto& items = buffer.items();
-  if (slot < items.size()) {
-    const Value& stored = items[slot].first;
-    if (stored.isText() && stored.text() == key) return &items[slot].second;
-  }
+inline Value* FindEntry(HashData& buffer, EntrySlot& slot, const std::string& key) {
+  if (slot.buffer == &buffer && slot.stamp == buffer.layoutStamp() && *slot.key == key) return slot.value;
   return SearchEntry(buffer, slot, key);
+}
+
+inline Value& EntryFor(HashData& buffer, EntrySlot& slot, const std::string& key) {
+  if (Value* found = FindEntry(buffer, slot, key)) return *found;
+  return AddEntry(buffer, slot, key);
 }
 
 }  // namespace quellar::detail
