@@ -9,6 +9,8 @@ namespace quellar::table {
 namespace {
 
 constexpr int kSignificantDigits = 16;
+// The most decimals Number::plainInto takes.
+constexpr int kMaxPlainDecimals = 255;
 
 void PutText(std::string_view text, char* dest, size_t length) {
   const size_t kept = std::min(text.size(), length);
@@ -16,17 +18,25 @@ void PutText(std::string_view text, char* dest, size_t length) {
   std::memset(dest + kept, ' ', length - kept);
 }
 
-// The full-precision digits of a number in fixed notation ("-12.345"), or
-// none for infinity and NaN.
-std::optional<std::string> FullDecimalText(const Number& number) {
-  if (!number.exactDigits().empty()) return number.exactDigits();
-  if (number.isInteger()) return std::to_string(number.asInt());
-  const double value = number.asDouble();
-  if (!std::isfinite(value)) return std::nullopt;
-  char buffer[512];  // room for the longest fixed form of a double
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
-  return std::string(buffer, end);
-}
+// Room for a rounded decimal text: on the stack unless the text is longer
+// than any double's fixed form.
+class Scratch {
+ public:
+  explicit Scratch(size_t room) : data_(room <= sizeof local_ ? local_ : Heap(room)) {}
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  char* data() { return data_; }
+
+ private:
+  char* Heap(size_t room) {
+    heap_.resize(room);
+    return heap_.data();
+  }
+
+  char local_[1024];
+  std::string heap_;
+  char* data_;
+};
 
 // How many fraction digits keep at most 16 significant digits, counting the
 // integer digits first, or the zeros that lead a fraction below 1.
@@ -40,6 +50,48 @@ int FractionDigitsKept(std::string_view text) {
   return static_cast<int>(std::min(fraction.find_first_not_of('0'), fraction.size())) + kSignificantDigits;
 }
 
+// `text` right-aligned in the `width` bytes at `dest`; false, and nothing
+// written, when it is longer.
+bool PutRight(std::string_view text, int width, char* dest) {
+  const size_t room = static_cast<size_t>(std::max(width, 0));
+  if (text.size() > room) return false;
+  std::memset(dest, ' ', room - text.size());
+  std::memcpy(dest + (room - text.size()), text.data(), text.size());
+  return true;
+}
+
+// The N field's bytes at `dest`, or false when the number does not fit
+// (also whenever decimals are above 0 and not below width - 1).
+bool PutNumber(const Number& number, int width, int decimals, char* dest) {
+  // The point and at least one digit before it need room beside the decimals.
+  if (decimals > 0 && decimals >= width - 1) return false;
+  // Integers and decimals of up to 15 significant digits need no digit limit.
+  char plain[Number::PlainRoom(kMaxPlainDecimals)];
+  if (const size_t length = number.plainInto(decimals, plain)) {
+    return PutRight(std::string_view(plain, length), width, dest);
+  }
+  // The full-precision digits in fixed notation ("-12.345"); infinity and
+  // NaN fit no field.
+  char digits[512];  // room for the longest fixed form of a double
+  std::string_view full = number.exactDigits();
+  if (full.empty()) {
+    if (!number.isInteger() && !std::isfinite(number.asDouble())) return false;
+    char* const room = digits + sizeof digits;
+    const char* end = number.isInteger()
+                          ? std::to_chars(digits, room, number.asInt()).ptr
+                          : std::to_chars(digits, room, number.asDouble(), std::chars_format::fixed).ptr;
+    full = std::string_view(digits, static_cast<size_t>(end - digits));
+  }
+  // Only a fraction has digits to limit.
+  const bool fractional = full.find('.') != std::string_view::npos;
+  const int significant = fractional ? FractionDigitsKept(full) : 0;
+  Scratch limited(fractional ? RoundDecimalRoom(full, significant) : 0);
+  const std::string_view text =
+      fractional ? std::string_view(limited.data(), RoundDecimalInto(full, significant, limited.data())) : full;
+  Scratch rounded(RoundDecimalRoom(text, decimals));
+  return PutRight(std::string_view(rounded.data(), RoundDecimalInto(text, decimals, rounded.data())), width, dest);
+}
+
 }  // namespace
 
 void BlankField(const FieldDescriptor& field, char* dest) {
@@ -48,15 +100,9 @@ void BlankField(const FieldDescriptor& field, char* dest) {
 }
 
 std::optional<std::string> NumberFieldText(const Number& number, int width, int decimals) {
-  // The point and at least one digit before it need room beside the decimals.
-  if (decimals > 0 && decimals >= width - 1) return std::nullopt;
-  std::optional<std::string> full = FullDecimalText(number);
-  if (!full) return std::nullopt;
-  // Only a fraction has digits to limit.
-  const bool fractional = full->find('.') != std::string::npos;
-  std::string text = RoundDecimalText(fractional ? RoundDecimalText(*full, FractionDigitsKept(*full)) : *full, decimals);
-  if (text.size() > static_cast<size_t>(width)) return std::nullopt;
-  return std::string(width - text.size(), ' ') + text;
+  std::string text(static_cast<size_t>(std::max(width, 0)), ' ');
+  if (!PutNumber(number, width, decimals, text.data())) return std::nullopt;
+  return text;
 }
 
 StoreStatus EncodeField(const FieldDescriptor& field, const Value& value, char* dest, MemoFile* memo) {
@@ -67,12 +113,10 @@ StoreStatus EncodeField(const FieldDescriptor& field, const Value& value, char* 
       return StoreStatus::kStored;
     case FieldType::kNumeric: {
       if (!value.isNumber()) return StoreStatus::kWrongKind;
-      const std::optional<std::string> text = NumberFieldText(value.number(), field.length, field.decimals);
-      if (!text) {
+      if (!PutNumber(value.number(), field.length, field.decimals, dest)) {
         std::memset(dest, '*', field.length);
         return StoreStatus::kTooWide;
       }
-      std::memcpy(dest, text->data(), field.length);
       return StoreStatus::kStored;
     }
     case FieldType::kDate:
