@@ -22,6 +22,10 @@ class ByteSink {
   virtual uint64_t size() = 0;
   /// The operating-system code of the last failure, 0 when there was none.
   virtual int error() const = 0;
+  /// Hands every byte the sink still holds back to the file; false when
+  /// that fails (error() tells why). A sink that holds nothing back has
+  /// nothing to do. Safe inside a signal handler.
+  virtual bool flush() { return true; }
   /// Ends the hold on the file; later calls fail. Safe inside a signal handler.
   virtual void close() = 0;
 };

@@ -54,12 +54,14 @@ bool DbfWriter::close(Date today, Pending pending) {
     written = pending == Pending::kDrop;
   }
   pending_ = false;
-  // The records first, the header last: until the header is rewritten a
-  // reader sees the count of the previous header write.
+  // The memo texts and the records first, the header last: until the header
+  // is rewritten a reader sees the count of the previous header write, and
+  // a header never counts records whose bytes or texts did not reach the files.
   const uint64_t end = recordOffset(recordCount_ + 1);
   const char fileEnd = kFileEnd;
   const auto header = EncodeHeader(layout_, recordCount_, today);
-  if (!table_->writeAt(end, std::span(&fileEnd, 1)) || !table_->truncate(end + 1) || !table_->writeAt(0, header)) {
+  if ((memo_ && !memo_->flush()) || !table_->writeAt(end, std::span(&fileEnd, 1)) || !table_->truncate(end + 1) ||
+      !table_->writeAt(0, header) || !table_->flush()) {
     written = false;
   }
   table_->close();

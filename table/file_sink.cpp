@@ -5,9 +5,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 
 namespace quellar::table {
+namespace {
+
+// Hundreds of records, or hundreds of memo blocks, per system call.
+constexpr size_t kRunRoom = 256 * 1024;
+// The memo file's header block.
+constexpr size_t kAsideRoom = 512;
+
+}  // namespace
 
 FileSink::Result FileSink::Open(const std::string& path, Mode mode) {
   // Close-on-exec: a child started while the table is open must not inherit
@@ -31,18 +41,68 @@ FileSink::Result FileSink::Open(const std::string& path, Mode mode) {
     ::close(fd);
     return {nullptr, code};
   }
-  return {std::unique_ptr<FileSink>(new FileSink(fd)), 0};
+  // A size that cannot be read is taken as endless: no gap is then known to
+  // read as zeros.
+  struct stat info;
+  const uint64_t size =
+      ::fstat(fd, &info) == 0 ? static_cast<uint64_t>(info.st_size) : std::numeric_limits<uint64_t>::max();
+  return {std::unique_ptr<FileSink>(new FileSink(fd, size)), 0};
+}
+
+FileSink::FileSink(int fd, uint64_t size) : fd_(fd), fileSize_(size) {
+  run_.reserve(kRunRoom);
+  aside_.reserve(kAsideRoom);
 }
 
 FileSink::~FileSink() { close(); }
+
+bool FileSink::meetsAside(uint64_t offset, uint64_t end) const {
+  return !aside_.empty() && offset < asideStart_ + aside_.size() && asideStart_ < end;
+}
+
+bool FileSink::joinRun(uint64_t offset, std::span<const char> bytes) {
+  const uint64_t end = offset + bytes.size();
+  uint64_t start = offset;
+  if (!run_.empty()) {
+    const uint64_t runEnd = runStart_ + run_.size();
+    // Behind the run only across bytes that read as zeros: those past the
+    // end of the file.
+    if (offset < runStart_ || (offset > runEnd && runEnd < fileSize_)) return false;
+    start = runStart_;
+  }
+  if (end - start > run_.capacity() || meetsAside(start, std::max(end, start + run_.size()))) return false;
+  runStart_ = start;
+  const size_t at = static_cast<size_t>(offset - start);
+  if (run_.size() < at + bytes.size()) run_.resize(at + bytes.size(), '\0');
+  std::copy(bytes.begin(), bytes.end(), run_.begin() + static_cast<std::ptrdiff_t>(at));
+  return true;
+}
 
 bool FileSink::writeAt(uint64_t offset, std::span<const char> bytes) {
   if (fd_ < 0) {
     error_ = EBADF;
     return false;
   }
+  if (failed_) return false;
+  if (joinRun(offset, bytes)) return true;
+  // A small write before the run (a header) is held beside it; a write of
+  // another range than the one held comes after that one, which goes first.
+  if (!run_.empty() && offset + bytes.size() <= runStart_ && bytes.size() <= aside_.capacity()) {
+    if (!aside_.empty() && (asideStart_ != offset || aside_.size() != bytes.size())) {
+      if (!writeThrough(asideStart_, aside_)) return fail();
+    }
+    asideStart_ = offset;
+    aside_.assign(bytes.begin(), bytes.end());
+    return true;
+  }
+  if (!flush()) return false;
+  return joinRun(offset, bytes) || writeThrough(offset, bytes) || fail();
+}
+
+bool FileSink::writeThrough(uint64_t offset, std::span<const char> bytes) {
   const char* data = bytes.data();
   size_t left = bytes.size();
+  const uint64_t end = offset + left;
   while (left > 0) {
     const ssize_t written = ::pwrite(fd_, data, left, static_cast<off_t>(offset));
     if (written < 0) {
@@ -54,14 +114,32 @@ bool FileSink::writeAt(uint64_t offset, std::span<const char> bytes) {
     offset += static_cast<uint64_t>(written);
     left -= static_cast<size_t>(written);
   }
+  fileSize_ = std::max(fileSize_, end);
   return true;
 }
 
-bool FileSink::readAt(uint64_t offset, std::span<char> bytes) {
+bool FileSink::fail() {
+  failed_ = true;
+  run_.clear();
+  aside_.clear();
+  return false;
+}
+
+bool FileSink::flush() {
   if (fd_ < 0) {
     error_ = EBADF;
     return false;
   }
+  if (failed_) return false;
+  if (!run_.empty() && !writeThrough(runStart_, run_)) return fail();
+  run_.clear();
+  if (!aside_.empty() && !writeThrough(asideStart_, aside_)) return fail();
+  aside_.clear();
+  return true;
+}
+
+bool FileSink::readAt(uint64_t offset, std::span<char> bytes) {
+  if (!flush()) return false;
   char* data = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
@@ -79,22 +157,23 @@ bool FileSink::readAt(uint64_t offset, std::span<char> bytes) {
 }
 
 bool FileSink::truncate(uint64_t size) {
-  if (fd_ < 0) {
-    error_ = EBADF;
-    return false;
-  }
+  if (!flush()) return false;
   int result;
   do {
     result = ::ftruncate(fd_, static_cast<off_t>(size));
   } while (result != 0 && errno == EINTR);
-  if (result != 0) error_ = errno;
-  return result == 0;
+  if (result != 0) {
+    error_ = errno;
+    return false;
+  }
+  fileSize_ = size;
+  return true;
 }
 
 uint64_t FileSink::size() {
   struct stat info;
-  if (fd_ < 0 || ::fstat(fd_, &info) != 0) {
-    error_ = fd_ < 0 ? EBADF : errno;
+  if (!flush() || ::fstat(fd_, &info) != 0) {
+    if (fd_ >= 0 && !failed_) error_ = errno;
     return 0;
   }
   return static_cast<uint64_t>(info.st_size);
@@ -102,7 +181,10 @@ uint64_t FileSink::size() {
 
 void FileSink::close() {
   // Closing the descriptor releases the lock.
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) {
+    flush();
+    ::close(fd_);
+  }
   fd_ = -1;
 }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "table/byte_sink.h"
 
@@ -15,6 +16,18 @@ namespace quellar::table {
 /// silently when an open meets it.
 inline constexpr int kSharingViolation = 32;
 
+/// Writes are gathered and handed to the system in large pieces: a write
+/// that continues, overlaps or (past the end of the file, where the gap
+/// reads as zeros anyway) follows the gathered run joins it, and one small
+/// write before the run (a header rewritten again and again) is held beside
+/// it until a write of another range takes its place. Reads, size, truncate,
+/// flush and close hand everything over first. The bytes a file ends up with
+/// are those of the writes in their order.
+///
+/// Where users go wrong: a write that returns true has only been taken; its
+/// failure shows at the flush that hands it over. From a failed hand-over on,
+/// every write, truncate and flush fails with that code, so that nothing
+/// written later (a header counting records) can claim bytes the file lacks.
 class FileSink final : public ByteSink {
  public:
   enum class Mode {
@@ -33,6 +46,7 @@ class FileSink final : public ByteSink {
   /// waiting. Nothing in an existing file is changed.
   static Result Open(const std::string& path, Mode mode);
 
+  /// Flushes and closes.
   ~FileSink() override;
   FileSink(const FileSink&) = delete;
   FileSink& operator=(const FileSink&) = delete;
@@ -42,13 +56,31 @@ class FileSink final : public ByteSink {
   bool truncate(uint64_t size) override;
   uint64_t size() override;
   int error() const override { return error_; }
+  bool flush() override;
+  /// Flushes (a failure stays readable through error()) and releases the file.
   void close() override;
 
  private:
-  explicit FileSink(int fd) : fd_(fd) {}
+  FileSink(int fd, uint64_t size);
+
+  // Whether [offset, end) meets the range of the write held beside the run.
+  bool meetsAside(uint64_t offset, uint64_t end) const;
+  // Joins the run when the bytes continue, overlap or follow it; false when
+  // they do not, or when they would not fit its room.
+  bool joinRun(uint64_t offset, std::span<const char> bytes);
+  // The system's write of all the bytes; false (and error_) on failure.
+  bool writeThrough(uint64_t offset, std::span<const char> bytes);
+  // Marks the sink failed with the code in error_.
+  bool fail();
 
   int fd_;
   int error_ = 0;
+  bool failed_ = false;
+  uint64_t fileSize_;  // the file's size on disk, as far as this sink changed it
+  uint64_t runStart_ = 0;
+  std::vector<char> run_;  // room reserved at open, never grown: flushing allocates nothing
+  uint64_t asideStart_ = 0;
+  std::vector<char> aside_;
 };
 
 }  // namespace quellar::table

@@ -28,11 +28,20 @@ struct OpenTable {
 struct Registry {
   int current = 1;
   std::map<int, OpenTable> areas;
+  // The entry of the current area, which every record and field step needs;
+  // Track keeps it with every change of the other two.
+  OpenTable* inCurrent = nullptr;
 };
 
 Registry& Areas() {
   static Registry registry;
   return registry;
+}
+
+void Track() {
+  Registry& registry = Areas();
+  auto found = registry.areas.find(registry.current);
+  registry.inCurrent = found != registry.areas.end() ? &found->second : nullptr;
 }
 
 // The table of an area, when one is open there.
@@ -41,10 +50,25 @@ OpenTable* TableIn(int area) {
   return found != Areas().areas.end() && found->second.writer->isOpen() ? &found->second : nullptr;
 }
 
+// The table of the current area, when one is open there.
+OpenTable* CurrentTable() {
+  OpenTable* table = Areas().inCurrent;
+  return table != nullptr && table->writer->isOpen() ? table : nullptr;
+}
+
 struct WriteFailure {
   std::string fileName;
   int osCode;
 };
+
+// The file a failed close names: the table, or its memo file when only
+// that one's texts could not be written.
+WriteFailure CloseFailure(const OpenTable& table) {
+  if (table.writer->tableOsCode() == 0 && table.writer->memoOsCode() != 0) {
+    return {MemoFileName(table.fileName), table.writer->memoOsCode()};
+  }
+  return {table.fileName, table.writer->tableOsCode()};
+}
 
 // Takes the table out of the area and closes it; a failed write is returned
 // for the caller to raise once the registry is whole again.
@@ -55,11 +79,12 @@ std::optional<WriteFailure> CloseArea(int area, bool& closed) {
   if (found == Areas().areas.end()) return std::nullopt;
   OpenTable table = std::move(found->second);
   Areas().areas.erase(found);
+  Track();
   const bool written = table.writer->close(Date::Today());
   // Only once the table is closed: until then a signal must find the handlers.
   if (Areas().areas.empty()) detail::DisarmSignals();
   if (written) return std::nullopt;
-  return WriteFailure{table.fileName, table.writer->tableOsCode()};
+  return CloseFailure(table);
 }
 
 bool CloseCurrentArea() {
@@ -86,13 +111,16 @@ int Select(int area) {
     area = 1;
     while (TableIn(area) != nullptr) ++area;
   }
-  if (area > 0) registry.current = area;
+  if (area > 0) {
+    registry.current = area;
+    Track();
+  }
   return previous;
 }
 
 int CurrentArea() { return Areas().current; }
 
-bool Used() { return TableIn(Areas().current) != nullptr; }
+bool Used() { return CurrentTable() != nullptr; }
 
 bool Open(std::string_view fileName, std::string_view alias, std::string_view driver) {
   if (!IsKnownDriver(driver)) {
@@ -113,6 +141,7 @@ bool Open(std::string_view fileName, std::string_view alias, std::string_view dr
   detail::ArmExitPath();
   detail::SignalDeferral deferral;
   Areas().areas[Areas().current] = OpenTable{name, file, std::move(writer)};
+  Track();
   return true;
 }
 
@@ -120,7 +149,7 @@ bool Append() {
   std::optional<WriteFailure> failure;
   {
     detail::SignalDeferral deferral;
-    OpenTable* table = TableIn(Areas().current);
+    OpenTable* table = CurrentTable();
     if (table == nullptr) return false;
     if (!table->writer->append()) failure = WriteFailure{table->fileName, table->writer->tableOsCode()};
   }
@@ -134,7 +163,7 @@ bool Store(size_t position, const Value& value) {
   int osCode = 0;
   {
     detail::SignalDeferral deferral;
-    OpenTable* table = TableIn(Areas().current);
+    OpenTable* table = CurrentTable();
     if (table == nullptr) return false;
     status = table->writer->store(position, value);
     if (status == StoreStatus::kWrongKind || status == StoreStatus::kTooWide) {
@@ -178,9 +207,10 @@ void CloseAllTables() {
   {
     detail::SignalDeferral deferral;
     closing.swap(Areas().areas);
+    Track();
     const Date today = Date::Today();
     for (auto& [area, table] : closing) {
-      if (!table.writer->close(today)) failures.push_back({table.fileName, table.writer->tableOsCode()});
+      if (!table.writer->close(today)) failures.push_back(CloseFailure(table));
     }
     detail::DisarmSignals();
   }

@@ -1,0 +1,205 @@
+// The file sink gathers writes and hands them to the system in large pieces:
+// whatever the order and overlap of the writes, the file ends up with the
+// bytes a sink that writes at once leaves (the memory sink, here), reads see
+// the latest bytes, and a failed hand-over fails every later write.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/error.h"
+#include "table/file_names.h"
+#include "table/file_sink.h"
+#include "table/memo_file.h"
+#include "table/work_areas.h"
+#include "tests/support/temp_dir.h"
+#include "tests/table/child_process.h"
+#include "tests/table/memory_sink.h"
+#include "tests/table/table_test_support.h"
+
+namespace quellar::table::test {
+namespace {
+
+struct Step {
+  enum Kind { kWrite, kTruncate, kRead, kSize } kind;
+  uint64_t offset;   // where to write or read; the size for kTruncate
+  std::string bytes;  // what to write; for kRead, as many bytes as to read
+};
+
+Step Write(uint64_t offset, std::string bytes) { return {Step::kWrite, offset, std::move(bytes)}; }
+Step Truncate(uint64_t size) { return {Step::kTruncate, size, {}}; }
+Step Read(uint64_t offset, size_t count) { return {Step::kRead, offset, std::string(count, '\0')}; }
+Step Size() { return {Step::kSize, 0, {}}; }
+
+// Distinct bytes for the n-th piece, so that a piece written to the wrong
+// place shows.
+std::string Piece(size_t n, size_t length) {
+  std::string bytes(length, '\0');
+  for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>('a' + (n * 7 + i) % 26);
+  return bytes;
+}
+
+// Records one after another behind a header, as an export appends them, the
+// closing 0x1A, the cut and the header again.
+std::vector<Step> Records(size_t count, size_t length) {
+  constexpr size_t kHeader = 98;
+  std::vector<Step> steps;
+  for (size_t i = 0; i < count; ++i) steps.push_back(Write(kHeader + i * length, Piece(i, length)));
+  const uint64_t end = kHeader + count * length;
+  steps.push_back(Write(end, "\x1A"));
+  steps.push_back(Truncate(end + 1));
+  steps.push_back(Write(0, Piece(count, kHeader)));
+  return steps;
+}
+
+// Memo texts of many lengths from block boundaries, each followed by the
+// header with the next free block: 511 bytes put the second end byte into
+// the next block, where the next text overwrites it.
+std::vector<Step> MemoTexts(size_t count) {
+  const size_t lengths[] = {1, 50, 510, 511, 512, 600, 1023, 1100, 3};
+  std::vector<Step> steps;
+  uint32_t block = 1;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t length = lengths[i % std::size(lengths)];
+    steps.push_back(Write(uint64_t{block} * MemoFile::kBlockSize, Piece(i, length) + "\x1A\x1A"));
+    block += static_cast<uint32_t>((length + MemoFile::kBlockSize) / MemoFile::kBlockSize);
+    const auto header = MemoFile::EncodeHeader(block);
+    steps.push_back(Write(0, std::string(header.begin(), header.end())));
+  }
+  return steps;
+}
+
+struct Case {
+  const char* what;
+  std::string before;  // the file's bytes when it is opened
+  std::vector<Step> steps;
+};
+
+std::vector<Case> Cases() {
+  const std::string header(512, 'h');
+  std::vector<Case> cases = {
+      {"records past the room of one hand-over", std::string(98, 'h') + "\x1A", Records(3000, 456)},
+      {"memo texts with the header rewritten after each", header, MemoTexts(1500)},
+      {"writes inside the file keep the bytes between them",
+       std::string(5000, 'g'),
+       {Write(100, "abc"), Write(300, "def"), Write(4990, Piece(1, 20)), Write(50, "x"), Write(6000, "far"),
+        Write(40, Piece(2, 30)), Write(10, "near"), Read(0, 6003), Size()}},
+      {"a gap behind the end reads as zeros",
+       "",
+       {Write(10, "one"), Write(5000, "two"), Write(100000, "three"), Read(0, 100005), Write(0, "head"),
+        Write(2, "ad!"), Size()}},
+      {"overlapping writes: the later one counts",
+       std::string(100, '.'),
+       {Write(200, Piece(3, 1000)), Write(150, Piece(4, 100)), Write(700, Piece(5, 1000)), Write(0, "aside"),
+        Write(1, "xy"), Write(0, Piece(6, 512)), Write(300, "mid"), Read(100, 1500)}},
+      {"a write longer than the room goes out at once",
+       "",
+       {Write(10, "small"), Write(20, Piece(7, 300 * 1024)), Write(15, "over"), Write(300 * 1024 + 20, "tail")}},
+      {"a cut, then writes behind it",
+       std::string(3000, 'k'),
+       {Write(0, Piece(8, 100)), Write(2000, "late"), Truncate(500), Write(800, "after"), Size(), Read(0, 805),
+        Truncate(900), Write(1000, "end")}},
+  };
+  return cases;
+}
+
+TEST(FileSink, EndsWithTheBytesOfTheWritesInTheirOrder) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.what);
+    quellar::test::TempDir dir;
+    const std::string path = (dir / "file").string();
+    WriteFile(path, c.before);
+    FileSink::Result opened = FileSink::Open(path, FileSink::Mode::kOpen);
+    ASSERT_NE(opened.file, nullptr) << opened.osCode;
+    auto expected = std::make_shared<std::string>(c.before);
+    MemorySink reference(expected);
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      SCOPED_TRACE("step " + std::to_string(i));
+      const Step& step = c.steps[i];
+      switch (step.kind) {
+        case Step::kWrite:
+          ASSERT_TRUE(reference.writeAt(step.offset, step.bytes));
+          ASSERT_TRUE(opened.file->writeAt(step.offset, step.bytes));
+          break;
+        case Step::kTruncate:
+          ASSERT_TRUE(reference.truncate(step.offset));
+          ASSERT_TRUE(opened.file->truncate(step.offset));
+          break;
+        case Step::kRead: {
+          std::string want = step.bytes, got = step.bytes;
+          ASSERT_TRUE(reference.readAt(step.offset, want));
+          ASSERT_TRUE(opened.file->readAt(step.offset, got));
+          EXPECT_EQ(got, want);
+          break;
+        }
+        case Step::kSize:
+          EXPECT_EQ(opened.file->size(), reference.size());
+          break;
+      }
+    }
+    EXPECT_TRUE(opened.file->flush());
+    opened.file.reset();
+    EXPECT_EQ(ReadFile(path), *expected);
+  }
+}
+
+// The children below run under a file size limit, so that a hand-over fails
+// as on a full disk (the limit's signal ignored, the write fails with EFBIG).
+constexpr rlim_t kSizeLimit = 64 * 1024;
+
+void LimitFileSize() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{kSizeLimit, kSizeLimit};
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+TEST(FileSink, AFailedHandOverFailsEveryLaterWrite) {
+  quellar::test::TempDir dir;
+  const std::string path = (dir / "file").string();
+  const pid_t child = StartChild([&] {
+    LimitFileSize();
+    FileSink::Result opened = FileSink::Open(path, FileSink::Mode::kCreate);
+    if (!opened.file) return 10;
+    const std::string piece(1024, 'x');
+    size_t taken = 0;
+    while (taken < 64 * kSizeLimit / piece.size() && opened.file->writeAt(taken * piece.size(), piece)) ++taken;
+    if (opened.file->error() != EFBIG) return 11;
+    // Taken writes ran ahead of the limit: they were only gathered.
+    if (taken * piece.size() <= kSizeLimit) return 12;
+    if (opened.file->writeAt(0, "y") || opened.file->flush() || opened.file->truncate(0)) return 13;
+    return opened.file->error() == EFBIG ? 0 : 14;
+  });
+  EXPECT_EQ(WaitChild(child), 0);
+}
+
+TEST(FileSink, ATableWhoseMemoTextsAreLostClaimsNoneOfItsRecords) {
+  quellar::test::TempDir dir;
+  const std::string path = (dir / "notes.dbf").string();
+  const pid_t child = StartChild([&] {
+    RecordingErrorHandler errors;
+    LimitFileSize();
+    if (!CreateTable(path, Structure({{"code", "C", 4, 0}, {"note", "M", 10, 0}})) || !Open(path)) return 10;
+    // 2000 texts take 2000 blocks: far more than the memo file may hold; the
+    // table's 15-byte records stay below the limit.
+    for (int i = 0; i < 2000; ++i) {
+      Append();
+      Store(1, Value("r" + std::to_string(i)));
+      Store(2, Value(std::string(100, 'n')));
+    }
+    Close();
+    if (errors.records().empty()) return 11;
+    const ErrorRecord& last = errors.records().back();
+    return last.subCode == 1011 && last.fileName == MemoFileName(path) && last.osCode == EFBIG ? 0 : 12;
+  });
+  ASSERT_EQ(WaitChild(child), 0);
+  // The header still says what Create wrote: no records.
+  EXPECT_EQ(Le32(ReadFile(path), 4), 0u);
+}
+
+}  // namespace
+}  // namespace quellar::table::test
