@@ -27,12 +27,15 @@ Value MYSQLFETCHROW(const Value& res, const Value& cells) {
   if (r == nullptr) return Value::NewArray();
   const size_t count = cells.isNumber() ? static_cast<size_t>(std::max(Int32(cells), 0)) : r->columnCount();
   const RawRow raw = r->fetch();
-  std::vector<Value> items;
-  items.reserve(count);
-  const size_t filled = raw ? std::min(count, raw.size()) : 0;
-  for (size_t i = 0; i < filled; ++i) items.emplace_back(raw[i].bytes());
+  // A loop over the rows lets go of each row before it fetches the next,
+  // whose texts then go into the same room: no allocation per row.
+  std::shared_ptr<ArrayData> row = r->reusableRow();
+  std::vector<Value>& items = row->items;
   items.resize(count);
-  return Value::NewArray(std::move(items));
+  const size_t filled = raw ? std::min(count, raw.size()) : 0;
+  for (size_t i = 0; i < filled; ++i) items[i].mutableText().assign(raw[i].bytes());
+  for (size_t i = filled; i < count; ++i) items[i] = Value();
+  return Value(std::move(row));
 }
 
 Value MYSQLFREERESULT(const Value& res) {

@@ -17,6 +17,7 @@
 
 #include "client/detail/driver.h"
 #include "client/raw_row.h"
+#include "core/value.h"
 
 namespace quellar::client_detail {
 
@@ -47,6 +48,13 @@ class StoredResult {
   }
   /// The row of the last fetch; no row after a seek.
   const RawRow& current() const { return current_; }
+  /// An array for a row handed out as values: the one handed out last when
+  /// nobody holds it any more, so that its texts keep their room, else a
+  /// new one.
+  std::shared_ptr<ArrayData> reusableRow() {
+    if (!lastRow_ || lastRow_.use_count() != 1) lastRow_ = std::make_shared<ArrayData>();
+    return lastRow_;
+  }
 
  private:
   struct Freer {
@@ -65,6 +73,7 @@ class StoredResult {
   bool indexed_ = false;
   uint64_t next_ = 0;  // the row the next fetch returns; rowCount_ at the end
   RawRow current_;
+  std::shared_ptr<ArrayData> lastRow_;
 };
 
 }  // namespace quellar::client_detail
