@@ -326,8 +326,7 @@ Number Number::FromText(std::string_view text, bool allowExponent) {
   return n;
 }
 
-int64_t Number::asInt() const {
-  if (isInt_) return int_;
+int64_t Number::realAsInt() const {
   if (std::isnan(real_)) return 0;
   if (real_ >= 9.2233720368547758e18) return std::numeric_limits<int64_t>::max();
   if (real_ <= -9.2233720368547758e18) return std::numeric_limits<int64_t>::min();

@@ -29,7 +29,7 @@ class Number {
   static Number FromText(std::string_view text, bool allowExponent = false);
 
   bool isInteger() const { return isInt_; }
-  int64_t asInt() const;      ///< truncated toward zero
+  int64_t asInt() const { return isInt_ ? int_ : realAsInt(); }  ///< truncated toward zero
   double asDouble() const { return isInt_ ? static_cast<double>(int_) : real_; }
   int decimals() const { return decimals_; }
   int width() const { return width_; }
@@ -76,6 +76,7 @@ class Number {
 
  private:
   static int WidthFor(double value);
+  int64_t realAsInt() const;
   std::string decimalText() const;  // full-precision digits, fixed notation
   // The same digits, written to `buffer` (512 characters) unless they are
   // the exact digits.

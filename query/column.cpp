@@ -1,6 +1,5 @@
 // Per-column facts taken from the field descriptors, and the cached slots of
 // the columns' keys in the row buffers.
-#include <algorithm>
 #include <utility>
 
 #include "query/detail/column.h"
@@ -11,7 +10,6 @@ namespace {
 constexpr int kTypeFloat = 4;
 constexpr int kTypeDouble = 5;
 constexpr int kTypeBit = 16;
-constexpr int64_t kMaxPadding = 65535;
 
 CellRule RuleFor(const std::string& letter, int typeCode) {
   switch (letter.empty() ? ' ' : letter[0]) {
@@ -56,11 +54,6 @@ std::vector<Column> ColumnsFromStructure(const Value& structure) {
     columns.push_back(std::move(c));
   }
   return columns;
-}
-
-size_t PaddingWidth(const Column& column, bool padRight) {
-  if (!padRight) return 0;
-  return static_cast<size_t>(std::clamp<int64_t>(std::max(column.length, column.maxLength), 0, kMaxPadding));
 }
 
 Value* SearchEntry(HashData& buffer, EntrySlot& slot, const std::string& key) {

@@ -3,6 +3,7 @@
 // by name, and the conversion of a cell or stored value by type letter.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -58,7 +59,11 @@ std::vector<Column> ColumnsFromStructure(const Value& structure);
 
 /// Width a text value is padded to: with padding on, the larger of length and
 /// longest value, at most 65535; 0 with padding off.
-size_t PaddingWidth(const Column& column, bool padRight);
+inline size_t PaddingWidth(const Column& column, bool padRight) {
+  constexpr int64_t kMaxPadding = 65535;
+  if (!padRight) return 0;
+  return static_cast<size_t>(std::clamp<int64_t>(std::max(column.length, column.maxLength), 0, kMaxPadding));
+}
 
 /// The typed value of a raw cell or a text value (a NULL cell reads as "").
 Value TypedFromText(const Column& column, std::string_view text, size_t width);
