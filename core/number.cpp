@@ -121,6 +121,55 @@ int CompareDecimalText(std::string_view a, std::string_view b) {
   return pa.negative ? -c : c;
 }
 
+// The text of `units` × 10^-scale with `decimals` (at least scale) fraction
+// digits, written to `out`. A value that is zero has no sign.
+size_t UnitsText(bool negative, uint64_t units, int scale, int decimals, char* out) {
+  char* at = out;
+  if (negative && units != 0) *at++ = '-';
+  at = std::to_chars(at, at + 24, units / kPowersOfTen[scale]).ptr;
+  if (decimals > 0) {
+    *at++ = '.';
+    // The fraction's digits, with the zeros that lead it.
+    char fraction[24];
+    const char* end = std::to_chars(fraction, fraction + sizeof fraction, units % kPowersOfTen[scale]).ptr;
+    const size_t length = static_cast<size_t>(end - fraction);
+    const size_t digits = static_cast<size_t>(scale);
+    if (digits > 0) {
+      std::memset(at, '0', digits - length);
+      std::memcpy(at + (digits - length), fraction, length);
+    }
+    std::memset(at + digits, '0', static_cast<size_t>(decimals) - digits);
+    at += decimals;
+  }
+  return static_cast<size_t>(at - out);
+}
+
+// The magnitude of a double in units of 10^-decimals (at most 3), rounded
+// half away from zero as the double's shortest decimal form is, told from
+// the double itself: that form lies within half a unit in the last place of
+// it, so when no halfway point between two units lies that near, both round
+// alike. False when one does, or the double is too large or not finite.
+// The double times 10^decimals is exact in a 64-bit mantissa.
+bool NearestUnits(double value, int decimals, uint64_t& units) {
+  if constexpr (std::numeric_limits<long double>::digits < 64) {
+    return false;
+  } else {
+    constexpr int kMostDecimals = 3;
+    if (decimals > kMostDecimals || !(std::fabs(value) < kExactDecimalLimit)) return false;
+    const double magnitude = std::fabs(value);
+    const long double power = static_cast<long double>(kPowersOfTen[decimals]);
+    const long double scaled = static_cast<long double>(magnitude) * power;
+    const long double whole = std::floor(scaled);
+    const long double fraction = scaled - whole;
+    const long double reach =
+        static_cast<long double>(std::nextafter(magnitude, std::numeric_limits<double>::infinity()) - magnitude) / 2 *
+        power;
+    if (std::fabs(fraction - 0.5L) <= reach) return false;
+    units = static_cast<uint64_t>(whole) + (fraction > 0.5L ? 1 : 0);
+    return true;
+  }
+}
+
 }  // namespace
 
 size_t RoundDecimalInto(std::string_view text, int decimals, char* out) {
@@ -357,6 +406,10 @@ template <class Use>
 auto Number::withPlainText(int decimals, Use use) const {
   char text[std::max(PlainRoom(kMaxDecimals), kRoundedRoom)];
   if (const size_t length = plainInto(decimals, text)) return use(std::string_view(text, length));
+  uint64_t units;
+  if (!isInt_ && exact_.empty() && NearestUnits(real_, std::max(decimals, 0), units)) {
+    return use(std::string_view(text, UnitsText(real_ < 0, units, std::max(decimals, 0), std::max(decimals, 0), text)));
+  }
   char digits[kDigitsRoom];
   const std::string_view full = digitsInto(digits);
   if (RoundDecimalRoom(full, decimals) <= sizeof text) {
@@ -390,25 +443,7 @@ size_t Number::plainInto(int decimals, char* out) const {
     units = units / step + (units % step >= step / 2 ? 1 : 0);
     scale = decimals;
   }
-  // A value that rounds to zero has no sign.
-  char* at = out;
-  if (negative && units != 0) *at++ = '-';
-  at = std::to_chars(at, at + 24, units / kPowersOfTen[scale]).ptr;
-  if (decimals > 0) {
-    *at++ = '.';
-    // The fraction's digits, with the zeros that lead it.
-    char fraction[24];
-    const char* end = std::to_chars(fraction, fraction + sizeof fraction, units % kPowersOfTen[scale]).ptr;
-    const size_t length = static_cast<size_t>(end - fraction);
-    const size_t digits = static_cast<size_t>(scale);
-    if (digits > 0) {
-      std::memset(at, '0', digits - length);
-      std::memcpy(at + (digits - length), fraction, length);
-    }
-    std::memset(at + digits, '0', static_cast<size_t>(decimals) - digits);
-    at += decimals;
-  }
-  return static_cast<size_t>(at - out);
+  return UnitsText(negative, units, scale, decimals, out);
 }
 
 std::string Number::str(int width, int decimals) const {
