@@ -222,6 +222,27 @@ TEST(NumberText, PlainWithDecimals) {
   EXPECT_EQ(Number::FromText("-0.5").plain(0), "-1");
 }
 
+// A computed double is rounded as its shortest decimal form is, also where
+// the double itself lies on the other side of the halfway point.
+TEST(NumberText, DoublesRoundAsTheirShortestForm) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* plain;
+  };
+  const Case cases[] = {
+      {1.005, 2, "1.01"},        {2.675, 2, "2.68"},        {-2.675, 2, "-2.68"},   {0.125, 2, "0.13"},
+      {-0.125, 2, "-0.13"},      {4.35, 1, "4.4"},          {1.0005, 3, "1.001"},   {0.3 + 0.6, 2, "0.90"},
+      {100.0 / 3, 2, "33.33"},   {200.0 / 3, 2, "66.67"},   {1e14 + 0.5, 0, "100000000000001"},
+      {-0.004, 2, "0.00"},       {0.0049999999999999999, 2, "0.01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plain);
+    EXPECT_EQ(Number::Real(c.value, 2).plain(c.decimals), c.plain);
+  }
+  EXPECT_EQ(Number::Real(100.0 / 3, 2).str(), "        33.33");
+}
+
 // Values read from the server as text keep their digits until arithmetic
 // touches them.
 TEST(NumberExactDigits, WideValuesComeOutDigitForDigit) {
