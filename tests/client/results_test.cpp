@@ -130,6 +130,28 @@ TEST_F(Results, CellCounts) {
   EXPECT_EQ(Texts(MYSQLFETCHROW(res, Value(2))), (std::vector<std::string>{"x", "y"}));
 }
 
+// Rows are filled into the array handed out last once nobody holds it: a
+// row still held keeps its texts, and one let go is filled again whole.
+TEST_F(Results, HeldRowsKeepTheirTexts) {
+  ASSERT_TRUE(Exec("CREATE TABLE held (id INT, name VARCHAR(40))"));
+  ASSERT_TRUE(Exec("INSERT INTO held VALUES (1, 'first'), (2, 'a second name, longer than most'), (3, 'third')"));
+  const Value res = Store("SELECT id, name FROM held ORDER BY id");
+  const Value first = MYSQLFETCHROW(res);
+  const Value second = MYSQLFETCHROW(res);
+  {
+    const Value third = MYSQLFETCHROW(res);
+    third.push(Value(5));
+    third.set(1, Value(7));
+  }
+  MYSQLDATASEEK(res, Value(1));
+  const Value again = MYSQLFETCHROW(res);
+  EXPECT_EQ(Texts(first), (std::vector<std::string>{"1", "first"}));
+  EXPECT_EQ(Texts(second), (std::vector<std::string>{"2", "a second name, longer than most"}));
+  EXPECT_EQ(Kinds(again), "CC");
+  EXPECT_EQ(Texts(again), (std::vector<std::string>{"2", "a second name, longer than most"}));
+  EXPECT_NE(again.array(), second.array());
+}
+
 TEST_F(Results, RowCountsAndColumnCounts) {
   ASSERT_TRUE(Exec("CREATE TABLE counted (id INT, t TEXT)"));
   EXPECT_EQ(MYSQLFIELDCOUNT(h_).asInt(), 0);
