@@ -2,6 +2,8 @@
 // position test, and the bound error for absent keys.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,39 @@ TEST(Hash, EraseAndFindDoNotRaise) {
   h.hash()->erase(Value("A"));
   EXPECT_EQ(KeyTexts(h), std::vector<std::string>{"b"});
   EXPECT_TRUE(errors.records().empty());
+}
+
+// The layout stamp says when the address of an entry's value may have gone
+// stale: every step that can move entries takes a new one, reads and value
+// changes keep it.
+TEST(Hash, LayoutStampChangesWhenEntriesMayMove) {
+  HashData h(true);
+  h[Value("b")] = Value(1);
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    bool moves;
+  };
+  const HashData other;
+  const Step steps[] = {
+      {"reading a key", [&] { (void)h.find(Value("B")); }, false},
+      {"changing a value", [&] { h[Value("b")] = Value(2); }, false},
+      {"changing a value by position", [&] { h.valueAt(0) = Value(3); }, false},
+      {"erasing an absent key", [&] { h.erase(Value("z")); }, false},
+      {"adding a key", [&] { h[Value("a")]; }, true},
+      {"erasing a key", [&] { h.erase(Value("a")); }, true},
+      {"switching the case rule", [&] { h.setCaseInsensitive(false); }, true},
+      {"taking the entries to change", [&] { (void)h.items(); }, true},
+      {"assigning another hash", [&] { h = other; }, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const uint64_t before = h.layoutStamp();
+    step.run();
+    EXPECT_EQ(h.layoutStamp() != before, step.moves);
+  }
+  const HashData copy(h);
+  EXPECT_NE(copy.layoutStamp(), h.layoutStamp());
 }
 
 }  // namespace
