@@ -66,7 +66,7 @@ Value* SearchEntry(HashData& buffer, EntrySlot& slot, const std::string& key) {
     if (found == 0) return nullptr;
     position = found - 1;
   }
-  slot = {&buffer, buffer.layoutStamp(), &items[position].first.text(), &buffer.valueAt(position), position};
+  slot = {&buffer, buffer.layoutStamp(), &buffer.valueAt(position), position};
   return slot.value;
 }
 

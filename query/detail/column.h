@@ -27,13 +27,14 @@ enum class CellRule : uint8_t {
   kText,            ///< "C", "T": the text padded with blanks
 };
 
-/// Where a key's entry was last found in a row buffer: its key and value,
-/// valid while the buffer keeps the layout stamp it had then, and its
-/// position, the first place to look again once the stamp has changed.
+/// Where a key's entry was last found in a row buffer: its value, valid
+/// while the buffer keeps the layout stamp it had then, and its position,
+/// the first place to look again once the stamp has changed. A slot serves
+/// one key, the one it is always looked up with: while the stamp holds, the
+/// entry it points to is that key's, so the hot path compares no bytes.
 struct EntrySlot {
   const HashData* buffer = nullptr;
   uint64_t stamp = 0;
-  const std::string* key = nullptr;
   Value* value = nullptr;
   size_t position = 0;
 };
@@ -86,7 +87,7 @@ inline Value& EntryFor(HashData& buffer, EntrySlot& slot, const std::string& key
 Value& AddEntry(HashData& buffer, EntrySlot& slot, const std::string& key);
 
 inline Value* FindEntry(HashData& buffer, EntrySlot& slot, const std::string& key) {
-  if (slot.buffer == &buffer && slot.stamp == buffer.layoutStamp() && *slot.key == key) return slot.value;
+  if (slot.buffer == &buffer && slot.stamp == buffer.layoutStamp()) return slot.value;
   return SearchEntry(buffer, slot, key);
 }
 

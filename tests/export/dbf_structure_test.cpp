@@ -82,8 +82,9 @@ TEST(DbfStructure, ValuesAreFoundThroughTheSlotAfterTheBufferChanges) {
   row.put(Value("_a"), Value("ay"));
   EXPECT_EQ(ColumnValue(row, column), Value("bee"));
   EXPECT_EQ(errors.records(), std::vector<ErrorRecord>{});
-  column.key = "_c";
-  EXPECT_TRUE(ColumnValue(row, column).isNil());
+  DbfColumn absent;
+  absent.key = "_c";
+  EXPECT_TRUE(ColumnValue(row, absent).isNil());
   ASSERT_EQ(errors.records().size(), 1u);
   EXPECT_EQ(errors.records()[0].subCode, kBaseBound);
 }
