@@ -67,10 +67,11 @@ double ParseDouble(std::string_view text, bool large) {
 // zeros and at most 22 fraction digits: the digits as a whole number and a
 // power of ten are both exact doubles, so one division rounds correctly, as
 // parsing the text would. False for other decimals.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 bool ExactDecimal(bool negative, std::string_view intDigits, std::string_view fracDigits, double& value) {
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  if (fracDigits.size() >= std::size(kPowers)) return false;
+  if (fracDigits.size() >= std::size(kExactPowers)) return false;
   uint64_t whole = 0;
   int digits = 0;
   for (std::string_view part : {intDigits, fracDigits}) {
@@ -80,7 +81,7 @@ bool ExactDecimal(bool negative, std::string_view intDigits, std::string_view fr
       whole = whole * 10 + static_cast<uint64_t>(c - '0');
     }
   }
-  value = static_cast<double>(whole) / kPowers[fracDigits.size()];
+  value = static_cast<double>(whole) / kExactPowers[fracDigits.size()];
   if (negative) value = -value;
   return true;
 }
@@ -269,7 +270,48 @@ Number Number::Real(double value, int decimals) {
 // The display width of a number read from text is the length of the whole
 // text, or the count of characters before its point; from 11 on it falls back
 // to the 10/20 rule of computed numbers.
+// The form the server sends numbers in, read in one pass: an optional "-",
+// at least one digit and, optionally, a point with at least one digit, and
+// nothing else; integers of at most 18 digits, decimals of at most 19 digits
+// of which at most 15 significant. The result is the one of the general
+// reading below.
+bool Number::FromPlainText(std::string_view text, Number& n) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  const char* const intStart = p;
+  uint64_t whole = 0;
+  for (; p != end && IsDigit(*p); ++p) whole = whole * 10 + static_cast<uint64_t>(*p - '0');
+  const size_t intCount = static_cast<size_t>(p - intStart);
+  if (intCount == 0 || intCount > kSafeIntegerDigits) return false;
+  if (p == end) {
+    n.isInt_ = true;
+    n.int_ = negative ? -static_cast<int64_t>(whole) : static_cast<int64_t>(whole);
+    n.width_ = static_cast<uint16_t>(text.size() >= 11 ? WidthFor(n.asDouble()) : text.size());
+    return true;
+  }
+  if (*p != '.') return false;
+  const size_t pointPos = static_cast<size_t>(p - text.data());
+  const char* const fracStart = ++p;
+  for (; p != end && IsDigit(*p); ++p) whole = whole * 10 + static_cast<uint64_t>(*p - '0');
+  const size_t fracCount = static_cast<size_t>(p - fracStart);
+  // Up to 19 digits the whole number is exact in 64 bits; below 10^15 it has
+  // at most 15 significant digits.
+  if (p != end || fracCount == 0 || intCount + fracCount > 19 || whole >= kPowersOfTen[kExactDecimalDigits]) {
+    return false;
+  }
+  n.isInt_ = false;
+  n.real_ = static_cast<double>(whole) / kExactPowers[fracCount];
+  if (negative) n.real_ = -n.real_;
+  n.decimals_ = static_cast<uint8_t>(fracCount);
+  n.width_ = static_cast<uint16_t>(pointPos >= 11 ? WidthFor(n.real_) : std::max<size_t>(pointPos, 1));
+  return true;
+}
+
 Number Number::FromText(std::string_view text, bool allowExponent) {
+  Number n;
+  if (FromPlainText(text, n)) return n;
   size_t pos = 0;
   while (pos < text.size() && IsBlank(text[pos])) ++pos;
   const size_t signStart = pos;
@@ -327,7 +369,6 @@ Number Number::FromText(std::string_view text, bool allowExponent) {
     clean = built;
   }
 
-  Number n;
   if (hasExponent) {
     built += "e" + std::to_string(exponent);
     double v = ParseDouble(built, exponent > 0);

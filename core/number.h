@@ -76,6 +76,7 @@ class Number {
 
  private:
   static int WidthFor(double value);
+  static bool FromPlainText(std::string_view text, Number& n);
   int64_t realAsInt() const;
   std::string decimalText() const;  // full-precision digits, fixed notation
   // The same digits, written to `buffer` (512 characters) unless they are
