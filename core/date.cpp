@@ -82,22 +82,35 @@ int Date::day() const {
 }
 
 std::string Date::compact() const {
-  if (empty_) return std::string(8, ' ');
+  char text[kCompactRoom];
+  return std::string(text, compactInto(text));
+}
+
+size_t Date::compactInto(char* out) const {
+  if (empty_) {
+    std::memset(out, ' ', 8);
+    return 8;
+  }
   int y, m, d;
   CivilFromDays(days_, y, m, d);
-  // The year's digits, filled up with zeros in front to four characters.
-  char text[24];
-  char year[12];
-  const size_t yearLength = static_cast<size_t>(std::to_chars(year, year + sizeof year, y).ptr - year);
-  const size_t fill = yearLength < 4 ? 4 - yearLength : 0;
-  std::memset(text, '0', fill);
-  std::memcpy(text + fill, year, yearLength);
-  char* end = text + fill + yearLength;
+  char* end = out;
+  if (y >= 0 && y <= 9999) {
+    for (int power = 1000; power > 0; power /= 10) *end++ = static_cast<char>('0' + y / power % 10);
+  } else {
+    // Only a day number from outside the calendar's years gets here; its
+    // year is written whole.
+    char year[12];
+    const size_t yearLength = static_cast<size_t>(std::to_chars(year, year + sizeof year, y).ptr - year);
+    const size_t fill = yearLength < 4 ? 4 - yearLength : 0;
+    std::memset(end, '0', fill);
+    std::memcpy(end + fill, year, yearLength);
+    end += fill + yearLength;
+  }
   for (int part : {m, d}) {
     *end++ = static_cast<char>('0' + part / 10);
     *end++ = static_cast<char>('0' + part % 10);
   }
-  return std::string(text, end);
+  return static_cast<size_t>(end - out);
 }
 
 Date Date::FromCompact(std::string_view text) {

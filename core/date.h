@@ -23,6 +23,10 @@ class Date {
 
   /// "YYYYMMDD"; eight blanks for the empty date.
   std::string compact() const;
+  /// Room compactInto needs.
+  static constexpr size_t kCompactRoom = 24;
+  /// compact() written to `out` (kCompactRoom characters); returns the count.
+  size_t compactInto(char* out) const;
   /// Inverse of compact(); an empty or invalid text gives the empty date.
   static Date FromCompact(std::string_view text);
   /// Under the display format in force ("mm/dd/yy" by default).

@@ -119,10 +119,12 @@ StoreStatus EncodeField(const FieldDescriptor& field, const Value& value, char* 
       }
       return StoreStatus::kStored;
     }
-    case FieldType::kDate:
+    case FieldType::kDate: {
       if (!value.isDate()) return StoreStatus::kWrongKind;
-      PutText(value.date().compact(), dest, field.length);
+      char compact[Date::kCompactRoom];
+      PutText(std::string_view(compact, value.date().compactInto(compact)), dest, field.length);
       return StoreStatus::kStored;
+    }
     case FieldType::kLogical:
       if (!value.isLogical()) return StoreStatus::kWrongKind;
       dest[0] = value.logical() ? 'T' : 'F';
