@@ -15,7 +15,7 @@ void ShowLine(platform::Console& console, const Value& current, const Value& tot
   // when the screen already shows it and the cursor stands behind it, a
   // rewrite would change nothing. The empty write still sends what is due.
   const platform::Position behind{at.row, at.column + static_cast<int>(text.size())};
-  if (console.Cursor() == behind && console.TextAt(at, static_cast<int>(text.size())) == text) {
+  if (console.Cursor() == behind && console.Shows(at, text)) {
     console.Write({});
     return;
   }

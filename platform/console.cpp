@@ -98,6 +98,8 @@ std::optional<std::string> Console::TextAt(Position position, int width) const {
   return device_->TextAt(position, width);
 }
 
+bool Console::Shows(Position position, std::string_view text) const { return device_->Shows(position, text); }
+
 void Console::Flush() {
   device_->Settle();
   out_->Flush();

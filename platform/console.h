@@ -76,6 +76,9 @@ class Console {
   /// when the console does not know (plain mode, or before the screen was
   /// cleared).
   std::optional<std::string> TextAt(Position position, int width) const;
+  /// Whether the screen shows `text` (printable characters) from `position`
+  /// on: TextAt without making the text, false where TextAt gives nothing.
+  bool Shows(Position position, std::string_view text) const;
   /// Sends everything written so far; on a terminal the terminal's cursor
   /// is put where the console has it, and in plain mode the row being
   /// written is ended (later text on it starts a new line).

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/console_geometry.h"
 #include "platform/detail/cell.h"
@@ -28,6 +29,10 @@ class ConsoleDevice {
   /// The text of `width` cells from `position` on one row, or nothing when
   /// the device does not know what the screen shows there.
   virtual std::optional<std::string> TextAt(Position position, int width) const = 0;
+  /// Whether the cells from `position` on one row hold the characters of
+  /// `text` (printable ones only), one by one; false when the device does
+  /// not know what the screen shows there.
+  virtual bool Shows(Position position, std::string_view text) const = 0;
   /// Brings what has been shown out to the buffer in a settled state, before
   /// the output is handed on for good or something else writes to the screen.
   virtual void Settle() = 0;

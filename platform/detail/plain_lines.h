@@ -27,6 +27,7 @@ class PlainLines final : public ConsoleDevice {
   void NewLine() override;
   /// Nothing: a plain console has no screen to read back.
   std::optional<std::string> TextAt(Position, int) const override { return std::nullopt; }
+  bool Shows(Position, std::string_view) const override { return false; }
   /// Ends the row being written, if anything was written on it.
   void Settle() override;
 

@@ -89,6 +89,19 @@ std::optional<std::string> TerminalScreen::TextAt(Position position, int width) 
   return text;
 }
 
+bool TerminalScreen::Shows(Position position, std::string_view text) const {
+  if (!absolute_ || position.row < 0 || position.row >= size_.rows || position.column < 0) return false;
+  int column = position.column;
+  for (std::size_t i = 0; i < text.size(); ++column) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (column >= size_.columns || byte < 0x20 || byte == 0x7F) return false;
+    const std::size_t length = CharacterLength(text.substr(i));
+    if (At({position.row, column}) != MakeCell(text.substr(i, length))) return false;
+    i += length;
+  }
+  return true;
+}
+
 void TerminalScreen::Settle() {
   if (absolute_) MoveTerminalCursor(cursor_);
 }

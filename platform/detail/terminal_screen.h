@@ -24,6 +24,7 @@ class TerminalScreen final : public ConsoleDevice {
   void CarriageReturn() override;
   void NewLine() override;
   std::optional<std::string> TextAt(Position position, int width) const override;
+  bool Shows(Position position, std::string_view text) const override;
   void Settle() override;
 
  private:

@@ -225,6 +225,7 @@ TEST(ConsoleOnTerminal, BeforeTheFirstClearTextGoesOutAsItComes) {
   EXPECT_EQ(drawn.captured.bytes, "abc\r\nd\re");
   EXPECT_EQ(drawn.console.Cursor(), (Position{1, 1}));
   EXPECT_FALSE(drawn.console.TextAt({0, 0}, 3).has_value());
+  EXPECT_FALSE(drawn.console.Shows({0, 0}, "abc"));
 }
 
 TEST(ConsoleOnTerminal, ReadsBackWhatTheScreenShows) {
@@ -234,6 +235,16 @@ TEST(ConsoleOnTerminal, ReadsBackWhatTheScreenShows) {
   EXPECT_EQ(drawn.console.TextAt({1, 0}, 9), "  hello  ");
   EXPECT_EQ(drawn.console.TextAt({1, 18}, 5), "  ");
   EXPECT_FALSE(drawn.console.TextAt({5, 0}, 1).has_value());
+
+  drawn.console.WriteAt({2, 0}, "Zoë 9%");
+  EXPECT_TRUE(drawn.console.Shows({1, 2}, "hello"));
+  EXPECT_TRUE(drawn.console.Shows({1, 0}, "  hel"));
+  EXPECT_TRUE(drawn.console.Shows({2, 0}, "Zoë 9%"));  // one cell for the two bytes of ë
+  EXPECT_TRUE(drawn.console.Shows({1, 2}, ""));
+  EXPECT_FALSE(drawn.console.Shows({1, 2}, "help"));
+  EXPECT_FALSE(drawn.console.Shows({1, 2}, "hello\n"));  // line ends are no characters of a row
+  EXPECT_FALSE(drawn.console.Shows({1, 18}, "   "));    // past the last column
+  EXPECT_FALSE(drawn.console.Shows({5, 0}, " "));
 }
 
 std::string PlainOutput(const std::function<void(Console&)>& write) {
