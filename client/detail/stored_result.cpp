@@ -27,11 +27,14 @@ void StoredResult::jump(uint64_t offset) {
     d.mysql_data_seek(res_.get(), 0);
   } else if (offset == rowCount_) {
     d.mysql_row_seek(res_.get(), nullptr);
+  } else if (fetched_ != nullptr && offset + 1 == next_) {
+    d.mysql_row_seek(res_.get(), fetched_);
   } else {
     if (!indexed_) buildIndex();
     d.mysql_row_seek(res_.get(), offset < offsets_.size() ? offsets_[offset] : nullptr);
   }
   next_ = offset;
+  fetched_ = nullptr;
 }
 
 }  // namespace quellar::client_detail

@@ -41,8 +41,10 @@ class StoredResult {
   /// The next row, or no row at the end; moves the row cursor.
   RawRow fetch() {
     const Driver& d = driver();
+    const MYSQL_ROW_OFFSET at = d.mysql_row_tell(res_.get());
     MYSQL_ROW row = d.mysql_fetch_row(res_.get());
     if (row == nullptr) return current_ = {};
+    fetched_ = at;
     ++next_;
     return current_ = RawRow(row, d.mysql_fetch_lengths(res_.get()), columnCount_);
   }
@@ -72,6 +74,10 @@ class StoredResult {
   std::vector<MYSQL_ROW_OFFSET> offsets_;
   bool indexed_ = false;
   uint64_t next_ = 0;  // the row the next fetch returns; rowCount_ at the end
+  // Where the row before next_ begins, when it was the last one fetched: a
+  // cursor that reads the last row again at the end steps back without
+  // the index.
+  MYSQL_ROW_OFFSET fetched_ = nullptr;
   RawRow current_;
   std::shared_ptr<ArrayData> lastRow_;
 };

@@ -83,6 +83,10 @@ TEST_F(Results, SeekAnywhereInManyRows) {
   ASSERT_EQ(MYSQLNUMROWS(res).asInt(), kRows);
 
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(Texts(MYSQLFETCHROW(res)), std::vector<std::string>{std::to_string(i)});
+  // The row just fetched is read again by a step back (no index yet).
+  EXPECT_EQ(RawRowAt(res, 2)[0].bytes(), "3");
+  EXPECT_EQ(RawRowAt(res, 2)[0].bytes(), "3");
+  EXPECT_EQ(Texts(MYSQLFETCHROW(res)), std::vector<std::string>{"4"});
   MYSQLDATASEEK(res, Value(10));
   EXPECT_EQ(Texts(MYSQLFETCHROW(res)), std::vector<std::string>{"11"});
   EXPECT_EQ(Texts(MYSQLFETCHROW(res)), std::vector<std::string>{"12"});
@@ -101,6 +105,8 @@ TEST_F(Results, SeekAnywhereInManyRows) {
   MYSQLDATASEEK(res, Value(kRows - 1));
   EXPECT_EQ(Texts(MYSQLFETCHROW(res)), std::vector<std::string>{std::to_string(kRows)});
   EXPECT_EQ(Kinds(MYSQLFETCHROW(res)), "U");
+  // At the end, as a cursor reads its last row again there.
+  EXPECT_EQ(RawRowAt(res, kRows - 1)[0].bytes(), std::to_string(kRows));
   EXPECT_FALSE(RawRowAt(res, kRows));
   EXPECT_FALSE(RawFetchRow(res));
 }
