@@ -123,26 +123,30 @@ int CompareDecimalText(std::string_view a, std::string_view b) {
 }
 
 // The text of `units` × 10^-scale with `decimals` (at least scale) fraction
-// digits, written to `out`. A value that is zero has no sign.
+// digits, written to `out`. A value that is zero has no sign. The digits
+// are made from the right in a small buffer: the fraction's `scale` digits
+// (with the zeros that lead it), the point, the integer digits.
 size_t UnitsText(bool negative, uint64_t units, int scale, int decimals, char* out) {
-  char* at = out;
-  if (negative && units != 0) *at++ = '-';
-  at = std::to_chars(at, at + 24, units / kPowersOfTen[scale]).ptr;
+  char digits[48];  // 20 integer digits, the point, 15 fraction digits
+  char* const end = digits + sizeof digits;
+  char* at = end;
+  const bool sign = negative && units != 0;
   if (decimals > 0) {
-    *at++ = '.';
-    // The fraction's digits, with the zeros that lead it.
-    char fraction[24];
-    const char* end = std::to_chars(fraction, fraction + sizeof fraction, units % kPowersOfTen[scale]).ptr;
-    const size_t length = static_cast<size_t>(end - fraction);
-    const size_t digits = static_cast<size_t>(scale);
-    if (digits > 0) {
-      std::memset(at, '0', digits - length);
-      std::memcpy(at + (digits - length), fraction, length);
+    for (int i = 0; i < scale; ++i) {
+      *--at = static_cast<char>('0' + units % 10);
+      units /= 10;
     }
-    std::memset(at + digits, '0', static_cast<size_t>(decimals) - digits);
-    at += decimals;
+    *--at = '.';
   }
-  return static_cast<size_t>(at - out);
+  do {
+    *--at = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units != 0);
+  char* write = out;
+  if (sign) *write++ = '-';
+  write = std::copy(at, end, write);
+  for (int i = scale; i < decimals; ++i) *write++ = '0';
+  return static_cast<size_t>(write - out);
 }
 
 // The magnitude of a double in units of 10^-decimals (at most 3), rounded
@@ -245,6 +249,11 @@ std::string RoundDecimalText(std::string_view text, int decimals) {
   std::string out(RoundDecimalRoom(text, decimals), '\0');
   out.resize(RoundDecimalInto(text, decimals, out.data()));
   return out;
+}
+
+const std::string& Number::NoDigits() {
+  static const std::string none;
+  return none;
 }
 
 int Number::WidthFor(double value) { return (value < -999999999.0 || value > 9999999999.0) ? 20 : 10; }
@@ -402,7 +411,7 @@ Number Number::FromText(std::string_view text, bool allowExponent) {
     n.isInt_ = false;
     if (!ExactDecimal(negative, intDigits, fracDigits, n.real_)) {
       n.real_ = ParseDouble(clean, !intDigits.empty() && intDigits.find_first_not_of('0') != std::string_view::npos);
-      if (CountSignificant(intDigits, fracDigits) > 15) n.exact_ = clean;
+      if (CountSignificant(intDigits, fracDigits) > 15) n.setExact(std::string(clean));
     }
   }
 
@@ -411,7 +420,7 @@ Number Number::FromText(std::string_view text, bool allowExponent) {
   size_t width = (count >= 11 || count == 0) ? WidthFor(n.asDouble()) : count;
   // Exact digits are shown whole in every text form, so the width holds them
   // (a negative DECIMAL(30,10) has 21 characters before its point).
-  if (!n.exact_.empty()) width = std::max(width, std::min(n.exact_.find('.'), n.exact_.size()));
+  if (n.exact_) width = std::max(width, std::min(n.exact_->find('.'), n.exact_->size()));
   n.width_ = static_cast<uint16_t>(std::min<size_t>(width, 65535));
   return n;
 }
@@ -430,7 +439,7 @@ Number Number::withDecimals(int decimals) const {
 }
 
 std::string_view Number::digitsInto(char* buffer) const {
-  if (!exact_.empty()) return exact_;
+  if (exact_) return *exact_;
   if (!isInt_ && std::isnan(real_)) return "nan";
   if (!isInt_ && std::isinf(real_)) return real_ < 0 ? "-inf" : "inf";
   const char* end = isInt_ ? std::to_chars(buffer, buffer + kDigitsRoom, int_).ptr
@@ -446,11 +455,16 @@ std::string Number::decimalText() const {
 template <class Use>
 auto Number::withPlainText(int decimals, Use use) const {
   char text[std::max(PlainRoom(kMaxDecimals), kRoundedRoom)];
-  if (const size_t length = plainInto(decimals, text)) return use(std::string_view(text, length));
+  // Where the double alone tells its rounding, that is the rounding of the
+  // decimal it was read from too (the double lies within half a unit in its
+  // last place of that decimal, and no halfway point does), so it is asked
+  // first: computed doubles, such as a percentage, are no decimal of their
+  // decimals, and plainInto would only find that out.
   uint64_t units;
-  if (!isInt_ && exact_.empty() && NearestUnits(real_, std::max(decimals, 0), units)) {
+  if (!isInt_ && !exact_ && NearestUnits(real_, std::max(decimals, 0), units)) {
     return use(std::string_view(text, UnitsText(real_ < 0, units, std::max(decimals, 0), std::max(decimals, 0), text)));
   }
+  if (const size_t length = plainInto(decimals, text)) return use(std::string_view(text, length));
   char digits[kDigitsRoom];
   const std::string_view full = digitsInto(digits);
   if (RoundDecimalRoom(full, decimals) <= sizeof text) {
@@ -461,7 +475,7 @@ auto Number::withPlainText(int decimals, Use use) const {
 
 size_t Number::plainInto(int decimals, char* out) const {
   decimals = std::max(decimals, 0);
-  if (!exact_.empty() || decimals > kMaxDecimals) return 0;
+  if (exact_ || decimals > kMaxDecimals) return 0;
   // The magnitude in units of 10^-scale.
   uint64_t units;
   int scale = 0;
@@ -547,13 +561,13 @@ Number Number::operator%(const Number& o) const {
 Number Number::operator-() const {
   if (isInt_ && int_ != std::numeric_limits<int64_t>::min()) return Integer(-int_).withDecimals(decimals_);
   Number n = Real(-asDouble(), decimals_);
-  if (!exact_.empty()) n.exact_ = exact_[0] == '-' ? exact_.substr(1) : "-" + exact_;
+  if (exact_) n.setExact((*exact_)[0] == '-' ? exact_->substr(1) : "-" + *exact_);
   return n;
 }
 
 int Number::compare(const Number& o) const {
   if (isInt_ && o.isInt_) return int_ < o.int_ ? -1 : (int_ > o.int_ ? 1 : 0);
-  if ((!exact_.empty() || !o.exact_.empty()) && std::isfinite(asDouble()) && std::isfinite(o.asDouble())) {
+  if ((exact_ || o.exact_) && std::isfinite(asDouble()) && std::isfinite(o.asDouble())) {
     // Exact digits are beyond a double's precision: compare decimal texts.
     return CompareDecimalText(decimalText(), o.decimalText());
   }
@@ -563,7 +577,7 @@ int Number::compare(const Number& o) const {
 
 Number Number::integerPart() const {
   if (isInt_) return Integer(int_);
-  if (!exact_.empty()) return FromText(RoundDecimalText(exact_.substr(0, exact_.find('.')), 0));
+  if (exact_) return FromText(RoundDecimalText(exact_->substr(0, exact_->find('.')), 0));
   double t = std::trunc(real_);
   if (std::fabs(t) < 9.2e18) return Integer(static_cast<int64_t>(t));
   return Real(t, 0);
@@ -574,7 +588,7 @@ Number Number::rounded(int decimals) const {
   Number n = FromText(RoundDecimalText(decimalText(), decimals));
   n.decimals_ = static_cast<uint8_t>(std::min(decimals, kMaxDecimals));
   size_t width = WidthFor(n.asDouble());
-  if (!n.exact_.empty()) width = std::max(width, std::min(n.exact_.find('.'), n.exact_.size()));
+  if (n.exact_) width = std::max(width, std::min(n.exact_->find('.'), n.exact_->size()));
   n.width_ = static_cast<uint16_t>(std::min<size_t>(width, 65535));
   return n;
 }

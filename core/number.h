@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -35,7 +36,7 @@ class Number {
   int width() const { return width_; }
   bool isZero() const { return isInt_ ? int_ == 0 : real_ == 0.0; }
   /// The digits this number was read from, when a double cannot hold them.
-  const std::string& exactDigits() const { return exact_; }
+  const std::string& exactDigits() const { return exact_ ? *exact_ : NoDigits(); }
 
   Number withDecimals(int decimals) const;
 
@@ -75,6 +76,8 @@ class Number {
   Number rounded(int decimals) const;
 
  private:
+  static const std::string& NoDigits();
+  void setExact(std::string digits) { exact_ = std::make_shared<const std::string>(std::move(digits)); }
   static int WidthFor(double value);
   static bool FromPlainText(std::string_view text, Number& n);
   int64_t realAsInt() const;
@@ -92,7 +95,9 @@ class Number {
   double real_ = 0.0;
   uint8_t decimals_ = 0;
   uint16_t width_ = 10;
-  std::string exact_;
+  // Shared by the copies of the number, which values copy row after row:
+  // a number without exact digits then copies no text.
+  std::shared_ptr<const std::string> exact_;
 };
 
 /// Rounds a fixed-notation decimal text ("-12.345") to `decimals` digits,
