@@ -104,6 +104,11 @@ std::string& Value::mutableText() {
   return v_.emplace<std::string>();
 }
 
+Number& Value::mutableNumber() {
+  if (auto p = std::get_if<Number>(&v_)) return *p;
+  return v_.emplace<Number>();
+}
+
 
 Date Value::date() const {
   auto p = std::get_if<Date>(&v_);

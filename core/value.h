@@ -122,6 +122,9 @@ class Value {
   /// The text held, to change in place (keeping the room it has); a value
   /// of another kind becomes the empty text first.
   std::string& mutableText();
+  /// The number held, to change in place; a value of another kind becomes
+  /// the number 0 first.
+  Number& mutableNumber();
   int64_t asInt() const { return number().asInt(); }
   double asDouble() const { return number().asDouble(); }
   ArrayData* array() const;

@@ -95,6 +95,10 @@ Value TypedFromText(const Column& c, std::string_view text, size_t width) {
 // Row after row, the entries of the row buffers hold texts of about the same
 // length, so filling them in place allocates nothing.
 void AssignTypedFromText(Value& target, const Column& c, std::string_view text, size_t width) {
+  if (c.rule == CellRule::kNumber || c.rule == CellRule::kNumberExponent) {
+    target.mutableNumber() = Number::FromText(text, c.rule == CellRule::kNumberExponent);
+    return;
+  }
   if (c.rule != CellRule::kText && c.rule != CellRule::kMemo) {
     target = TypedFromText(c, text, width);
     return;
