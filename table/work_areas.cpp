@@ -166,6 +166,7 @@ bool Store(size_t position, const Value& value) {
     OpenTable* table = CurrentTable();
     if (table == nullptr) return false;
     status = table->writer->store(position, value);
+    if (status == StoreStatus::kStored) return true;
     if (status == StoreStatus::kWrongKind || status == StoreStatus::kTooWide) {
       subject = table->writer->layout().fields[position - 1].name;
     } else if (status == StoreStatus::kMemoWriteFailed) {
