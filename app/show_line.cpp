@@ -9,7 +9,8 @@ namespace quellar::app {
 
 void ShowLine(platform::Console& console, const Value& current, const Value& total) {
   const Value percent = current / total * Value(100);
-  const std::string text = percent.str() + "%";
+  std::string text = percent.str();
+  text += '%';
   const platform::Position at{console.Cursor().row, 1};
   // Called for every row, while the text changes only every so many rows:
   // when the screen already shows it and the cursor stands behind it, a

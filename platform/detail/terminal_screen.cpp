@@ -91,12 +91,20 @@ std::optional<std::string> TerminalScreen::TextAt(Position position, int width) 
 
 bool TerminalScreen::Shows(Position position, std::string_view text) const {
   if (!absolute_ || position.row < 0 || position.row >= size_.rows || position.column < 0) return false;
-  int column = position.column;
-  for (std::size_t i = 0; i < text.size(); ++column) {
+  if (position.column >= size_.columns) return text.empty();
+  const Cell* cell = &At({position.row, position.column});
+  const Cell* const rowEnd = &At({position.row, 0}) + size_.columns;
+  for (std::size_t i = 0; i < text.size(); ++cell) {
+    if (cell == rowEnd) return false;
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (column >= size_.columns || byte < 0x20 || byte == 0x7F) return false;
+    if (byte >= 0x20 && byte < 0x7F) {  // printable ASCII: its own cell
+      if (*cell != byte) return false;
+      ++i;
+      continue;
+    }
+    if (byte < 0x80) return false;  // a control character
     const std::size_t length = CharacterLength(text.substr(i));
-    if (At({position.row, column}) != MakeCell(text.substr(i, length))) return false;
+    if (*cell != MakeCell(text.substr(i, length))) return false;
     i += length;
   }
   return true;
