@@ -12,7 +12,7 @@
 // taken in turn; at n and n/10 rows, to show how the time grows. The tables
 // (b) and (c) wrote are compared byte for byte.
 //
-//   quellar-bench-export [rows] [runs]     default 1000000 rows, 3 runs
+//   quellar-bench-export [rows] [runs]     default 1000000 rows, 5 runs
 #include <fcntl.h>
 #include <mysql.h>
 #include <poll.h>
@@ -48,7 +48,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr long kDefaultRows = 1000000;
-constexpr int kDefaultRuns = 3;
+constexpr int kDefaultRuns = 5;
 constexpr const char* kStatement = "SELECT * FROM clientes";
 
 // Keeps the loops' work from being optimised away.
@@ -255,11 +255,17 @@ std::string ReadFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool SameFiles(const fs::path& a, const fs::path& b) {
+// Byte for byte but for the first `datedFrom`..`datedTo` bytes: a table's
+// header holds the day it was written, which changes when a run passes
+// midnight.
+bool SameFiles(const fs::path& a, const fs::path& b, size_t datedFrom = 0, size_t datedTo = 0) {
   std::error_code ignored;
   if (fs::exists(a, ignored) != fs::exists(b, ignored)) return false;
   if (!fs::exists(a, ignored)) return true;
-  return fs::file_size(a) == fs::file_size(b) && ReadFile(a) == ReadFile(b);
+  if (fs::file_size(a) != fs::file_size(b)) return false;
+  std::string first = ReadFile(a), second = ReadFile(b);
+  for (size_t i = datedFrom; i < datedTo && i < first.size(); ++i) first[i] = second[i];
+  return first == second;
 }
 
 void WriteSettings(const fs::path& dir, const std::string& database) {
@@ -295,7 +301,7 @@ Figures Measure(const BenchDatabase& db, long rows, int runs, const fs::path& wo
     keep(f.part[1], RunPart({"--library", db.name(), libraryDir.string()}, "the library's export"));
     keep(f.part[2], RunProgram(programDir.string()));
   }
-  f.sameTables = SameFiles(libraryDir / "client.dbf", programDir / "client.dbf") &&
+  f.sameTables = SameFiles(libraryDir / "client.dbf", programDir / "client.dbf", 1, 4) &&
                  SameFiles(libraryDir / "client.dbt", programDir / "client.dbt");
   fs::remove_all(libraryDir);
   fs::remove_all(programDir);
