@@ -54,8 +54,6 @@ Timing Measure(const std::function<void()>& body) {
   return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), CpuSeconds() - cpu};
 }
 
-std::string Env(const char* name) { return std::getenv(name) != nullptr ? std::getenv(name) : ""; }
-
 // The mariadb tools' connection options for the test server.
 std::string ToolOptions() {
   return "--no-defaults --protocol=TCP --host=" + Env("QUELLAR_TEST_HOST") + " --port=" + Env("QUELLAR_TEST_PORT") +
@@ -103,9 +101,7 @@ int Run(long rows, const std::vector<long>& pageSizes) {
 
   GuardedRegion guard;  // any error record of the library ends the run
   try {
-    auto srv = TQuellarSrv::New(Value(Env("QUELLAR_TEST_HOST")), Value(Env("QUELLAR_TEST_USER")),
-                                Value(Env("QUELLAR_TEST_PSW")), Value(std::atoi(Env("QUELLAR_TEST_PORT").c_str())),
-                                Value(), Value(db.name()));
+    auto srv = ConnectServer(db.name());
     std::printf("backup of %ld rows of (INT, VARCHAR(40)); best of %d runs from 10,000 rows a page on, else one\n",
                 rows, kRuns);
     std::printf("(the server alone: the best of one pass more than the backup's runs)\n");

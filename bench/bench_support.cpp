@@ -7,9 +7,12 @@
 #include <cstdlib>
 
 #include "client/client.h"
+#include "client/raw_row.h"
+#include "server/server.h"
 
 namespace quellar::bench {
-namespace {
+
+volatile size_t sink;
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
@@ -19,6 +22,8 @@ std::string Env(const char* name) {
   }
   return value;
 }
+
+namespace {
 
 [[noreturn]] void Fail(const Value& h, const std::string& what) {
   std::fprintf(stderr, "%s: %lld %s\n", what.c_str(), static_cast<long long>(MYSQLGETERRNO(h).asInt()),
@@ -51,6 +56,33 @@ Value BenchDatabase::store(const std::string& sql) const {
   const Value res = MYSQLSTORERESULT(h_);
   if (res.asInt() == 0) Fail(h_, "no result for " + sql);
   return res;
+}
+
+std::shared_ptr<TQuellarSrv> ConnectServer(const std::string& database) {
+  return TQuellarSrv::New(Value(Env("QUELLAR_TEST_HOST")), Value(Env("QUELLAR_TEST_USER")),
+                          Value(Env("QUELLAR_TEST_PSW")), Value(std::atoi(Env("QUELLAR_TEST_PORT").c_str())), Value(),
+                          Value(database));
+}
+
+void FillEightColumnTable(const BenchDatabase& db, long rows) {
+  db.exec(
+      "CREATE TABLE b (id INT PRIMARY KEY, name VARCHAR(20), city VARCHAR(20), amount DECIMAL(12,2), born DATE, "
+      "active TINYINT, score DOUBLE, note VARCHAR(40))");
+  db.exec(
+      "INSERT INTO b SELECT seq, CONCAT('name', seq), ELT(seq % 5 + 1, 'Rome', 'Oslo', 'Lima', 'Kyiv', 'Pune'), "
+      "seq * 1.25, DATE_ADD('1950-01-01', INTERVAL seq % 20000 DAY), seq % 2, seq / 7, "
+      "CONCAT('row ', seq, ' of the benchmark') FROM seq_1_to_" +
+      std::to_string(rows));
+}
+
+size_t FetchEveryCell(const Value& result, long rows) {
+  size_t bytes = 0;
+  MYSQLDATASEEK(result, Value(0));
+  for (long r = 0; r < rows; ++r) {
+    const RawRow row = RawFetchRow(result);
+    for (size_t c = 0; c < row.size(); ++c) bytes += row[c].size;
+  }
+  return bytes;
 }
 
 double BestOf(int runs, const std::function<void()>& body) {

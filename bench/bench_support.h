@@ -4,12 +4,25 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/value.h"
 
+namespace quellar {
+class TQuellarSrv;
+}
+
 namespace quellar::bench {
+
+/// Keeps the benchmarks' loops from being optimised away.
+extern volatile size_t sink;
+
+/// A setting of the throwaway server that scripts/bench.sh exports
+/// (QUELLAR_TEST_HOST, _PORT, _USER, _PSW); ends the process when unset.
+std::string Env(const char* name);
 
 /// A connection to the test server working in a fresh database named after
 /// the benchmark, dropped again when this ends. Ends the process with a
@@ -33,6 +46,19 @@ class BenchDatabase {
   Value h_;
   std::string database_;
 };
+
+/// A server object connected to the test server, working in `database`; a
+/// failure raises the library's error.
+std::shared_ptr<TQuellarSrv> ConnectServer(const std::string& database);
+
+/// Creates table b of 8 columns (INT key, 2 x VARCHAR(20), DECIMAL(12,2),
+/// DATE, TINYINT, DOUBLE, VARCHAR(40)) in `db` and fills it with `rows` rows.
+void FillEightColumnTable(const BenchDatabase& db, long rows);
+inline constexpr const char* kEightColumns = "8 columns (INT, 2 x VARCHAR(20), DECIMAL, DATE, TINYINT, DOUBLE, VARCHAR(40))";
+
+/// The first `rows` rows of a stored result from its start, each row's
+/// cells taken as byte views; the count of their bytes.
+size_t FetchEveryCell(const Value& result, long rows);
 
 /// The shortest of `runs` timings of `body`, in seconds.
 double BestOf(int runs, const std::function<void()>& body);

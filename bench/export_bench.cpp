@@ -51,18 +51,6 @@ constexpr long kDefaultRows = 1000000;
 constexpr int kDefaultRuns = 5;
 constexpr const char* kStatement = "SELECT * FROM clientes";
 
-// Keeps the loops' work from being optimised away.
-volatile size_t sink;
-
-std::string Env(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) {
-    std::fprintf(stderr, "%s is not set: run the benchmarks through scripts/bench.sh\n", name);
-    std::exit(2);
-  }
-  return value;
-}
-
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // The table of the issue: texts of several lengths (some with accented
@@ -120,9 +108,7 @@ int BarePart(const std::string& database) {
 int LibraryPart(const std::string& database, const std::string& dir) {
   GuardedRegion guard;  // any error record of the library ends the part
   try {
-    auto srv = TQuellarSrv::New(Value(Env("QUELLAR_TEST_HOST")), Value(Env("QUELLAR_TEST_USER")),
-                                Value(Env("QUELLAR_TEST_PSW")), Value(std::atoi(Env("QUELLAR_TEST_PORT").c_str())),
-                                Value(), Value(database));
+    auto srv = ConnectServer(database);
     if (::chdir(dir.c_str()) != 0) return 1;
     const auto start = Clock::now();
     auto query = srv->Query(kStatement);

@@ -23,9 +23,6 @@ namespace {
 constexpr long kMaxRows = 1000000;
 constexpr int kRuns = 3;
 
-// Keeps the loops' work from being optimised away.
-volatile size_t sink;
-
 struct Figures {
   long rows;
   double fetch, walk, exported;
@@ -38,13 +35,7 @@ Figures Measure(TQuellarSrv& srv, long rows, const std::string& file) {
   const Value result = q->hResult;
   Figures f{rows, 0, 0, 0, 0};
   f.fetch = BestOf(kRuns, [&] {
-    size_t bytes = 0;
-    MYSQLDATASEEK(result, Value(0));
-    for (long r = 0; r < rows; ++r) {
-      RawRow row = RawFetchRow(result);
-      for (size_t c = 0; c < row.size(); ++c) bytes += row[c].size;
-    }
-    sink = bytes;
+    sink = FetchEveryCell(result, rows);
   });
   f.walk = BestOf(kRuns, [&] {
     size_t steps = 0;
@@ -65,23 +56,14 @@ Figures Measure(TQuellarSrv& srv, long rows, const std::string& file) {
 
 int Run(long maxRows) {
   BenchDatabase db("export_dbf");
-  db.exec(
-      "CREATE TABLE b (id INT PRIMARY KEY, name VARCHAR(20), city VARCHAR(20), amount DECIMAL(12,2), born DATE, "
-      "active TINYINT, score DOUBLE, note VARCHAR(40))");
-  db.exec(
-      "INSERT INTO b SELECT seq, CONCAT('name', seq), ELT(seq % 5 + 1, 'Rome', 'Oslo', 'Lima', 'Kyiv', 'Pune'), "
-      "seq * 1.25, DATE_ADD('1950-01-01', INTERVAL seq % 20000 DAY), seq % 2, seq / 7, "
-      "CONCAT('row ', seq, ' of the benchmark') FROM seq_1_to_" +
-      std::to_string(maxRows));
+  FillEightColumnTable(db, maxRows);
   const std::filesystem::path dir = std::filesystem::temp_directory_path();
   const std::string file = (dir / ("quellar-bench-export-" + std::to_string(getpid()) + ".dbf")).string();
 
   GuardedRegion guard;  // any error record of the library ends the run
   try {
-    auto srv = TQuellarSrv::New(Value(std::getenv("QUELLAR_TEST_HOST")), Value(std::getenv("QUELLAR_TEST_USER")),
-                                Value(std::getenv("QUELLAR_TEST_PSW")),
-                                Value(std::atoi(std::getenv("QUELLAR_TEST_PORT"))), Value(), Value(db.name()));
-    std::printf("DBF export of 8 columns (INT, 2 x VARCHAR(20), DECIMAL, DATE, TINYINT, DOUBLE, VARCHAR(40)):\n");
+    auto srv = ConnectServer(db.name());
+    std::printf("DBF export of %s:\n", kEightColumns);
     std::printf("%9s %10s %10s %11s %11s %12s %10s\n", "rows", "fetch ms", "walk ms", "export ms", "table MB",
                 "export/fetch", "export/walk");
     Figures small = Measure(*srv, maxRows / 10, file);

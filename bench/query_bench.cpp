@@ -21,9 +21,6 @@ namespace {
 constexpr long kMaxRows = 1000000;
 constexpr int kRuns = 3;
 
-// Keeps the loops' work from being optimised away.
-volatile size_t sink;
-
 struct Figures {
   long rows;
   double raw, text, cursor;
@@ -35,13 +32,7 @@ Figures Measure(TQuellarSrv& srv, long rows) {
   const Value result = q->hResult;
   Figures f{rows, 0, 0, 0};
   f.raw = BestOf(kRuns, [&] {
-    size_t bytes = 0;
-    MYSQLDATASEEK(result, Value(0));
-    for (long r = 0; r < rows; ++r) {
-      RawRow row = RawFetchRow(result);
-      for (size_t c = 0; c < row.size(); ++c) bytes += row[c].size;
-    }
-    sink = bytes;
+    sink = FetchEveryCell(result, rows);
   });
   f.text = BestOf(kRuns, [&] {
     size_t bytes = 0;
@@ -69,21 +60,12 @@ Figures Measure(TQuellarSrv& srv, long rows) {
 
 int Run(long maxRows) {
   BenchDatabase db("query");
-  db.exec(
-      "CREATE TABLE b (id INT PRIMARY KEY, name VARCHAR(20), city VARCHAR(20), amount DECIMAL(12,2), born DATE, "
-      "active TINYINT, score DOUBLE, note VARCHAR(40))");
-  db.exec(
-      "INSERT INTO b SELECT seq, CONCAT('name', seq), ELT(seq % 5 + 1, 'Rome', 'Oslo', 'Lima', 'Kyiv', 'Pune'), "
-      "seq * 1.25, DATE_ADD('1950-01-01', INTERVAL seq % 20000 DAY), seq % 2, seq / 7, "
-      "CONCAT('row ', seq, ' of the benchmark') FROM seq_1_to_" +
-      std::to_string(maxRows));
+  FillEightColumnTable(db, maxRows);
 
   GuardedRegion guard;  // any error record of the library ends the run
   try {
-    auto srv = TQuellarSrv::New(Value(std::getenv("QUELLAR_TEST_HOST")), Value(std::getenv("QUELLAR_TEST_USER")),
-                                Value(std::getenv("QUELLAR_TEST_PSW")),
-                                Value(std::atoi(std::getenv("QUELLAR_TEST_PORT"))), Value(), Value(db.name()));
-    std::printf("query cursor over 8 columns (INT, 2 x VARCHAR(20), DECIMAL, DATE, TINYINT, DOUBLE, VARCHAR(40)):\n");
+    auto srv = ConnectServer(db.name());
+    std::printf("query cursor over %s:\n", kEightColumns);
     std::printf("%9s %12s %12s %13s %13s %13s\n", "rows", "raw ms", "text ms", "cursor ms", "cursor/raw",
                 "cursor/text");
     // The large result first: the server's own work after the load (InnoDB

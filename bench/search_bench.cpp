@@ -33,9 +33,7 @@ int Run() {
 
   GuardedRegion guard;  // any error record of the library ends the run
   try {
-    auto srv = TQuellarSrv::New(Value(std::getenv("QUELLAR_TEST_HOST")), Value(std::getenv("QUELLAR_TEST_USER")),
-                                Value(std::getenv("QUELLAR_TEST_PSW")),
-                                Value(std::atoi(std::getenv("QUELLAR_TEST_PORT"))), Value(), Value(db.name()));
+    auto srv = ConnectServer(db.name());
     auto q = srv->Query("SELECT id, name FROM s ORDER BY name");
     q->GoBottom();  // the first seek past row 0 indexes the stored rows once
 

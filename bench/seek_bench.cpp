@@ -24,9 +24,6 @@ using client_detail::StoredResult;
 constexpr long kMaxRows = 1000000;
 constexpr int kRuns = 5;
 
-// Keeps the loops' work from being optimised away.
-volatile size_t sink;
-
 struct Figures {
   long rows;
   double bare;        // mysql_fetch_row + mysql_fetch_lengths

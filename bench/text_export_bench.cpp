@@ -28,11 +28,6 @@ namespace {
 constexpr long kRows = 1000000;
 constexpr int kRuns = 3;
 
-std::string Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
 // The client's batch run of the statement into `file`. The password goes
 // through the environment, so that the client prints no warning.
 double BatchClient(const std::string& database, const std::string& statement, const std::string& file) {
@@ -86,14 +81,7 @@ Export TextExport(TQuellarSrv& srv, const std::string& statement, const std::str
 
 int Run(long rows) {
   BenchDatabase db("text");
-  db.exec(
-      "CREATE TABLE b (id INT PRIMARY KEY, name VARCHAR(20), city VARCHAR(20), amount DECIMAL(12,2), born DATE, "
-      "active TINYINT, score DOUBLE, note VARCHAR(40))");
-  db.exec(
-      "INSERT INTO b SELECT seq, CONCAT('name', seq), ELT(seq % 5 + 1, 'Rome', 'Oslo', 'Lima', 'Kyiv', 'Pune'), "
-      "seq * 1.25, DATE_ADD('1950-01-01', INTERVAL seq % 20000 DAY), seq % 2, seq / 7, "
-      "CONCAT('row ', seq, ' of the benchmark') FROM seq_1_to_" +
-      std::to_string(rows));
+  FillEightColumnTable(db, rows);
   const std::string statement = "SELECT * FROM b ORDER BY id";
   const std::filesystem::path dir = std::filesystem::temp_directory_path();
   const std::string stem = (dir / ("quellar-bench-text-" + std::to_string(getpid()))).string();
@@ -103,14 +91,10 @@ int Run(long rows) {
   int status = 0;
   GuardedRegion guard;  // any error record of the library ends the run
   try {
-    auto srv = TQuellarSrv::New(Value(Env("QUELLAR_TEST_HOST")), Value(Env("QUELLAR_TEST_USER")),
-                                Value(Env("QUELLAR_TEST_PSW")), Value(std::atoi(Env("QUELLAR_TEST_PORT").c_str())),
-                                Value(), Value(db.name()));
+    auto srv = ConnectServer(db.name());
     const double batch = BatchClient(db.name(), statement, batchFile);
     const uintmax_t batchBytes = std::filesystem::file_size(batchFile);
-    std::printf("Text export of %ld rows, 8 columns (INT, 2 x VARCHAR(20), DECIMAL, DATE, TINYINT, DOUBLE, "
-                "VARCHAR(40)), best of %d:\n",
-                rows, kRuns);
+    std::printf("Text export of %ld rows, %s, best of %d:\n", rows, kEightColumns, kRuns);
     std::printf("  mariadb --batch to a file: %8.1f ms, %7.1f MB\n", batch * 1e3,
                 static_cast<double>(batchBytes) / 1e6);
     std::printf("%12s %10s %11s %9s %16s %16s\n", "pad-right", "load ms", "export ms", "file MB", "export/batch",
