@@ -91,8 +91,8 @@ TEST_F(RowObjectTest, NamesThatAreNoFieldEndInTheQuerysRecord) {
   Value row = q_->GetRowObj();
   EXPECT_EQ(Send(row, "_nosuch", {Value(1)}), Value());
   EXPECT_EQ(Send(row, "nosuch"), Value());
-  EXPECT_EQ(TakeErrors(), (std::vector<ErrorRecord>{MessageNotFound(kBaseAssignNotFound, "nosuch"),
-                                                    MessageNotFound(kBaseMessageNotFound, "nosuch")}));
+  EXPECT_EQ(TakeErrors(), (std::vector<ErrorRecord>{QueryMessageNotFound(kBaseAssignNotFound, "nosuch"),
+                                                    QueryMessageNotFound(kBaseMessageNotFound, "nosuch")}));
 }
 
 TEST_F(RowObjectTest, SetDataCopiesTheBuffersIntoTheQuery) {

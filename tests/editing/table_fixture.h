@@ -41,11 +41,6 @@ class TableFixture : public ServerFixture {
     });
   }
 
-  /// Runs a statement that prepares data; it must succeed.
-  void Exec(const std::string& statement) { ASSERT_TRUE(srv_->SqlQuery(statement)) << statement; }
-
-  std::shared_ptr<TQuellarQry> Query(const std::string& statement) { return srv_->Query(statement); }
-
   /// The statements sent since the last call, which forgets them.
   std::vector<std::string> Sent() {
     std::vector<std::string> taken = *sent_;
@@ -74,23 +69,6 @@ class TableFixture : public ServerFixture {
     MYSQLFREERESULT(result);
     reader->End();
     return rows;
-  }
-
-  /// The record of a name that a query object does not know.
-  static ErrorRecord MessageNotFound(int subCode, const std::string& name) {
-    ErrorRecord rec;
-    rec.subsystem = "BASE";
-    rec.subCode = subCode;
-    rec.description = "Message not found";
-    rec.operation = "TQUELLYRQRY: " + name;
-    return rec;
-  }
-
-  /// The error records raised since the last call, which forgets them.
-  std::vector<ErrorRecord> TakeErrors() {
-    std::vector<ErrorRecord> taken = errors_.records();
-    errors_.clear();
-    return taken;
   }
 
  private:

@@ -30,10 +30,6 @@ struct CallbackCall {
 
 class ExcelExportFixture : public ServerFixture {
  protected:
-  void Exec(const std::string& statement) { ASSERT_TRUE(srv_->SqlQuery(statement)) << statement; }
-
-  std::shared_ptr<TQuellarQry> Query(const std::string& statement) { return srv_->Query(statement); }
-
   /// The table of the basic cases: three rows of an INT and a VARCHAR(10).
   void MakePeople() {
     Exec("CREATE TABLE people (id INT, name VARCHAR(10))");
@@ -71,13 +67,6 @@ class ExcelExportFixture : public ServerFixture {
 
   /// What the independent reader sees in the workbook.
   std::string Dump(const std::string& name) const { return platform::automation::test::DumpWorkbook(File(name)); }
-
-  /// The records raised since the last call, which forgets them.
-  std::vector<ErrorRecord> TakeErrors() {
-    std::vector<ErrorRecord> taken = errors_.records();
-    errors_.clear();
-    return taken;
-  }
 
   platform::automation::test::LocaleScope locale_{"en_US.UTF-8"};
   TempDir dir_;

@@ -17,14 +17,7 @@
 namespace quellar::test {
 namespace {
 
-ErrorRecord NotFound(int subCode, const std::string& operation) {
-  ErrorRecord rec;
-  rec.subsystem = "BASE";
-  rec.subCode = subCode;
-  rec.description = "Message not found";
-  rec.operation = operation;
-  return rec;
-}
+constexpr auto NotFound = &ServerFixture::MessageNotFound;
 
 TEST(ExportDriver, TypeCodesAndTheirWorkers) {
   struct Case {

@@ -123,19 +123,8 @@ class ExportFixture : public ServerFixture {
     ServerFixture::TearDown();
   }
 
-  void Exec(const std::string& statement) { ASSERT_TRUE(srv_->SqlQuery(statement)) << statement; }
-
-  std::shared_ptr<TQuellarQry> Query(const std::string& statement) { return srv_->Query(statement); }
-
   /// A path in the test's directory.
   std::string File(const std::string& name) const { return (dir_ / name).string(); }
-
-  /// The records raised since the last call, which forgets them.
-  std::vector<ErrorRecord> TakeErrors() {
-    std::vector<ErrorRecord> taken = errors_.records();
-    errors_.clear();
-    return taken;
-  }
 
   static ErrorRecord Bound() {
     ErrorRecord rec;
@@ -143,15 +132,6 @@ class ExportFixture : public ServerFixture {
     rec.subCode = kBaseBound;
     rec.description = "Bound error";
     rec.operation = "array access";
-    return rec;
-  }
-
-  static ErrorRecord MessageNotFound(int subCode, const std::string& operation) {
-    ErrorRecord rec;
-    rec.subsystem = "BASE";
-    rec.subCode = subCode;
-    rec.description = "Message not found";
-    rec.operation = operation;
     return rec;
   }
 

@@ -74,11 +74,11 @@ struct UnknownCase {
 
 TEST_F(MemberFormTest, ANameThatIsNoFieldIsAMessageNotFound) {
   const std::vector<UnknownCase> cases = {
-      {"nosuch", {}, MessageNotFound(1004, "nosuch")},
-      {"NoSuch", {}, MessageNotFound(1004, "nosuch")},
-      {"nosuch", {Value(1)}, MessageNotFound(1004, "nosuch")},
-      {"_nosuch", {Value(1)}, MessageNotFound(1005, "nosuch")},
-      {"_NoSuch", {}, MessageNotFound(1005, "nosuch")},
+      {"nosuch", {}, QueryMessageNotFound(1004, "nosuch")},
+      {"NoSuch", {}, QueryMessageNotFound(1004, "nosuch")},
+      {"nosuch", {Value(1)}, QueryMessageNotFound(1004, "nosuch")},
+      {"_nosuch", {Value(1)}, QueryMessageNotFound(1005, "nosuch")},
+      {"_NoSuch", {}, QueryMessageNotFound(1005, "nosuch")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -86,9 +86,9 @@ TEST_F(MemberFormTest, ANameThatIsNoFieldIsAMessageNotFound) {
     EXPECT_EQ(TakeErrors(), Records{c.expected});
   }
   EXPECT_TRUE(q_->Member("nosuch").isNil());
-  EXPECT_EQ(TakeErrors(), Records{MessageNotFound(1004, "nosuch")});
+  EXPECT_EQ(TakeErrors(), Records{QueryMessageNotFound(1004, "nosuch")});
   EXPECT_TRUE(q_->Member("nosuch", Value(1)).isNil());
-  EXPECT_EQ(TakeErrors(), Records{MessageNotFound(1005, "nosuch")});
+  EXPECT_EQ(TakeErrors(), Records{QueryMessageNotFound(1005, "nosuch")});
 }
 
 TEST_F(MemberFormTest, TheClassesOwnMembersAndMethodsWinOverFields) {
@@ -104,7 +104,7 @@ TEST_F(MemberFormTest, TheClassesOwnMembersAndMethodsWinOverFields) {
 TEST_F(MemberFormTest, HiddenMethodsAreNotReachableByName) {
   EXPECT_TRUE(q_->send("FieldToNum", {Value("total")}).isNil());
   EXPECT_TRUE(q_->send("SetData", {Value(1), Value(2)}).isNil());
-  EXPECT_EQ(TakeErrors(), (Records{MessageNotFound(1004, "fieldtonum"), MessageNotFound(1004, "setdata")}));
+  EXPECT_EQ(TakeErrors(), (Records{QueryMessageNotFound(1004, "fieldtonum"), QueryMessageNotFound(1004, "setdata")}));
   EXPECT_EQ(q_->FieldGet(Value(1)), Value(1));
 }
 

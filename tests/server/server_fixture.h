@@ -9,14 +9,32 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/error.h"
+#include "query/query.h"
 #include "server/server.h"
 #include "tests/support/test_server.h"
 
 namespace quellar::test {
 
 class ServerFixture : public ::testing::Test {
+ public:
+  /// The record of a name nobody answers, raised for `operation`.
+  static ErrorRecord MessageNotFound(int subCode, const std::string& operation) {
+    ErrorRecord rec;
+    rec.subsystem = "BASE";
+    rec.subCode = subCode;
+    rec.description = "Message not found";
+    rec.operation = operation;
+    return rec;
+  }
+
+  /// The record of a name a query object does not know.
+  static ErrorRecord QueryMessageNotFound(int subCode, const std::string& name) {
+    return MessageNotFound(subCode, "TQUELLYRQRY: " + name);
+  }
+
  protected:
   void SetUp() override {
     address_ = TestServer::FromEnvironment();
@@ -52,6 +70,18 @@ class ServerFixture : public ::testing::Test {
     return "q" + hash.str() + "_" + role;
   }
   virtual std::string Database() const { return OwnName("db"); }
+
+  /// Runs a statement that prepares data; it must succeed.
+  void Exec(const std::string& statement) { ASSERT_TRUE(srv_->SqlQuery(statement)) << statement; }
+
+  std::shared_ptr<TQuellarQry> Query(const std::string& statement) { return srv_->Query(statement); }
+
+  /// The error records raised since the last call, which forgets them.
+  std::vector<ErrorRecord> TakeErrors() {
+    std::vector<ErrorRecord> taken = errors_.records();
+    errors_.clear();
+    return taken;
+  }
 
   static ErrorRecord Internal(int code, const std::string& extra = "") {
     ErrorRecord rec;

@@ -379,11 +379,7 @@ TEST_F(TextExport, WithoutAQueryObjectNothingIsWritten) {
     std::function<Value()> query;
     std::vector<ErrorRecord> errors;
   };
-  ErrorRecord notFound;
-  notFound.subsystem = "BASE";
-  notFound.subCode = kBaseMessageNotFound;
-  notFound.description = "Message not found";
-  notFound.operation = "TQUELLARSRV: astructure";
+  const ErrorRecord notFound = MessageNotFound(kBaseMessageNotFound, "TQUELLARSRV: astructure");
   const Case cases[] = {
       {"NIL", [] { return Value(); }, {}},
       {"an array", [] { return Value::NewArray({Value(1)}); }, {}},

@@ -41,10 +41,6 @@ struct Call {
 
 class TextExportFixture : public ServerFixture {
  protected:
-  void Exec(const std::string& statement) { ASSERT_TRUE(srv_->SqlQuery(statement)) << statement; }
-
-  std::shared_ptr<TQuellarQry> Query(const std::string& statement) { return srv_->Query(statement); }
-
   /// The table most cases export: two rows of an INT, a VARCHAR(5) and an INT(5).
   void MakePeople() {
     Exec("CREATE TABLE people (id INT, name VARCHAR(5), description INT(5))");
@@ -71,13 +67,6 @@ class TextExportFixture : public ServerFixture {
     exporter.bOnStart = recorder("start");
     exporter.bOnRow = recorder("row");
     exporter.bOnEnd = recorder("end");
-  }
-
-  /// The records raised since the last call, which forgets them.
-  std::vector<ErrorRecord> TakeErrors() {
-    std::vector<ErrorRecord> taken = errors_.records();
-    errors_.clear();
-    return taken;
   }
 
   static ErrorRecord TextFileRecord(int code, const std::string& file, int osCode) {
