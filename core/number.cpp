@@ -63,13 +63,14 @@ double ParseDouble(std::string_view text, bool large) {
   return v;
 }
 
+// The powers of ten that are exact doubles: 10^0 to 10^22.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // The double nearest to a decimal of at most 15 digits past its leading
 // zeros and at most 22 fraction digits: the digits as a whole number and a
 // power of ten are both exact doubles, so one division rounds correctly, as
 // parsing the text would. False for other decimals.
-constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 bool ExactDecimal(bool negative, std::string_view intDigits, std::string_view fracDigits, double& value) {
   if (fracDigits.size() >= std::size(kExactPowers)) return false;
   uint64_t whole = 0;
@@ -276,9 +277,6 @@ Number Number::Real(double value, int decimals) {
   return n;
 }
 
-// The display width of a number read from text is the length of the whole
-// text, or the count of characters before its point; from 11 on it falls back
-// to the 10/20 rule of computed numbers.
 // The form the server sends numbers in, read in one pass: an optional "-",
 // at least one digit and, optionally, a point with at least one digit, and
 // nothing else; integers of at most 18 digits, decimals of at most 19 digits
@@ -318,6 +316,9 @@ bool Number::FromPlainText(std::string_view text, Number& n) {
   return true;
 }
 
+// The display width of a number read from text is the length of the whole
+// text, or the count of characters before its point; from 11 on it falls back
+// to the 10/20 rule of computed numbers.
 Number Number::FromText(std::string_view text, bool allowExponent) {
   Number n;
   if (FromPlainText(text, n)) return n;
@@ -455,11 +456,12 @@ std::string Number::decimalText() const {
 template <class Use>
 auto Number::withPlainText(int decimals, Use use) const {
   char text[std::max(PlainRoom(kMaxDecimals), kRoundedRoom)];
-  // Where the double alone tells its rounding, that is the rounding of the
-  // decimal it was read from too (the double lies within half a unit in its
+  // Where the double alone tells its rounding, that is also the rounding of
+  // the decimal it was read from (the double lies within half a unit in its
   // last place of that decimal, and no halfway point does), so it is asked
-  // first: computed doubles, such as a percentage, are no decimal of their
-  // decimals, and plainInto would only find that out.
+  // first: a computed double, such as a percentage, is seldom exactly a
+  // decimal of its decimals, which plainInto would find out only after its
+  // work.
   uint64_t units;
   if (!isInt_ && !exact_ && NearestUnits(real_, std::max(decimals, 0), units)) {
     return use(std::string_view(text, UnitsText(real_ < 0, units, std::max(decimals, 0), std::max(decimals, 0), text)));
