@@ -40,6 +40,12 @@ std::string Padded(std::string_view text, size_t width) {
   return out;
 }
 
+// The number a numeric column's text reads as (FLOAT and DOUBLE with their
+// exponent).
+Number CellNumber(const Column& c, std::string_view text) {
+  return Number::FromText(text, c.rule == CellRule::kNumberExponent);
+}
+
 // The value of a column for NIL: made from the column's default text.
 Value NilValue(const Column& c, size_t width) {
   switch (c.rule) {
@@ -48,9 +54,8 @@ Value NilValue(const Column& c, size_t width) {
       return Value(c.defaultText == "1");
     case CellRule::kNumber:
     case CellRule::kNumberBits:
-      return Value(Number::FromText(c.defaultText));
     case CellRule::kNumberExponent:
-      return Value(Number::FromText(c.defaultText, true));
+      return Value(CellNumber(c, c.defaultText));
     case CellRule::kDate:
       return SQLDATE2CLIP(std::string_view(c.defaultText));
     case CellRule::kMemo:
@@ -75,9 +80,8 @@ Value TypedFromText(const Column& c, std::string_view text, size_t width) {
     case CellRule::kLogicalBits:
       return Value(BigEndian(text) != 0);
     case CellRule::kNumber:
-      return Value(Number::FromText(text));
     case CellRule::kNumberExponent:
-      return Value(Number::FromText(text, true));
+      return Value(CellNumber(c, text));
     case CellRule::kNumberBits:
       return Value(NumberFromBits(text));
     case CellRule::kDate:
@@ -96,7 +100,7 @@ Value TypedFromText(const Column& c, std::string_view text, size_t width) {
 // length, so filling them in place allocates nothing.
 void AssignTypedFromText(Value& target, const Column& c, std::string_view text, size_t width) {
   if (c.rule == CellRule::kNumber || c.rule == CellRule::kNumberExponent) {
-    target.mutableNumber() = Number::FromText(text, c.rule == CellRule::kNumberExponent);
+    target.mutableNumber() = CellNumber(c, text);
     return;
   }
   if (c.rule != CellRule::kText && c.rule != CellRule::kMemo) {

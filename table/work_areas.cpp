@@ -184,11 +184,11 @@ bool Store(size_t position, const Value& value) {
     case StoreStatus::kMemoWriteFailed:
       RaiseTableError(TableError::kWrite, std::move(subject), osCode);
       break;
-    case StoreStatus::kStored:
+    case StoreStatus::kStored:  // returned above
     case StoreStatus::kNoField:
       break;
   }
-  return status == StoreStatus::kStored;
+  return false;
 }
 
 bool Close() { return CloseCurrentArea(); }
