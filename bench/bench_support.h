@@ -54,7 +54,8 @@ std::shared_ptr<TQuellarSrv> ConnectServer(const std::string& database);
 /// Creates table b of 8 columns (INT key, 2 x VARCHAR(20), DECIMAL(12,2),
 /// DATE, TINYINT, DOUBLE, VARCHAR(40)) in `db` and fills it with `rows` rows.
 void FillEightColumnTable(const BenchDatabase& db, long rows);
-inline constexpr const char* kEightColumns = "8 columns (INT, 2 x VARCHAR(20), DECIMAL, DATE, TINYINT, DOUBLE, VARCHAR(40))";
+inline constexpr const char* kEightColumns =
+    "8 columns (INT, 2 x VARCHAR(20), DECIMAL, DATE, TINYINT, DOUBLE, VARCHAR(40))";
 
 /// The first `rows` rows of a stored result from its start, each row's
 /// cells taken as byte views; the count of their bytes.
