@@ -3,10 +3,14 @@
 // names the table does not know.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -76,8 +80,97 @@ struct MemberTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Objec
   static Value get(const std::shared_ptr<T>& v) { return v ? Value(v) : Value(); }
   static void set(std::shared_ptr<T>& m, const Value& v) { m = v.as<T>(); }
 };
+/// A back reference to an owner: NIL once the owner is gone.
+template <class T>
+struct MemberTraits<std::weak_ptr<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+  static Value get(const std::weak_ptr<T>& v) {
+    auto owner = v.lock();
+    return owner ? Value(owner) : Value();
+  }
+  static void set(std::weak_ptr<T>& m, const Value& v) { m = v.as<T>(); }
+};
 
-/// Fills a Dispatch for class T from member pointers and method lambdas.
+/// How a parameter of a method registered by name is filled from the
+/// arguments sent, by position; every argument not sent reads as NIL.
+template <class P>
+struct ParameterTraits;
+
+/// The argument itself.
+template <>
+struct ParameterTraits<const Value&> {
+  static const Value& from(Args& args, size_t index) { return Arg(args, index); }
+};
+/// The argument's text ("" for NIL).
+template <>
+struct ParameterTraits<const std::string&> {
+  static std::string from(Args& args, size_t index) { return Arg(args, index).text(); }
+};
+/// The caller's own argument, which the method may change (a stop flag);
+/// null when not sent.
+template <>
+struct ParameterTraits<Value*> {
+  static Value* from(Args& args, size_t index) { return index < args.size() ? &args[index] : nullptr; }
+};
+/// Every argument, for a method that reads them itself.
+template <>
+struct ParameterTraits<Args&> {
+  static Args& from(Args& args, size_t) { return args; }
+};
+
+/// How a method's C++ result is answered by name: NIL for none, numbers of
+/// any integral type as integers, a null object as NIL.
+template <class R>
+Value ResultValue(R&& result) {
+  using Plain = std::remove_cvref_t<R>;
+  if constexpr (std::is_integral_v<Plain> && !std::is_same_v<Plain, bool>) {
+    return Value(static_cast<long long>(result));
+  } else {
+    return Value(std::forward<R>(result));
+  }
+}
+
+namespace detail {
+
+// The parameter types of a method after the object: of a member function
+// of the class, or of a callable whose first parameter is the object.
+template <class Call>
+struct CallableParameters;
+template <class R, class C, class Self, class... P>
+struct CallableParameters<R (C::*)(Self, P...) const> {
+  using Type = std::tuple<P...>;
+};
+template <class R, class C, class Self, class... P>
+struct CallableParameters<R (C::*)(Self, P...)> {
+  using Type = std::tuple<P...>;
+};
+
+template <class F>
+struct MethodParameters {
+  using Type = typename CallableParameters<decltype(&F::operator())>::Type;
+};
+template <class R, class T, class... P>
+struct MethodParameters<R (T::*)(P...)> {
+  using Type = std::tuple<P...>;
+};
+template <class R, class T, class... P>
+struct MethodParameters<R (T::*)(P...) const> {
+  using Type = std::tuple<P...>;
+};
+
+template <class T, class F, class... P, size_t... I>
+Value CallByName(const F& fn, T& self, Args& args, std::tuple<P...>*, std::index_sequence<I...>) {
+  using Result = std::invoke_result_t<const F&, T&, P...>;
+  if constexpr (std::is_void_v<Result>) {
+    std::invoke(fn, self, ParameterTraits<P>::from(args, I)...);
+    return Value();
+  } else {
+    return ResultValue(std::invoke(fn, self, ParameterTraits<P>::from(args, I)...));
+  }
+}
+
+}  // namespace detail
+
+/// Fills a Dispatch for class T from member pointers and methods.
 template <class T>
 class DispatchBuilder {
  public:
@@ -91,8 +184,26 @@ class DispatchBuilder {
     return *this;
   }
 
-  DispatchBuilder& method(std::string_view name, std::function<Value(T&, Args&)> fn) {
-    d_.addMethod(name, [fn = std::move(fn)](Object& o, Args& a) { return fn(static_cast<T&>(o), a); });
+  /// A member shared by every object of the class (a static data member).
+  template <class M>
+  DispatchBuilder& member(std::string_view name, M* shared) {
+    d_.addMember(
+        name, [shared](Object&) { return MemberTraits<M>::get(*shared); },
+        [shared](Object&, const Value& v) { MemberTraits<M>::set(*shared, v); });
+    return *this;
+  }
+
+  /// A method called by name: `fn` is a member function of T or a callable
+  /// taking a T& first. Each further parameter is filled from the argument at
+  /// its position (ParameterTraits), and the result becomes a Value
+  /// (ResultValue).
+  template <class F>
+  DispatchBuilder& method(std::string_view name, F fn) {
+    using Parameters = typename detail::MethodParameters<F>::Type;
+    d_.addMethod(name, [fn = std::move(fn)](Object& o, Args& args) {
+      return detail::CallByName(fn, static_cast<T&>(o), args, static_cast<Parameters*>(nullptr),
+                                std::make_index_sequence<std::tuple_size_v<Parameters>>());
+    });
     return *this;
   }
 

@@ -11,7 +11,7 @@ Dispatch BuildDbfDispatch() {
   d.inherit(ExportDispatch());
   DispatchBuilder<TQuellarToDbf> b(d);
   b.member("cDriver", &TQuellarToDbf::cDriver).member("cAlias", &TQuellarToDbf::cAlias);
-  b.method("Export", [](TQuellarToDbf& w, Args&) { return w.Export(); });
+  b.method("Export", &TQuellarToDbf::Export);
   return d;
 }
 

@@ -19,9 +19,9 @@ Dispatch BuildExcelDispatch() {
       .member("lMakeTotals", &TQuellarToExcel::lMakeTotals)
       .member("nRow", &TQuellarToExcel::nRow)
       .member("nCol", &TQuellarToExcel::nCol);
-  b.method("SetExcelLanguage", [](TQuellarToExcel& w, Args&) { return w.SetExcelLanguage(); })
-      .method("ConvertToExcel", [](TQuellarToExcel& w, Args& a) { return w.ConvertToExcel(Arg(a, 0), Arg(a, 1)); })
-      .method("Export", [](TQuellarToExcel& w, Args&) { return w.Export(); });
+  b.method("SetExcelLanguage", &TQuellarToExcel::SetExcelLanguage)
+      .method("ConvertToExcel", &TQuellarToExcel::ConvertToExcel)
+      .method("Export", &TQuellarToExcel::Export);
   return d;
 }
 

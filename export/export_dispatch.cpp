@@ -18,15 +18,9 @@ Dispatch BuildExportDispatch() {
       .member("bOnStart", &TQuellarExport::bOnStart)
       .member("bOnRow", &TQuellarExport::bOnRow)
       .member("bOnEnd", &TQuellarExport::bOnEnd)
-      .member("oExport", &TQuellarExport::oExport);
-  d.addMember(
-      "oMain",
-      [](Object& o) {
-        auto main = static_cast<TQuellarExport&>(o).oMain.lock();
-        return main ? Value(main) : Value();
-      },
-      [](Object& o, const Value& v) { static_cast<TQuellarExport&>(o).oMain = v.as<TQuellarExport>(); });
-  b.method("Start", [](TQuellarExport& e, Args&) { return e.Start(); });
+      .member("oExport", &TQuellarExport::oExport)
+      .member("oMain", &TQuellarExport::oMain);
+  b.method("Start", &TQuellarExport::Start);
   return d;
 }
 

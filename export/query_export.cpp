@@ -16,8 +16,7 @@ std::shared_ptr<TQuellarExport> TQuellarQry::Export(const Value& type, const Val
 }
 
 void AddExportMethods(DispatchBuilder<TQuellarQry>& b) {
-  b.method("Export",
-           [](TQuellarQry& q, Args& a) { return Value(q.Export(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3))); });
+  b.method("Export", &TQuellarQry::Export);
 }
 
 }  // namespace quellar

@@ -16,7 +16,7 @@ Dispatch BuildTextDispatch() {
       .member("lAppend", &TQuellarToText::lAppend)
       .member("lAddHeader", &TQuellarToText::lAddHeader)
       .member("hFile", &TQuellarToText::hFile);
-  b.method("Export", [](TQuellarToText& w, Args&) { return w.Export(); });
+  b.method("Export", &TQuellarToText::Export);
   return d;
 }
 

@@ -107,18 +107,14 @@ bool TQuellarQry::IsEqual(const Value& name) {
 }
 
 void AddEditingMethods(DispatchBuilder<TQuellarQry>& b) {
-  b.method("BuildDataWhere", [](TQuellarQry& q, Args&) { return Value(q.BuildDataWhere()); })
-      .method("Delete", [](TQuellarQry& q, Args& a) { return Value(q.Delete(Arg(a, 0))); })
-      .method("GetBlankRow", [](TQuellarQry& q, Args& a) { return q.GetBlankRow(Arg(a, 0)); })
-      .method("IsEqual", [](TQuellarQry& q, Args& a) { return Value(q.IsEqual(Arg(a, 0))); })
-      .method("MakePrimaryKeyWhere", [](TQuellarQry& q, Args&) { return Value(q.MakePrimaryKeyWhere()); })
-      .method("Save", [](TQuellarQry& q, Args&) { return q.Save(); })
-      .method("Undo",
-              [](TQuellarQry& q, Args& a) {
-                q.Undo(Arg(a, 0));
-                return Value();
-              })
-      .method("Zap", [](TQuellarQry& q, Args&) { return Value(q.Zap()); });
+  b.method("BuildDataWhere", &TQuellarQry::BuildDataWhere)
+      .method("Delete", &TQuellarQry::Delete)
+      .method("GetBlankRow", &TQuellarQry::GetBlankRow)
+      .method("IsEqual", &TQuellarQry::IsEqual)
+      .method("MakePrimaryKeyWhere", &TQuellarQry::MakePrimaryKeyWhere)
+      .method("Save", &TQuellarQry::Save)
+      .method("Undo", &TQuellarQry::Undo)
+      .method("Zap", &TQuellarQry::Zap);
 }
 
 }  // namespace quellar

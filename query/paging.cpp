@@ -120,12 +120,12 @@ void TQuellarQry::GoToPage(const Value& page) {
 }
 
 void AddPagingMethods(DispatchBuilder<TQuellarQry>& b) {
-  b.method("SetPages", [](TQuellarQry& q, Args& a) { q.SetPages(Arg(a, 0)); return Value(); })
-      .method("NextPage", [](TQuellarQry& q, Args& a) { q.NextPage(Arg(a, 0), Arg(a, 1)); return Value(); })
-      .method("PrevPage", [](TQuellarQry& q, Args& a) { q.PrevPage(Arg(a, 0), Arg(a, 1)); return Value(); })
-      .method("FirstPage", [](TQuellarQry& q, Args&) { q.FirstPage(); return Value(); })
-      .method("LastPage", [](TQuellarQry& q, Args&) { q.LastPage(); return Value(); })
-      .method("GoToPage", [](TQuellarQry& q, Args& a) { q.GoToPage(Arg(a, 0)); return Value(); });
+  b.method("SetPages", &TQuellarQry::SetPages)
+      .method("NextPage", &TQuellarQry::NextPage)
+      .method("PrevPage", &TQuellarQry::PrevPage)
+      .method("FirstPage", &TQuellarQry::FirstPage)
+      .method("LastPage", &TQuellarQry::LastPage)
+      .method("GoToPage", &TQuellarQry::GoToPage);
 }
 
 }  // namespace quellar

@@ -7,8 +7,6 @@
 namespace quellar {
 namespace {
 
-Value Number64(int64_t n) { return Value(static_cast<long long>(n)); }
-
 Dispatch BuildQueryDispatch() {
   Dispatch d;
   DispatchBuilder<TQuellarQry> b(d);
@@ -44,55 +42,44 @@ Dispatch BuildQueryDispatch() {
       .member("nTotalRows", &TQuellarQry::nTotalRows)
       .member("nPageStep", &TQuellarQry::nPageStep)
       .member("nMaxPages", &TQuellarQry::nMaxPages)
-      .member("nCurrentLimit", &TQuellarQry::nCurrentLimit);
-  d.addMember(
-      "oServer",
-      [](Object& o) {
-        auto srv = static_cast<TQuellarQry&>(o).oServer.lock();
-        return srv ? Value(srv) : Value();
-      },
-      [](Object& o, const Value& v) { static_cast<TQuellarQry&>(o).oServer = v.as<TQuellarSrv>(); });
-  b.member("oRow", &TQuellarQry::oRow);
+      .member("nCurrentLimit", &TQuellarQry::nCurrentLimit)
+      .member("oServer", &TQuellarQry::oServer)
+      .member("oRow", &TQuellarQry::oRow);
 
-  b.method("End", [](TQuellarQry& q, Args&) { q.End(); return Value(); })
-      .method("Bof", [](TQuellarQry& q, Args&) { return Value(q.Bof()); })
-      .method("BuildDatas", [](TQuellarQry& q, Args& a) { q.BuildDatas(Arg(a, 0)); return Value(); })
-      .method("BuildQuery",
-              [](TQuellarQry& q, Args& a) {
-                return Value(q.BuildQuery(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3), Arg(a, 4), Arg(a, 5),
-                                          Arg(a, 6), Arg(a, 7)));
-              })
-      .method("CheckError", [](TQuellarQry& q, Args& a) { q.CheckError(Arg(a, 0)); return Value(); })
-      .method("Eof", [](TQuellarQry& q, Args&) { return Value(q.Eof()); })
-      .method("FCount", [](TQuellarQry& q, Args&) { return Number64(q.FCount()); })
-      .method("FieldLen", [](TQuellarQry& q, Args& a) { return Number64(q.FieldLen(Arg(a, 0))); })
-      .method("FieldDec", [](TQuellarQry& q, Args& a) { return Number64(q.FieldDec(Arg(a, 0))); })
-      .method("FieldName", [](TQuellarQry& q, Args& a) { return Value(q.FieldName(Arg(a, 0))); })
-      .method("FieldPos", [](TQuellarQry& q, Args& a) { return Number64(q.FieldPos(Arg(a, 0))); })
-      .method("FieldGet", [](TQuellarQry& q, Args& a) { return q.FieldGet(Arg(a, 0)); })
-      .method("FieldType", [](TQuellarQry& q, Args& a) { return Value(q.FieldType(Arg(a, 0))); })
-      .method("FieldMySqlType", [](TQuellarQry& q, Args& a) { return q.FieldMySqlType(Arg(a, 0)); })
-      .method("FieldPut", [](TQuellarQry& q, Args& a) { return q.FieldPut(Arg(a, 0), Arg(a, 1)); })
-      .method("GetRow", [](TQuellarQry& q, Args& a) { return Number64(q.GetRow(Arg(a, 0))); })
-      .method("GoTo", [](TQuellarQry& q, Args& a) { return Number64(q.GoTo(Arg(a, 0))); })
-      .method("GoBottom", [](TQuellarQry& q, Args&) { return Number64(q.GoBottom()); })
-      .method("GoTop", [](TQuellarQry& q, Args&) { return Number64(q.GoTop()); })
-      .method("IsSingleTable", [](TQuellarQry& q, Args&) { return Value(q.IsSingleTable()); })
-      .method("IsCommand", [](TQuellarQry& q, Args&) { return Value(q.IsCommand()); })
-      .method("LastRec", [](TQuellarQry& q, Args&) { return Number64(q.LastRec()); })
-      .method("LoadQuery", [](TQuellarQry& q, Args& a) { q.LoadQuery(Arg(a, 0)); return Value(); })
-      .method("RecNo", [](TQuellarQry& q, Args&) { return Number64(q.RecNo()); })
-      .method("RecCount", [](TQuellarQry& q, Args&) { return Number64(q.RecCount()); })
-      .method("Refresh", [](TQuellarQry& q, Args& a) { return Value(q.Refresh(Arg(a, 0))); })
-      .method("SetNewFilter",
-              [](TQuellarQry& q, Args& a) { return q.SetNewFilter(Arg(a, 0), Arg(a, 1), Arg(a, 2)); })
-      .method("SetWhere", [](TQuellarQry& q, Args& a) { return q.SetWhere(Arg(a, 0), Arg(a, 1)); })
-      .method("SetGroup", [](TQuellarQry& q, Args& a) { return q.SetGroup(Arg(a, 0), Arg(a, 1)); })
-      .method("SetHaving", [](TQuellarQry& q, Args& a) { return q.SetHaving(Arg(a, 0), Arg(a, 1)); })
-      .method("SetOrder", [](TQuellarQry& q, Args& a) { return q.SetOrder(Arg(a, 0), Arg(a, 1)); })
-      .method("SetLimit", [](TQuellarQry& q, Args& a) { return q.SetLimit(Arg(a, 0), Arg(a, 1)); })
-      .method("Skip", [](TQuellarQry& q, Args& a) { return Number64(q.Skip(Arg(a, 0))); })
-      .method("VerifyValue", [](TQuellarQry& q, Args& a) { return q.VerifyValue(Arg(a, 0), Arg(a, 1)); });
+  b.method("End", &TQuellarQry::End)
+      .method("Bof", &TQuellarQry::Bof)
+      .method("BuildDatas", &TQuellarQry::BuildDatas)
+      .method("BuildQuery", &TQuellarQry::BuildQuery)
+      .method("CheckError", &TQuellarQry::CheckError)
+      .method("Eof", &TQuellarQry::Eof)
+      .method("FCount", &TQuellarQry::FCount)
+      .method("FieldLen", &TQuellarQry::FieldLen)
+      .method("FieldDec", &TQuellarQry::FieldDec)
+      .method("FieldName", &TQuellarQry::FieldName)
+      .method("FieldPos", &TQuellarQry::FieldPos)
+      .method("FieldGet", &TQuellarQry::FieldGet)
+      .method("FieldType", &TQuellarQry::FieldType)
+      .method("FieldMySqlType", &TQuellarQry::FieldMySqlType)
+      .method("FieldPut", &TQuellarQry::FieldPut)
+      .method("GetRow", &TQuellarQry::GetRow)
+      .method("GoTo", &TQuellarQry::GoTo)
+      .method("GoBottom", &TQuellarQry::GoBottom)
+      .method("GoTop", &TQuellarQry::GoTop)
+      .method("IsSingleTable", &TQuellarQry::IsSingleTable)
+      .method("IsCommand", &TQuellarQry::IsCommand)
+      .method("LastRec", &TQuellarQry::LastRec)
+      .method("LoadQuery", &TQuellarQry::LoadQuery)
+      .method("RecNo", &TQuellarQry::RecNo)
+      .method("RecCount", &TQuellarQry::RecCount)
+      .method("Refresh", &TQuellarQry::Refresh)
+      .method("SetNewFilter", &TQuellarQry::SetNewFilter)
+      .method("SetWhere", &TQuellarQry::SetWhere)
+      .method("SetGroup", &TQuellarQry::SetGroup)
+      .method("SetHaving", &TQuellarQry::SetHaving)
+      .method("SetOrder", &TQuellarQry::SetOrder)
+      .method("SetLimit", &TQuellarQry::SetLimit)
+      .method("Skip", &TQuellarQry::Skip)
+      .method("VerifyValue", &TQuellarQry::VerifyValue);
 
   AddPagingMethods(b);
   AddEditingMethods(b);

@@ -88,8 +88,8 @@ Value TQuellarQry::FillArray(const Value& callback) {
 }
 
 void AddRowMethods(DispatchBuilder<TQuellarQry>& b) {
-  b.method("FillArray", [](TQuellarQry& q, Args& a) { return q.FillArray(Arg(a, 0)); });
-  b.method("GetRowObj", [](TQuellarQry& q, Args& a) { return q.GetRowObj(Arg(a, 0)); });
+  b.method("FillArray", &TQuellarQry::FillArray);
+  b.method("GetRowObj", &TQuellarQry::GetRowObj);
 }
 
 }  // namespace quellar

@@ -74,17 +74,9 @@ int64_t TQuellarQry::Seek(const Value& value, const Value& field, const Value& f
 }
 
 void AddSearchMethods(DispatchBuilder<TQuellarQry>& b) {
-  b.method("Find",
-           [](TQuellarQry& q, Args& a) {
-             return Value(static_cast<long long>(q.Find(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3), Arg(a, 4))));
-           })
-      .method("Locate",
-              [](TQuellarQry& q, Args& a) {
-                return Value(static_cast<long long>(q.Locate(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3), Arg(a, 4))));
-              })
-      .method("Seek", [](TQuellarQry& q, Args& a) {
-        return Value(static_cast<long long>(q.Seek(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3), Arg(a, 4), Arg(a, 5))));
-      });
+  b.method("Find", &TQuellarQry::Find)
+      .method("Locate", &TQuellarQry::Locate)
+      .method("Seek", &TQuellarQry::Seek);
 }
 
 }  // namespace quellar

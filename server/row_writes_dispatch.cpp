@@ -6,18 +6,13 @@
 namespace quellar {
 
 void AddRowWriteMethods(DispatchBuilder<TQuellarSrv>& b) {
-  b.method("Insert", [](TQuellarSrv& s, Args& a) { return Value(s.Insert(Arg(a, 0), Arg(a, 1), Arg(a, 2))); })
-      .method("Update",
-              [](TQuellarSrv& s, Args& a) { return Value(s.Update(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3))); })
-      .method("SelectTable",
-              [](TQuellarSrv& s, Args& a) {
-                return Value(s.SelectTable(Arg(a, 0), Arg(a, 1), Arg(a, 2), Arg(a, 3), Arg(a, 4), Arg(a, 5),
-                                           Arg(a, 6), Arg(a, 7)));
-              })
-      .method("GetRowsFromTable", [](TQuellarSrv& s, Args& a) { return s.GetRowsFromTable(Arg(a, 0)); })
-      .method("GetRowsFromQry", [](TQuellarSrv& s, Args& a) { return s.GetRowsFromQry(Arg(a, 0)); })
-      .method("LastInsertID", [](TQuellarSrv& s, Args&) { return s.LastInsertID(); })
-      .method("LastDownData", [](TQuellarSrv& s, Args& a) { return s.LastDownData(Arg(a, 0), Arg(a, 1), Arg(a, 2)); });
+  b.method("Insert", &TQuellarSrv::Insert)
+      .method("Update", &TQuellarSrv::Update)
+      .method("SelectTable", &TQuellarSrv::SelectTable)
+      .method("GetRowsFromTable", &TQuellarSrv::GetRowsFromTable)
+      .method("GetRowsFromQry", &TQuellarSrv::GetRowsFromQry)
+      .method("LastInsertID", &TQuellarSrv::LastInsertID)
+      .method("LastDownData", &TQuellarSrv::LastDownData);
 }
 
 }  // namespace quellar

@@ -123,6 +123,99 @@ class TDerived : public TSample {
   }
 };
 
+// Methods registered from member functions and typed callables: each
+// parameter filled from the argument at its position, each result a Value.
+class TTyped : public Object {
+ public:
+  static Value nShared;
+  std::weak_ptr<TSample> oOwner;
+  std::string cLast;
+
+  Value Second(const Value&, const Value& second) { return second; }
+  int64_t Length(const std::string& text) const { return static_cast<int64_t>(text.size()); }
+  bool IsNil(const Value& v) { return v.isNil(); }
+  void Remember(const std::string& text) { cLast = text; }
+  std::string Last() const { return cLast; }
+  std::shared_ptr<TSample> Nobody() { return nullptr; }
+  // Sets the flag its caller handed over, when one was handed over.
+  bool Stop(Value* flag) {
+    if (flag != nullptr) *flag = Value(true);
+    return flag != nullptr;
+  }
+  int Count(Args& args) { return static_cast<int>(args.size()); }
+
+  std::string_view className() const override { return "TTyped"; }
+
+ protected:
+  const Dispatch& dispatchTable() const override {
+    static const Dispatch table = [] {
+      Dispatch d;
+      DispatchBuilder<TTyped>(d)
+          .member("nShared", &TTyped::nShared)
+          .member("oOwner", &TTyped::oOwner)
+          .method("Second", &TTyped::Second)
+          .method("Length", &TTyped::Length)
+          .method("IsNil", &TTyped::IsNil)
+          .method("Remember", &TTyped::Remember)
+          .method("Last", &TTyped::Last)
+          .method("Nobody", &TTyped::Nobody)
+          .method("Stop", &TTyped::Stop)
+          .method("Count", &TTyped::Count)
+          .method("Twice", [](TTyped& t, const std::string& text) { return t.Length(text) * 2; });
+      return d;
+    }();
+    return table;
+  }
+};
+
+Value TTyped::nShared;
+
+TEST(ObjectDispatch, MethodsFromMemberFunctions) {
+  RecordingErrorHandler errors;
+  auto o = std::make_shared<TTyped>();
+  struct Case {
+    const char* name;
+    Args args;
+    Value want;
+  };
+  const Case cases[] = {
+      {"Second", {Value(1), Value("b")}, Value("b")},
+      {"second", {Value(1)}, Value()},
+      {"SECOND", {Value(1), Value(2), Value("ignored")}, Value(2)},
+      {"Length", {Value("four")}, Value(4)},
+      {"Length", {}, Value(0)},
+      {"IsNil", {}, Value(true)},
+      {"IsNil", {Value(0)}, Value(false)},
+      {"Remember", {Value("kept")}, Value()},
+      {"Last", {}, Value("kept")},
+      {"Nobody", {}, Value()},
+      {"Stop", {}, Value(false)},
+      {"Stop", {Value(false)}, Value(true)},
+      {"Count", {Value(1), Value(2), Value(3)}, Value(3)},
+      {"Twice", {Value("abc")}, Value(6)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(o->send(c.name, c.args), c.want);
+  }
+  EXPECT_TRUE(errors.records().empty());
+}
+
+TEST(ObjectDispatch, SharedAndBackReferenceMembers) {
+  RecordingErrorHandler errors;
+  auto a = std::make_shared<TTyped>();
+  auto b = std::make_shared<TTyped>();
+  a->send("_nShared", {Value(5)});
+  EXPECT_EQ(b->send("nShared"), Value(5));
+  auto owner = std::make_shared<TSample>();
+  a->send("_oOwner", {Value(owner)});
+  EXPECT_EQ(a->send("oOwner"), Value(owner));
+  owner.reset();
+  EXPECT_TRUE(a->send("oOwner").isNil());
+  EXPECT_EQ(a->memberNames(), (std::vector<std::string>{"nShared", "oOwner"}));
+  EXPECT_TRUE(errors.records().empty());
+}
+
 TEST(ObjectDispatch, NamesInAnyCase) {
   RecordingErrorHandler errors;
   auto o = std::make_shared<TSample>();
