@@ -1,13 +1,19 @@
 // The three callbacks share the start time with the run by reference: the
-// start callback writes it and the end callback reads it.
+// start callback writes it and the run reads it for the end lines. Every
+// worker calls the callbacks in its own order and with its own arguments, so
+// the run takes the row number from the query itself.
 #include "app/export_run.h"
 
 #include <string_view>
 
 #include "app/elapsed_time.h"
+#include "app/export_errors.h"
 #include "app/show_line.h"
 #include "core/date.h"
+#include "core/error.h"
+#include "export/excel_export.h"
 #include "export/export_driver.h"
+#include "export/text_export.h"
 #include "query/query.h"
 
 namespace quellar::app {
@@ -19,13 +25,47 @@ void WriteLine(platform::Console& console, std::string_view text) {
   console.Write(text);
 }
 
+Value TypeCode(ExportFormat format) {
+  switch (format) {
+    case ExportFormat::kText:
+      return Value(kExportText);
+    case ExportFormat::kWorkbook:
+      return Value(kExportSpreadsheet);
+    case ExportFormat::kDbf:
+      break;
+  }
+  return Value(kExportDbf);
+}
+
+// The worker options the settings name; the others keep the worker's values.
+void SetWorkerOptions(const TQuellarExport& exporter, const ExportSettings& settings) {
+  if (const auto text = std::dynamic_pointer_cast<TQuellarToText>(exporter.oExport)) {
+    if (settings.delimiter) text->cFieldDelimiter = *settings.delimiter;
+    if (settings.qualifier) text->cTextQualifer = *settings.qualifier;
+    if (settings.header) text->lAddHeader = *settings.header;
+  } else if (const auto book = std::dynamic_pointer_cast<TQuellarToExcel>(exporter.oExport)) {
+    if (settings.header) book->lAddHeader = *settings.header;
+    if (settings.totals) book->lMakeTotals = *settings.totals;
+  }
+}
+
 }  // namespace
 
-void ExportRun(platform::Console& console, const std::shared_ptr<TQuellarSrv>& server) {
+void ExportRun(platform::Console& console, const std::shared_ptr<TQuellarSrv>& server,
+               const ExportSettings& settings) {
   console.Clear();
-  const std::shared_ptr<TQuellarQry> query = server->Query("SELECT * FROM clientes");
-  const std::shared_ptr<TQuellarExport> exporter = query->Export(Value(kExportDbf), Value("client.dbf"));
+  const std::shared_ptr<TQuellarQry> query = server->Query(settings.query);
+  if (query->FCount() == 0) {
+    // No columns: the statement gave no result set. A failed one has been
+    // reported already; one that ran without rows to give would export
+    // nothing the user asked for.
+    if (server->ErrorNo() == 0) RaiseError(ExportErrorRecord(kExportNoResultSet, settings.query));
+    return;
+  }
+  const std::shared_ptr<TQuellarExport> exporter = query->Export(TypeCode(settings.format), Value(settings.file));
+  SetWorkerOptions(*exporter, settings);
   const auto startTime = std::make_shared<Value>();
+  const auto ended = std::make_shared<bool>(false);
 
   exporter->bOnStart = Value::NewCallback([&console, startTime](Args&) {
     WriteLine(console, "Started...");
@@ -33,18 +73,22 @@ void ExportRun(platform::Console& console, const std::shared_ptr<TQuellarSrv>& s
     *startTime = Value(TimeText());
     return Value();
   });
-  // The row number comes second: the DBF worker passes itself first.
-  exporter->bOnRow = Value::NewCallback([&console, query](Args& args) {
-    ShowLine(console, Arg(args, 1), Value(static_cast<long long>(query->LastRec())));
+  exporter->bOnRow = Value::NewCallback([&console, query](Args&) {
+    ShowLine(console, Value(static_cast<long long>(query->RecNo())), Value(static_cast<long long>(query->LastRec())));
     return Value();
   });
-  exporter->bOnEnd = Value::NewCallback([&console, startTime](Args&) {
-    WriteLine(console, "Elapse time: " + ElapsedTime(startTime->text(), TimeText()));
-    WriteLine(console, "Finished...");
+  // A worker that stops short of its end (a workbook that failed) does not
+  // call it, and the run then shows no end lines.
+  exporter->bOnEnd = Value::NewCallback([ended](Args&) {
+    *ended = true;
     return Value();
   });
 
   exporter->Start();
+  if (*ended) {
+    WriteLine(console, "Elapse time: " + ElapsedTime(startTime->text(), TimeText()));
+    WriteLine(console, "Finished...");
+  }
   console.NewLine();
 }
 

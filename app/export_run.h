@@ -1,24 +1,30 @@
-// The export run: the rows of "SELECT * FROM clientes" into "client.dbf",
-// with a start line, a progress line, the elapsed time and an end line.
+// The export run: the rows of a statement into a table, text or workbook
+// file, with a start line, a progress line, the elapsed time and an end line.
 #pragma once
 
 #include <memory>
 
+#include "app/export_settings.h"
 #include "platform/console.h"
 #include "server/server.h"
 
 namespace quellar::app {
 
-/// Clears `console`, runs the query on `server` and exports its result to
-/// the table file "client.dbf" in the current directory. The screen ends as
+/// Clears `console`, runs the settings' statement on `server` and exports
+/// its result to their file in their format. The screen ends as
 ///   row 0  empty
 ///   row 1  "Started..."
 ///   row 2  " " and the last percentage ("       100.00%"); empty without rows
 ///   row 3  "Elapse time: " and the elapsed time, "HH:MM:SS"
 ///   row 4  "Finished..."
-/// with the cursor on row 5. Errors go to the current error handler. The
-/// table stays open; it is closed, with its final header, when the process
-/// ends.
-void ExportRun(platform::Console& console, const std::shared_ptr<TQuellarSrv>& server);
+/// with the cursor on row 5, whatever the format. The end lines come once
+/// the worker is done with its file (a text file closed, a workbook saved).
+///
+/// Errors go to the current error handler. A statement that yields no
+/// result set raises EXPORT/1003 and a failed one is reported by the server;
+/// either way the run ends there, before an export is made. A table stays
+/// open; it is closed, with its final header, when the process ends.
+void ExportRun(platform::Console& console, const std::shared_ptr<TQuellarSrv>& server,
+               const ExportSettings& settings);
 
 }  // namespace quellar::app

@@ -1,5 +1,7 @@
-// quellar-export: copies the rows of "SELECT * FROM clientes" into client.dbf,
-// with the connection settings of connect.ini. Arguments are ignored.
+// quellar-export: copies the rows of a statement into a table, text or
+// workbook file ("SELECT * FROM clientes" into client.dbf unless connect.ini
+// says otherwise), with the connection settings of connect.ini. Arguments are
+// ignored.
 #include "app/main_routine.h"
 #include "core/error.h"
 

@@ -1,10 +1,12 @@
 // Main: the case setting, the unhandled-error report as the default handler,
-// the connection and, when it succeeds, the export run.
+// the export settings, the connection and, when it succeeds, the export run.
 #include "app/main_routine.h"
 
 #include "app/connect_to.h"
 #include "app/error_report.h"
 #include "app/export_run.h"
+#include "app/export_settings.h"
+#include "app/settings_file.h"
 #include "core/error.h"
 #include "core/settings.h"
 #include "platform/console.h"
@@ -14,9 +16,13 @@ namespace quellar::app {
 void Main() {
   Q_SETCASESENSITIVE(Value(true));
   SetErrorHandler(UnhandledErrorReport);
+  // Read first, so that a setting the run cannot use is reported before a
+  // connection is tried and before the screen is cleared.
+  const std::optional<ExportSettings> settings = ReadExportSettings(ReadSettingsFile(kSettingsFile));
+  if (!settings) return;
   const std::shared_ptr<TQuellarSrv> server = ConnectTo();
   if (!server) return;
-  ExportRun(platform::StandardConsole(), server);
+  ExportRun(platform::StandardConsole(), server, *settings);
 }
 
 }  // namespace quellar::app

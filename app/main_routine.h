@@ -4,9 +4,10 @@
 namespace quellar::app {
 
 /// Keeps the case of names for the whole run, makes the unhandled-error
-/// report the default error handler, connects with the settings of
-/// connect.ini and runs the export. A failed connection returns at once,
-/// with nothing printed and the screen untouched.
+/// report the default error handler, reads section "export" of connect.ini,
+/// connects with its section "mysql" and runs the export. Export settings
+/// that cannot be used are reported before the connection; a failed
+/// connection returns at once, with nothing printed and the screen untouched.
 void Main();
 
 }  // namespace quellar::app

@@ -1,0 +1,25 @@
+#include "app/export_errors.h"
+
+namespace quellar::app {
+
+ErrorRecord ExportErrorRecord(ExportError error, std::string operation) {
+  ErrorRecord record;
+  record.subsystem = kExportSubsystem;
+  record.subCode = error;
+  record.severity = kSeverityError;
+  record.operation = std::move(operation);
+  switch (error) {
+    case kExportUnknownType:
+      record.description = "Unknown export type (dbf, text or xlsx)";
+      break;
+    case kExportNotASwitch:
+      record.description = "Neither yes nor no";
+      break;
+    case kExportNoResultSet:
+      record.description = "Statement without a result set";
+      break;
+  }
+  return record;
+}
+
+}  // namespace quellar::app

@@ -1,0 +1,33 @@
+// The errors of the exporter's own settings and statement: one enumerator per
+// condition, each a record that names what the user wrote.
+#pragma once
+
+#include <string>
+
+#include "core/error.h"
+
+namespace quellar::app {
+
+/// Subsystem of the exporter's records.
+inline constexpr const char* kExportSubsystem = "EXPORT";
+
+/// The conditions, each found before any file is written. None allows a
+/// retry or a default: the run ends at the report.
+enum ExportError : int {
+  /// EXPORT/1001 "Unknown export type (dbf, text or xlsx)", operation
+  /// "type=<value>": section "export" names a type the program has no
+  /// worker for.
+  kExportUnknownType = 1001,
+  /// EXPORT/1002 "Neither yes nor no", operation "<key>=<value>": a switch
+  /// of section "export" (header, totals) holds another word.
+  kExportNotASwitch = 1002,
+  /// EXPORT/1003 "Statement without a result set", operation the
+  /// statement: it ran, but gave no rows to export (an UPDATE, a SET).
+  kExportNoResultSet = 1003,
+};
+
+/// The record of a condition; `operation` is the setting as written, or the
+/// statement.
+ErrorRecord ExportErrorRecord(ExportError error, std::string operation);
+
+}  // namespace quellar::app

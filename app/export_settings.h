@@ -1,0 +1,61 @@
+// Section "export" of the settings file: the statement the exporter runs, the
+// file it writes, the format of that file and the options of the format's
+// worker. Without the section the exporter does what it always did.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/value.h"
+
+namespace quellar::app {
+
+/// The section's name in the settings table.
+inline constexpr std::string_view kExportSection = "export";
+
+/// The formats, one per export worker.
+enum class ExportFormat {
+  kDbf,       ///< "dbf": dBase III table (TQuellarToDbf)
+  kText,      ///< "text": delimited text file (TQuellarToText)
+  kWorkbook,  ///< "xlsx": spreadsheet workbook (TQuellarToExcel)
+};
+
+/// What the section asks for. A worker option left unset keeps the value
+/// the worker starts with (no header line in a text file, a header row and
+/// no totals in a workbook).
+struct ExportSettings {
+  std::string query = "SELECT * FROM clientes";
+  std::string file = "client.dbf";
+  ExportFormat format = ExportFormat::kDbf;
+  std::optional<std::string> delimiter;  ///< text: cFieldDelimiter
+  std::optional<std::string> qualifier;  ///< text: cTextQualifer
+  std::optional<bool> header;            ///< text and workbook: lAddHeader
+  std::optional<bool> totals;            ///< workbook: lMakeTotals
+
+  bool operator==(const ExportSettings&) const = default;
+};
+
+/// Reads section kExportSection of a settings table made by
+/// ReadSettingsFile; a table without it gives the defaults.
+///  - "query", "file": the statement and the file name, as written; an empty
+///    value is the default.
+///  - "type": "dbf", "text" or "xlsx", in any case. Without it (or empty) the
+///    file's extension decides: ".txt" and ".csv" are text, ".xlsx" a
+///    workbook, anything else (none included) a table.
+///  - "delimiter", "qualifier": texts of the text worker, where "\t" stands
+///    for a tab, "\xHH" for the byte of two hex digits (a blank, "#" or "=",
+///    which a settings line cannot hold) and "\\" for a backslash; an empty
+///    value is an empty text.
+///  - "header", "totals": yes, no, true, false, on, off, 1, 0, y, n, t, f,
+///    .t. or .f., in any case; an empty value is the worker's default.
+/// Keys that the format does not use, and unknown keys, are ignored. A type
+/// that is none of the three raises EXPORT/1001, and a switch that is no
+/// yes or no raises EXPORT/1002; either gives nothing.
+std::optional<ExportSettings> ReadExportSettings(const Value& settings);
+
+/// The text of a delimiter or qualifier setting with its escapes replaced.
+/// A backslash that starts none of the escapes stays as it is.
+std::string UnescapeSetting(std::string_view text);
+
+}  // namespace quellar::app
