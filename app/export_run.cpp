@@ -77,8 +77,9 @@ void ExportRun(platform::Console& console, const std::shared_ptr<TQuellarSrv>& s
     ShowLine(console, Value(static_cast<long long>(query->RecNo())), Value(static_cast<long long>(query->LastRec())));
     return Value();
   });
-  // A worker that stops short of its end (a workbook that failed) does not
-  // call it, and the run then shows no end lines.
+  // Marks that the worker went through its rows; the end lines wait until
+  // Start returns, when the worker has closed or saved its file. A worker
+  // stopped before its end does not call it, and no end lines follow.
   exporter->bOnEnd = Value::NewCallback([ended](Args&) {
     *ended = true;
     return Value();

@@ -1,0 +1,223 @@
+// Section "export" read from settings files as users write them: the
+// defaults, each key, the format taken from the type or the file's
+// extension, the escapes of the text worker's delimiter and qualifier, and
+// the records of a type or a switch the program cannot use.
+#include "app/export_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "app/export_errors.h"
+#include "app/settings_file.h"
+#include "core/error.h"
+#include "tests/support/temp_dir.h"
+
+namespace quellar::app {
+
+void PrintTo(const ExportSettings& s, std::ostream* os) {
+  const auto text = [](const std::optional<std::string>& t) { return t ? "\"" + *t + "\"" : std::string("unset"); };
+  const auto flag = [](const std::optional<bool>& b) { return b ? (*b ? "yes" : "no") : "unset"; };
+  *os << "{query \"" << s.query << "\", file \"" << s.file << "\", format " << static_cast<int>(s.format)
+      << ", delimiter " << text(s.delimiter) << ", qualifier " << text(s.qualifier) << ", header " << flag(s.header)
+      << ", totals " << flag(s.totals) << "}";
+}
+
+namespace {
+
+using Format = ExportFormat;
+
+// The settings of a file holding `text`, read by the program's reader.
+std::optional<ExportSettings> Read(const std::string& text) {
+  const test::TempDir dir;
+  std::ofstream(dir / "connect.ini", std::ios::binary) << text;
+  return ReadExportSettings(ReadSettingsFile((dir / "connect.ini").string()));
+}
+
+ExportSettings Defaults() { return {}; }
+
+ExportSettings With(Format format, std::string file, std::string query = "SELECT * FROM clientes") {
+  ExportSettings s;
+  s.format = format;
+  s.file = std::move(file);
+  s.query = std::move(query);
+  return s;
+}
+
+TEST(ExportSettings, ReadsEachKeyAndLeavesTheRestAtTheirDefaults) {
+  const std::string mysql = "[mysql]\nhost=localhost\nuser=u\npsw=p\nport=3306\ndbname=shop\nflags=0\n";
+  ExportSettings text = With(Format::kText, "out.csv");
+  text.delimiter = ",";
+  text.qualifier = "\"";
+  text.header = true;
+  ExportSettings book = With(Format::kWorkbook, "sheet.xlsx", "SELECT id, name FROM orders WHERE id > 10");
+  book.header = false;
+  book.totals = true;
+  ExportSettings textDefaults = With(Format::kText, "client.dbf");
+  ExportSettings emptyDelimiter = With(Format::kText, "out.txt");
+  emptyDelimiter.delimiter = "";
+
+  struct Case {
+    const char* name;
+    std::string file;
+    ExportSettings expected;
+  };
+  const Case cases[] = {
+      {"no file at all", "", Defaults()},
+      {"only section mysql", mysql, Defaults()},
+      {"an empty section", mysql + "[export]\n", Defaults()},
+      {"keys written without values", "[export]\nquery=\nfile=\ntype=\nheader=\ntotals=\n", Defaults()},
+      {"a section named Export is another one", "[Export]\ntype=text\n", Defaults()},
+      {"keys of another case are other keys", "[export]\nType=text\nFILE=x.csv\n", Defaults()},
+      {"unknown keys are ignored", "[export]\nformat=xlsx\ncolumns=id\n", Defaults()},
+      {"a statement", "[export]\nquery=SELECT id FROM orders\n",
+       With(Format::kDbf, "client.dbf", "SELECT id FROM orders")},
+      {"a table of another name", "[export]\nfile=orders.dbf\n", With(Format::kDbf, "orders.dbf")},
+      {"a table without extension", "[export]\nfile=orders\n", With(Format::kDbf, "orders")},
+      {"text, every option", "[export]\nfile=out.csv\ndelimiter=,\nqualifier=\"\nheader=yes\n", text},
+      {"text by type alone", "[export]\ntype=text\n", textDefaults},
+      {"an empty delimiter", "[export]\nfile=out.txt\ndelimiter=\n", emptyDelimiter},
+      {"workbook, every option",
+       "[export]\nquery=SELECT id, name FROM orders WHERE id > 10\nfile=sheet.xlsx\nheader=no\ntotals=yes\n", book},
+      {"the section before mysql", "[export]\nfile=out.csv\ndelimiter=,\nqualifier=\"\nheader=yes\n" + mysql, text},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingErrorHandler errors;
+    EXPECT_EQ(Read(c.file), c.expected);
+    EXPECT_TRUE(errors.records().empty());
+  }
+}
+
+TEST(ExportSettings, TheTypeWinsOverTheExtensionWhichWinsOverTheDefault) {
+  struct Case {
+    std::string section;
+    Format format;
+  };
+  const Case cases[] = {
+      {"file=a.dbf", Format::kDbf},
+      {"file=a.txt", Format::kText},
+      {"file=a.csv", Format::kText},
+      {"file=A.CSV", Format::kText},
+      {"file=dir.v2/a.xlsx", Format::kWorkbook},
+      {"file=a.XLSX", Format::kWorkbook},
+      {"file=a", Format::kDbf},
+      {"file=a.json", Format::kDbf},
+      {"file=a.xls", Format::kDbf},
+      {"file=a.csv.bak", Format::kDbf},
+      {"file=a.csv\ntype=dbf", Format::kDbf},
+      {"file=a.dbf\ntype=text", Format::kText},
+      {"file=a.txt\ntype=xlsx", Format::kWorkbook},
+      {"file=a\ntype=TEXT", Format::kText},
+      {"file=a\ntype=Xlsx", Format::kWorkbook},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section);
+    const std::optional<ExportSettings> settings = Read("[export]\n" + c.section + "\n");
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->format, c.format);
+  }
+}
+
+TEST(ExportSettings, SwitchesTakeTheUsualWordsForYesAndNo) {
+  struct Case {
+    std::string word;
+    bool meant;
+  };
+  const Case cases[] = {
+      {"yes", true},  {"Y", true},  {"true", true},    {"TRUE", true}, {"t", true},   {".T.", true},
+      {"on", true},   {"1", true},  {"no", false},     {"N", false},   {"false", false},
+      {"False", false}, {"f", false}, {".f.", false}, {"OFF", false}, {"0", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    const std::optional<ExportSettings> s = Read("[export]\nfile=a.xlsx\nheader=" + c.word + "\ntotals=" + c.word);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->header, c.meant);
+    EXPECT_EQ(s->totals, c.meant);
+  }
+}
+
+TEST(ExportSettings, KeysOfAnotherFormatAreNeitherReadNorChecked) {
+  const std::optional<ExportSettings> table =
+      Read("[export]\ndelimiter=,\nqualifier=\"\nheader=maybe\ntotals=maybe\n");
+  EXPECT_EQ(table, Defaults());
+  const std::optional<ExportSettings> text = Read("[export]\nfile=a.txt\ntotals=maybe\n");
+  EXPECT_EQ(text, With(Format::kText, "a.txt"));
+  ExportSettings book = With(Format::kWorkbook, "a.xlsx");
+  book.header = true;
+  EXPECT_EQ(Read("[export]\nfile=a.xlsx\nheader=on\ndelimiter=,\n"), book);
+}
+
+TEST(ExportSettings, DelimiterAndQualifierTakeEscapesForWhatALineCannotHold) {
+  struct Case {
+    std::string written;
+    std::string meant;
+  };
+  const Case cases[] = {
+      {",", ","},
+      {";", ";"},
+      {"|", "|"},
+      {"\\t", "\t"},
+      {"\\x20", " "},
+      {"\\x23", "#"},
+      {"\\x3d\\x3D", "=="},
+      {"\\\\", "\\"},
+      {"\\\\t", "\\t"},
+      {"a\\tb", "a\tb"},
+      {"\\", "\\"},
+      {"\\n", "\\n"},
+      {"\\x2", "\\x2"},
+      {"\\xg0", "\\xg0"},
+      {"', '", "', '"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    EXPECT_EQ(UnescapeSetting(c.written), c.meant);
+    const std::optional<ExportSettings> s = Read("[export]\nfile=a.txt\ndelimiter=" + c.written + "\nqualifier=" +
+                                                 c.written + "\n");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->delimiter, c.meant);
+    EXPECT_EQ(s->qualifier, c.meant);
+  }
+}
+
+TEST(ExportSettings, AnUnknownTypeOrSwitchIsReportedAndGivesNothing) {
+  const auto record = [](ExportError error, const std::string& description, const std::string& operation) {
+    ErrorRecord r;
+    r.subsystem = "EXPORT";
+    r.subCode = error;
+    r.severity = kSeverityError;
+    r.description = description;
+    r.operation = operation;
+    return r;
+  };
+  const ErrorRecord xls = record(kExportUnknownType, "Unknown export type (dbf, text or xlsx)", "type=xls");
+  struct Case {
+    std::string section;
+    ErrorRecord expected;
+  };
+  const Case cases[] = {
+      {"type=xls", xls},
+      {"file=a.xlsx\ntype=xls", xls},
+      {"type=csv", record(kExportUnknownType, "Unknown export type (dbf, text or xlsx)", "type=csv")},
+      {"type=3", record(kExportUnknownType, "Unknown export type (dbf, text or xlsx)", "type=3")},
+      {"type=dbf text", record(kExportUnknownType, "Unknown export type (dbf, text or xlsx)", "type=dbf text")},
+      {"file=a.txt\nheader=maybe", record(kExportNotASwitch, "Neither yes nor no", "header=maybe")},
+      {"file=a.xlsx\nheader=yes\ntotals=2", record(kExportNotASwitch, "Neither yes nor no", "totals=2")},
+      {"type=xlsx\nheader=oui", record(kExportNotASwitch, "Neither yes nor no", "header=oui")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section);
+    RecordingErrorHandler errors;
+    EXPECT_EQ(Read("[export]\n" + c.section + "\n"), std::nullopt);
+    EXPECT_EQ(errors.records(), std::vector<ErrorRecord>{c.expected});
+  }
+  EXPECT_EQ(ErrorMessageText(xls), "Error EXPORT/1001  Unknown export type (dbf, text or xlsx): type=xls");
+}
+
+}  // namespace
+}  // namespace quellar::app
