@@ -18,7 +18,7 @@ say() { echo "demo.sh: $*" >&2; }
 # 1. Install and build.
 bash scripts/install-deps.sh
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug \
-  -DQUELLAR_SANITIZE=ON -DQUELLAR_TESTS=ON -DQUELLAR_BENCH=OFF
+  -DQUELLAR_SANITIZE=ON -DQUELLAR_WERROR=ON -DQUELLAR_TESTS=ON -DQUELLAR_BENCH=OFF
 cmake --build "$build" -j"$jobs" --target quellar-export
 
 # 2. A work folder and a server of its own, stopped however the demo ends.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the test configuration, starts a throwaway MariaDB server and runs
+# Builds the test configuration (sanitizers on, warnings as errors), starts a throwaway MariaDB server and runs
 # the gtest suites through ctest. Arguments go to ctest:
 #   scripts/test.sh -L core        # one label
 #   scripts/test.sh -R Value       # tests whose names match
@@ -14,7 +14,7 @@ jobs=${QUELLAR_JOBS:-$(nproc)}
 
 bash scripts/install-deps.sh
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug \
-  -DQUELLAR_SANITIZE=ON -DQUELLAR_TESTS=ON -DQUELLAR_BENCH=OFF
+  -DQUELLAR_SANITIZE=ON -DQUELLAR_WERROR=ON -DQUELLAR_TESTS=ON -DQUELLAR_BENCH=OFF
 cmake --build "$build" -j"$jobs"
 
 # One server per build directory, so that separate builds can test at once.
