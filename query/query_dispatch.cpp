@@ -1,11 +1,20 @@
 // The members and methods of TQuellarQry reachable by name.
 #include "query/detail/query_dispatch.h"
 
+#include <vector>
+
 #include "query/query.h"
 #include "server/server.h"
 
 namespace quellar {
 namespace {
+
+// Made on first use: the groups arrive from other libraries' static
+// initializers, whose order against this file's is not fixed.
+std::vector<void (*)(DispatchBuilder<TQuellarQry>&)>& OuterGroups() {
+  static std::vector<void (*)(DispatchBuilder<TQuellarQry>&)> groups;
+  return groups;
+}
 
 Dispatch BuildQueryDispatch() {
   Dispatch d;
@@ -85,11 +94,13 @@ Dispatch BuildQueryDispatch() {
   AddEditingMethods(b);
   AddRowMethods(b);
   AddSearchMethods(b);
-  AddExportMethods(b);
+  for (auto* group : OuterGroups()) group(b);
   return d;
 }
 
 }  // namespace
+
+void AddQueryMethodGroup(void (*group)(DispatchBuilder<TQuellarQry>&)) { OuterGroups().push_back(group); }
 
 const Dispatch& TQuellarQry::dispatchTable() const {
   static const Dispatch table = BuildQueryDispatch();
