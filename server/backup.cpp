@@ -1,12 +1,14 @@
 // Backup: the tables of the current database as a dump of marker lines,
 // comments and one-line SQL statements, assembled in memory and written in
-// one piece.
+// one piece, read under the session settings that the dump states.
 #include "client/client.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "query/query.h"
 #include "server/detail/backup_file.h"
+#include "server/detail/backup_lines.h"
 #include "server/detail/backup_pages.h"
+#include "server/detail/backup_session.h"
 #include "server/detail/backup_snapshot.h"
 #include "server/detail/backup_values.h"
 #include "server/server.h"
@@ -25,16 +27,45 @@ void Notify(const Value& callback, Args args) {
   if (callback.isCallback()) callback.call(std::move(args));
 }
 
+// SHOW CREATE TABLE's text without its layout: the line feeds outside
+// quoted names and texts. One before a blank or a closing parenthesis goes
+// (the layout's indents and its last line); one before anything else, which
+// only an expression the user wrote holds, becomes a blank so that the words
+// on either side stay apart. Line breaks inside names stay, for OneLine.
+std::string WithoutLayout(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  char quote = 0;  // the quote of the name or text being read, 0 outside
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (quote != 0) {
+      if (c == '\\' && quote != '`' && i + 1 < text.size()) {
+        out += c;
+        c = text[++i];
+      } else if (c == quote) {
+        quote = 0;  // a doubled quote leaves and enters again
+      }
+    } else if (c == '`' || c == '\'' || c == '"') {
+      quote = c;
+    } else if (c == '\n') {
+      char next = i + 1 < text.size() ? text[i + 1] : ' ';
+      if (next != ' ' && next != ')') out += ' ';
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
 // The table's creation statement on one line, with the backquotes that keep
-// names like order or key usable (SHOW CREATE TABLE escapes the line ends
-// inside its literals, so the ones removed are only its layout). The cell is
-// read raw: the field reading would pad it.
+// names like order or key usable. The cell is read raw: the field reading
+// would pad it.
 std::string CreationLine(TQuellarSrv& srv, const std::string& table) {
   auto query = srv.Query("SHOW CREATE TABLE " + QuotedName(table));
   RawRow row = RawRowAt(query->hResult, 0);
-  std::string line = row ? Replace(row[1].bytes(), "\n", "") : "";
+  std::string line = row ? WithoutLayout(row[1].bytes()) : "";
   query->End();
-  return AllTrim(line);
+  return OneLine(AllTrim(line));
 }
 
 // The quoted column names joined by ",", learned from one row of the table.
@@ -81,10 +112,14 @@ bool TQuellarSrv::Backup(const Value& tables, const Value& fileName, const Value
   }
 
   Notify(bOnBackUp, {Value(1)});
-  std::string dump = (header.isNil() ? kDefaultHeader : header.text()) + kEol;
-  for (const Value& name : names) dump += "** Table: " + name.text() + kEol;
+  // Everything is read and written under the settings the dump states.
+  const std::string callerSession = SessionNow(*this);
+  SqlQuery(std::string(kDumpSession));
+  std::string dump = (header.isNil() ? kDefaultHeader : header.text()) + kEol + std::string(kDumpSession) + kEol;
+  for (const Value& name : names) dump += "** Table: " + MarkerName(name.text()) + kEol;
   dump += std::string(kEol) + kEol;
-  if (withStructure) dump += "** Create database **\r\nCREATE DATABASE IF NOT EXISTS " + cDBName + kEol + kEol;
+  if (withStructure)
+    dump += "** Create database **\r\n" + OneLine("CREATE DATABASE IF NOT EXISTS " + QuotedName(cDBName)) + kEol + kEol;
 
   const Value count(static_cast<long long>(names.size()));
   for (size_t index = 0; index < names.size(); ++index) {
@@ -96,22 +131,25 @@ bool TQuellarSrv::Backup(const Value& tables, const Value& fileName, const Value
     TableHold hold = HoldTable(*this, table);
     Value counted = GetRowsFromTable(Value(quoted));
     const int64_t rows = counted.isNumber() ? counted.asInt() : 0;
-    dump += "** BEGIN " + table + kEol;
-    if (withStructure) dump += "DROP TABLE IF EXISTS " + quoted + kEol + CreationLine(*this, table) + kEol;
+    const std::string marked = MarkerName(table);
+    dump += "** BEGIN " + marked + kEol;
+    if (withStructure) dump += OneLine("DROP TABLE IF EXISTS " + quoted) + kEol + CreationLine(*this, table) + kEol;
+    std::string insert;
     if (rows > 0) {
-      dump += std::string(kEol) + kEol + "--" + kEol + "-- Dumping data for table " + table + kEol + "--" + kEol +
-              kEol + kEol + "LOCK TABLES " + quoted + " WRITE;" + kEol;
-      dump += "INSERT INTO " + quoted + " (" + ColumnList(*this, quoted) + ") VALUES ";
+      dump += std::string(kEol) + kEol + "--" + kEol + "-- Dumping data for table " + marked + kEol + "--" + kEol +
+              kEol + kEol + OneLine("LOCK TABLES " + quoted + " WRITE") + ";" + kEol;
+      insert = "INSERT INTO " + quoted + " (" + ColumnList(*this, quoted) + ") VALUES ";
     }
-    AppendPages(*this, quoted, rows, page, stopFlag, dump);
+    AppendPages(*this, quoted, rows, page, stopFlag, insert);
     ReleaseTable(*this, hold);
     if (rows > 0) {
-      dump.pop_back();
-      dump += kEol;
+      insert.pop_back();
+      dump += OneLine(insert) + kEol;
     }
-    dump += std::string(kEol) + "UNLOCK TABLES" + kEol + kEol + "** END " + table + kEol + kEol + kEol;
+    dump += std::string(kEol) + "UNLOCK TABLES" + kEol + kEol + "** END " + marked + kEol + kEol + kEol;
   }
 
+  PutSessionBack(*this, callerSession);
   if (Stopped(stopFlag)) {
     Notify(bOnBackUp, {Value(0)});
     return true;

@@ -26,7 +26,7 @@ void AppendPages(TQuellarSrv& srv, const std::string& table, int64_t rows, int64
       dump += '(';
       for (size_t c = 0; c < row.size(); ++c) {
         if (c > 0) dump += ',';
-        AppendCell(dump, c < forms.size() ? forms[c] : CellForm::kQuoted, row[c], srv.hMysql);
+        AppendCell(dump, c < forms.size() ? forms[c] : CellForm::kQuoted, row[c]);
       }
       dump += "),";
     }

@@ -6,7 +6,8 @@
 #include <charconv>
 #include <cstdint>
 
-#include "client/client.h"
+#include "client/structure.h"
+
 
 namespace quellar::backup_detail {
 namespace {
@@ -14,14 +15,41 @@ namespace {
 // The MySQL type code of BIT columns, whose cells are big-endian bytes.
 constexpr int64_t kBitTypeCode = 16;
 
-// The bytes that escaping changes, on any connection: the escape call puts
-// a backslash before them (or, under NO_BACKSLASH_ESCAPES, doubles the
-// quote) and copies every other byte, so a text without them is its own
-// escape and skips the call.
-bool NeedsEscape(std::string_view bytes) {
-  for (char c : bytes)
-    if (c == '\'' || c == '\\' || c == '"' || c == '\0' || c == '\n' || c == '\r' || c == '\x1a') return true;
-  return false;
+// The escape of a byte inside a quoted text, 0 for a byte written as it
+// is. The dump's session reads backslash escapes (its settings line sets no
+// NO_BACKSLASH_ESCAPES) and its character set is utf8mb4, in which no byte
+// of a multi-byte character is one of these: escaping byte by byte is exact,
+// and no line break is ever written raw, whatever the caller's SQL mode.
+char EscapeOf(char c) {
+  switch (c) {
+    case '\'':
+    case '\\':
+    case '"':
+      return c;
+    case '\0':
+      return '0';
+    case '\n':
+      return 'n';
+    case '\r':
+      return 'r';
+    case '\x1a':
+      return 'Z';
+    default:
+      return 0;
+  }
+}
+
+void AppendEscaped(std::string& out, std::string_view bytes) {
+  size_t from = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    char escape = EscapeOf(bytes[i]);
+    if (escape == 0) continue;
+    out.append(bytes.substr(from, i - from));
+    out += '\\';
+    out += escape;
+    from = i + 1;
+  }
+  out.append(bytes.substr(from));
 }
 
 void AppendBits(std::string& out, std::string_view bytes) {
@@ -54,7 +82,7 @@ std::vector<CellForm> CellForms(const Value& structure) {
   return forms;
 }
 
-void AppendCell(std::string& out, CellForm form, const RawCell& cell, const Value& connection) {
+void AppendCell(std::string& out, CellForm form, const RawCell& cell) {
   if (cell.isNull()) {
     out += "NULL";
     return;
@@ -75,11 +103,7 @@ void AppendCell(std::string& out, CellForm form, const RawCell& cell, const Valu
       break;
     case CellForm::kQuoted:
       out += '\'';
-      if (NeedsEscape(bytes)) {
-        out += MYSQLESCAPE(Value(bytes), connection).text();
-      } else {
-        out += bytes;
-      }
+      AppendEscaped(out, bytes);
       out += '\'';
       break;
   }

@@ -1,5 +1,6 @@
 // Restore: replays a dump written by Backup, line by line, running the lines
 // that hold the statements a dump writes and skipping markers and comments.
+// A dump's settings line sets the session it was written for until the end.
 #include <algorithm>
 #include <optional>
 #include <string_view>
@@ -10,6 +11,8 @@
 #include "query/query.h"
 #include "server/detail/backup_file.h"
 #include "server/detail/backup_insert_chunks.h"
+#include "server/detail/backup_lines.h"
+#include "server/detail/backup_session.h"
 #include "server/read_file.h"
 #include "server/server.h"
 
@@ -23,6 +26,19 @@ namespace {
 // given (1024) still takes; no shorter one needs the limit asked.
 constexpr size_t kAlwaysTaken = 1022;
 constexpr std::string_view kBegin = "** BEGIN ";
+constexpr std::string_view kCreateDatabase = "CREATE DATABASE IF NOT EXISTS ";
+
+// The database a creation line names: its backquoted name read back whole,
+// or, in a dump written before names were quoted, the rest of the line.
+std::string DatabaseName(std::string_view text) {
+  if (text.size() < 2 || text.front() != '`' || text.back() != '`') return std::string(text);
+  std::string name;
+  for (size_t i = 1; i + 1 < text.size(); ++i) {
+    name += text[i];
+    if (text[i] == '`') ++i;  // a doubled backquote stands for one
+  }
+  return name;
+}
 
 // Views of the text's lines, cut at every CR LF pair; a final CR LF gives a
 // last, empty line, and so does an empty text.
@@ -85,17 +101,25 @@ bool TQuellarSrv::Restore(const Value& fileName, Value* stop) {
   const Value lineCount(static_cast<long long>(lines.size()));
   std::string table;
   std::optional<std::optional<size_t>> limit;  // asked when a statement first could exceed it
+  std::string callerSession;                   // set back at the end when the dump changed it
   for (size_t index = 0; index < lines.size() && !stopped(); ++index) {
     if (bOnRestore.isCallback())
       bOnRestore.call({Value(3), Value(table), lineCount, Value(static_cast<long long>(index + 1))});
     std::string_view line = lines[index];
-    if (Begins(line, "CREATE DATABASE IF NOT EXISTS")) {
+    if (IsSessionLine(line)) {
+      if (callerSession.empty()) callerSession = SessionNow(*this);
       SqlQuery(std::string(line));
-      SelectDB(Value(line.substr(line.rfind(' ') + 1)));
       continue;
     }
-    if (Begins(line, "** BEGIN")) table = std::string(line.substr(std::min(line.size(), kBegin.size())));
+    if (Begins(line, "** BEGIN")) table = NameFromMarker(line.substr(std::min(line.size(), kBegin.size())));
     if (!line.empty() && line.back() == ';') line.remove_suffix(1);
+    std::optional<std::string> unwrapped = Unwrapped(line);
+    if (unwrapped) line = *unwrapped;
+    if (Begins(line, kCreateDatabase)) {
+      SqlQuery(std::string(line));
+      SelectDB(Value(DatabaseName(line.substr(kCreateDatabase.size()))));
+      continue;
+    }
     if (!RunsAsStatement(line)) continue;
     if (line.size() > kAlwaysTaken && Begins(line, "INSERT INTO")) {
       if (!limit) limit = StatementLimit(*this);
@@ -107,6 +131,7 @@ bool TQuellarSrv::Restore(const Value& fileName, Value* stop) {
     SqlQuery(std::string(line));
   }
 
+  PutSessionBack(*this, callerSession);
   if (bOnRestore.isCallback()) bOnRestore.call({Value(stopped() ? 0 : 4)});
   return !stopped();
 }

@@ -161,6 +161,12 @@ class TQuellarSrv : public Object {
   /// under a read lock (the others), either of which first ends a transaction
   /// open on the connection. The file is written beside the target and renamed
   /// over it; when that fails, 9031 names the file and the target is as it was.
+  /// The tables are read under the session settings that the dump's settings
+  /// line (after the header) states: no SQL mode but NO_AUTO_VALUE_ON_ZERO,
+  /// utf8mb4, time zone +00:00; the caller's session is set back at the end.
+  /// No line holds a raw line break: texts are escaped with backslashes, names
+  /// in marker lines with \\, \r and \n, and a statement whose names hold a
+  /// line break is written as EXECUTE IMMEDIATE X'<its bytes in hexadecimal>'.
   ///
   /// `pageSize` (default 500, at least 1) is the number of rows each page
   /// statement "SELECT * FROM t LIMIT offset, pageSize" reads. The server
@@ -174,7 +180,10 @@ class TQuellarSrv : public Object {
   /// Replays a dump written by Backup line by line: true when every line was
   /// handled, false for a missing file (9020) or when the caller stopped it. An
   /// insert line longer than the server takes in one packet is sent as several
-  /// statements, cut between its row groups.
+  /// statements, cut between its row groups. A dump's settings line sets the
+  /// session for the statements after it, and the caller's session is set
+  /// back at the end; a dump without one (written before it existed) runs in
+  /// the caller's session.
   bool Restore(const Value& fileName, Value* stop = nullptr);
 
   // Row writes and statement builders (server/row_writes.cpp).

@@ -14,14 +14,14 @@ namespace quellar::backup_detail {
 /// How a column's cells are written, chosen once per result from its field
 /// descriptors: numbers (and one-byte integers) as the server's digits, BIT
 /// columns as their integer value, dates as their eight digits between
-/// quotes, everything else quoted and escaped for the connection.
+/// quotes, everything else quoted, escaped with backslashes.
 enum class CellForm { kNumber, kBits, kDate, kQuoted };
 
 /// The forms of a result's columns, in order, from its field descriptor records.
 std::vector<CellForm> CellForms(const Value& structure);
 
 /// Appends the literal of a cell: NULL for a SQL NULL, whatever the form.
-void AppendCell(std::string& out, CellForm form, const RawCell& cell, const Value& connection);
+void AppendCell(std::string& out, CellForm form, const RawCell& cell);
 
 /// A name as one quoted identifier: backquotes around it, inner ones doubled.
 std::string QuotedName(std::string_view name);

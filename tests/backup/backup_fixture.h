@@ -13,10 +13,18 @@
 #include <vector>
 
 #include "query/query.h"
+#include "tests/backup/hostile_tables.h"
 #include "tests/schema/schema_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace quellar::test {
+
+/// The settings line a dump holds after its header: the session it was
+/// written under, which Restore sets for its own statements.
+inline const std::string kSessionLine =
+    "SET SESSION sql_mode = 'NO_AUTO_VALUE_ON_ZERO', character_set_client = 'utf8mb4', "
+    "character_set_connection = 'utf8mb4', character_set_results = 'utf8mb4', time_zone = '+00:00', "
+    "foreign_key_checks = 0\r\n";
 
 class BackupFixture : public SchemaFixture {
  protected:
@@ -70,7 +78,7 @@ class BackupFixture : public SchemaFixture {
     std::string cells;
     for (const std::string& column :
          Column("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = '" + Database() +
-                "' AND TABLE_NAME = " + Literal(table) + " ORDER BY ORDINAL_POSITION"))
+                "' AND TABLE_NAME = " + Utf8Literal(table) + " ORDER BY ORDINAL_POSITION"))
       cells += std::string(cells.empty() ? "" : ", ") + "IFNULL(HEX(CAST(" + Quoted(column) + " AS BINARY)), 'NULL')";
     return Column("SELECT CONCAT_WS('|', " + cells + ") FROM " + Quoted(table) + " ORDER BY 1");
   }

@@ -32,7 +32,7 @@ const std::string kClientesSection =
 TEST_F(DumpLayoutTest, TableSectionWithoutStructure) {
   MakeClientes();
   EXPECT_FALSE(srv_->Backup(List({Value("Clientes")}), Value(DumpPath()), kNil, kNil, kNil, Value(""), Value("END")));
-  EXPECT_EQ(FileText(DumpPath()), "\r\n** Table: Clientes\r\n\r\n\r\n" + kClientesSection + "END");
+  EXPECT_EQ(FileText(DumpPath()), "\r\n" + kSessionLine + "** Table: Clientes\r\n\r\n\r\n" + kClientesSection + "END");
   EXPECT_TRUE(errors_.records().empty());
 }
 
@@ -41,10 +41,11 @@ TEST_F(DumpLayoutTest, StructureAddsTheDatabaseAndTheTableDefinition) {
   Exec("CREATE TABLE `order` (`key` INT, `desc` VARCHAR(5))");
   EXPECT_FALSE(srv_->Backup(List({Value("clientes"), Value("order")}), Value(DumpPath()), Value(true), kNil, kNil,
                             Value(""), Value("END")));
-  const std::string expected = "\r\n** Table: clientes\r\n** Table: order\r\n\r\n\r\n"
-                               "** Create database **\r\nCREATE DATABASE IF NOT EXISTS " +
+  const std::string expected = "\r\n" + kSessionLine +
+                               "** Table: clientes\r\n** Table: order\r\n\r\n\r\n"
+                               "** Create database **\r\nCREATE DATABASE IF NOT EXISTS `" +
                                Database() +
-                               "\r\n\r\n"
+                               "`\r\n\r\n"
                                "** BEGIN clientes\r\nDROP TABLE IF EXISTS `clientes`\r\n" +
                                CreationLine("clientes") + "\r\n" + kClientesSection.substr(19) +
                                "** BEGIN order\r\nDROP TABLE IF EXISTS `order`\r\n" + CreationLine("order") +
@@ -55,7 +56,7 @@ TEST_F(DumpLayoutTest, StructureAddsTheDatabaseAndTheTableDefinition) {
 
 TEST_F(DumpLayoutTest, HeaderAndFooter) {
   MakeClientes();
-  const std::string body = "** Table: clientes\r\n\r\n\r\n" + kClientesSection;
+  const std::string body = kSessionLine + "** Table: clientes\r\n\r\n\r\n" + kClientesSection;
   const std::string defaultHeader = "-- CLASS TQuellar, for [x]Ondarax\r\n" + std::string(33, '-') + "\r\n\r\n";
   const std::string defaultFooter = "-- Dump completed on " + Date::Today().display() + " ";
   struct Case {
@@ -88,7 +89,7 @@ TEST_F(DumpLayoutTest, EmptyTableHasNoDataPart) {
   Exec("CREATE TABLE nada (id INT)");
   ASSERT_FALSE(srv_->Backup(List({Value("nada")}), Value(DumpPath()), kNil, kNil, kNil, Value(""), Value("END")));
   EXPECT_EQ(FileText(DumpPath()),
-            "\r\n** Table: nada\r\n\r\n\r\n** BEGIN nada\r\n\r\nUNLOCK TABLES\r\n\r\n** END nada\r\n\r\n\r\nEND");
+            "\r\n" + kSessionLine + "** Table: nada\r\n\r\n\r\n** BEGIN nada\r\n\r\nUNLOCK TABLES\r\n\r\n** END nada\r\n\r\n\r\nEND");
 }
 
 TEST_F(DumpLayoutTest, PagesRunAtEveryOffsetUpToTheCount) {

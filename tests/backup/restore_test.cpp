@@ -19,9 +19,21 @@ TEST_F(RestoreTest, RunsTheStatementLinesOnceEachInOrder) {
   Exec("DROP TABLE clientes");
   ASSERT_TRUE(srv_->SelectDB(Value("information_schema")));
 
+  ASSERT_TRUE(srv_->SqlQuery("SET SESSION sql_mode = 'ANSI_QUOTES', time_zone = '+02:00'"));
+
   sent_.clear();
   EXPECT_TRUE(srv_->Restore(Value(DumpPath())));
-  EXPECT_EQ(sent_, (std::vector<std::string>{"CREATE DATABASE IF NOT EXISTS " + Database(),
+  // The caller's session is read before the dump's settings line runs and
+  // set back after the last line.
+  ASSERT_EQ(sent_.size(), 9u);
+  EXPECT_EQ(sent_.back().rfind("SET SESSION sql_mode = 'ANSI_QUOTES', character_set_client = ", 0), 0u) << sent_.back();
+  EXPECT_NE(sent_.back().find(", time_zone = '+02:00', foreign_key_checks = 1"), std::string::npos) << sent_.back();
+  sent_.pop_back();
+  EXPECT_EQ(sent_, (std::vector<std::string>{"SELECT @@SESSION.sql_mode, @@SESSION.character_set_client, "
+                                             "@@SESSION.collation_connection, @@SESSION.character_set_results, "
+                                             "@@SESSION.time_zone, @@SESSION.foreign_key_checks",
+                                             kSessionLine.substr(0, kSessionLine.size() - 2),
+                                             "CREATE DATABASE IF NOT EXISTS `" + Database() + "`",
                                              "DROP TABLE IF EXISTS `clientes`", creation,
                                              "LOCK TABLES `clientes` WRITE",
                                              "INSERT INTO `clientes` (`id`,`name`) VALUES (1,'Ann'),(2,'Bob')",
@@ -104,6 +116,25 @@ TEST_F(RestoreTest, DataThatReadsLikeAStatementStaysData) {
   EXPECT_EQ(Column("SELECT note FROM notes ORDER BY id"),
             (std::vector<std::string>{"CREATE DATABASE IF NOT EXISTS elsewhere", "** BEGIN other DROP TABLE"}));
   EXPECT_TRUE(errors_.records().empty());
+}
+
+TEST_F(RestoreTest, DatabaseNamesAreReadBackWhole) {
+  // Blanks, quotes, a backquote and a letter beyond ASCII; the last word
+  // alone ("7") would be another database.
+  const std::string name = OwnName("ed") + " it's `q` ñ 7";
+  Exec("CREATE DATABASE " + Quoted(name));
+  Exec("CREATE TABLE " + Quoted(name) + ".t (id INT)");
+  Exec("INSERT INTO " + Quoted(name) + ".t VALUES (1), (2)");
+  ASSERT_TRUE(srv_->SelectDB(Value(name)));
+  ASSERT_FALSE(srv_->Backup(List({Value("t")}), Value(DumpPath()), Value(true)));
+  Exec("DROP DATABASE " + Quoted(name));
+  ASSERT_TRUE(srv_->SelectDB(Value(Database())));
+
+  EXPECT_TRUE(srv_->Restore(Value(DumpPath())));
+  EXPECT_EQ(srv_->cDBName, name);
+  EXPECT_EQ(Column("SELECT id FROM " + Quoted(name) + ".t ORDER BY id"), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(errors_.records(), std::vector<ErrorRecord>{});
+  Exec("DROP DATABASE " + Quoted(name));
 }
 
 TEST_F(RestoreTest, DumpWrittenBeforeNamesWereQuoted) {
