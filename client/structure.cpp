@@ -16,11 +16,13 @@ std::string Bytes(const char* text, unsigned length) { return text != nullptr ? 
 
 }  // namespace
 
-char FieldTypeLetter(int typeCode, bool logical) {
+char FieldTypeLetter(int typeCode, uint64_t length, bool logical) {
   switch (typeCode) {
     case MYSQL_TYPE_TINY:
     case MYSQL_TYPE_BIT:
-      return logical ? 'L' : 'N';
+      // Only a column of length 1 (TINYINT(1), BOOLEAN, BIT(1)) can hold
+      // nothing but a truth value; a wider one holds numbers a logical would lose.
+      return logical && length == 1 ? 'L' : 'N';
     case MYSQL_TYPE_DECIMAL:
     case MYSQL_TYPE_SHORT:
     case MYSQL_TYPE_LONG:
@@ -69,7 +71,7 @@ Value MYSQLRESULTSTRUCTURE(const Value& res, const Value& keepTableCase, const V
         Value(f->max_length),
         Value(f->flags),
         Value(f->decimals),
-        Value(std::string(1, FieldTypeLetter(f->type, logical.logical()))),
+        Value(std::string(1, FieldTypeLetter(f->type, f->length, logical.logical()))),
     }));
   }
   return records;

@@ -1,6 +1,8 @@
 // The field descriptor records of a result, and the flag test that reads them.
 #pragma once
 
+#include <cstdint>
+
 #include "core/value.h"
 
 namespace quellar {
@@ -18,16 +20,17 @@ enum FieldElement : size_t {
   kFieldLetter = 9,     ///< one-letter type: "C", "M", "N", "D", "L", "T" or "U"
 };
 
-/// The one-letter type of a MySQL type code; TINY (1) and BIT (16) are "L"
-/// when `logical` is true, else "N".
-char FieldTypeLetter(int typeCode, bool logical);
+/// The one-letter type of a MySQL type code and the column's length; TINY
+/// (1) and BIT (16) are "L" when `logical` is true and the length is 1
+/// (TINYINT(1), BOOLEAN, BIT(1)), else "N".
+char FieldTypeLetter(int typeCode, uint64_t length, bool logical);
 
 /// One 9-element record per column of the result, in column order; an empty
 /// array for a result of no columns and for handle 0 or an invalid handle.
 /// Element 1 is always lower-cased (ASCII letters only); element 2 is lower-
 /// cased unless `keepTableCase` is true. `logical` (true only when it is the
-/// logical true) chooses the letter of TINY and BIT columns. Callers pass
-/// Q_SETCASESENSITIVE() and Q_LOGICALVALUE(). Every call reads the result's
+/// logical true) chooses the letter of TINY and BIT columns of length 1.
+/// Callers pass Q_SETCASESENSITIVE() and Q_LOGICALVALUE(). Every call reads the result's
 /// columns from the first, so a second call gives the same records.
 Value MYSQLRESULTSTRUCTURE(const Value& res, const Value& keepTableCase = {}, const Value& logical = {});
 

@@ -10,8 +10,24 @@
 namespace quellar::detail {
 namespace {
 
-// The most decimals a FLOAT or DOUBLE column gets in its N field.
+constexpr int64_t kTypeFloat = 4;
+constexpr int64_t kTypeDouble = 5;
+// The decimals a FLOAT or DOUBLE column without a declared size reports.
+constexpr int64_t kUnsizedDecimals = 31;
+// The most decimals a FLOAT or DOUBLE column without a declared size gets
+// in its N field, and for every other N descriptor whose decimals leave no
+// room for a digit and the point.
 constexpr int64_t kFloatDecimals = 6;
+// The N fields of FLOAT and DOUBLE columns without a declared size. The
+// values these types carry exactly reach 8 integer digits (2^24) and 16
+// (2^53); these widths hold them with the sign, the point and 6 decimals,
+// and larger values with fewer decimals (the table writes as many as fit):
+// a FLOAT up to 20 integer characters, a DOUBLE up to 24 (1e20 as
+// 100000000000000000000.00).
+constexpr int64_t kFloatWidth = 20;
+constexpr int64_t kDoubleWidth = 24;
+// The longest N field.
+constexpr int64_t kMaxNumericWidth = 255;
 
 DbfColumn ColumnOf(const Value& descriptor) {
   DbfColumn column;
@@ -25,13 +41,23 @@ DbfColumn ColumnOf(const Value& descriptor) {
 Value DbfEntry(const Value& descriptor) {
   const Value name = descriptor.at(1);
   Value letter = descriptor.at(9);
-  const Value length = descriptor.at(5);
+  Value length = descriptor.at(5);
   Value decimals = descriptor.at(8);
   if (letter.isText() && length.isNumber() && decimals.isNumber()) {
     const int64_t width = length.asInt();
-    if (letter.text() == "N" && decimals.asInt() >= width - 1) {
+    const Value typeCode = descriptor.at(4);
+    const bool binary = typeCode.isNumber() && (typeCode.asInt() == kTypeFloat || typeCode.asInt() == kTypeDouble);
+    if (letter.text() == "N" && binary && decimals.asInt() >= kUnsizedDecimals) {
+      length = Value(static_cast<long long>(typeCode.asInt() == kTypeFloat ? kFloatWidth : kDoubleWidth));
+      decimals = Value(static_cast<long long>(kFloatDecimals));
+    } else if (letter.text() == "N" && binary) {
+      // FLOAT(M,D) and DOUBLE(M,D) report M, without the room for the sign
+      // and the point that DECIMAL(M,D) reports as M + 2.
+      const int64_t room = decimals.asInt() > 0 ? 2 : 1;
+      length = Value(static_cast<long long>(std::min(width + room, kMaxNumericWidth)));
+    } else if (letter.text() == "N" && decimals.asInt() >= width - 1) {
       // N fields refuse every number when the decimals leave no room for a
-      // digit and the point; FLOAT and DOUBLE report 31 decimals.
+      // digit and the point.
       decimals = Value(static_cast<long long>(std::max<int64_t>(0, std::min(width - 2, kFloatDecimals))));
     } else if (letter.text() == "T") {
       // The query holds TIMESTAMP values as text, which T fields refuse.

@@ -9,8 +9,6 @@ namespace quellar::table {
 namespace {
 
 constexpr int kSignificantDigits = 16;
-// The most decimals Number::plainInto takes.
-constexpr int kMaxPlainDecimals = 255;
 
 void PutText(std::string_view text, char* dest, size_t length) {
   const size_t kept = std::min(text.size(), length);
@@ -26,6 +24,10 @@ class Scratch {
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
   char* data() { return data_; }
+  /// Makes room for `room` characters; what data() held is lost.
+  void reserve(size_t room) {
+    if (room > sizeof local_ && room > heap_.size()) data_ = Heap(room);
+  }
 
  private:
   char* Heap(size_t room) {
@@ -60,36 +62,52 @@ bool PutRight(std::string_view text, int width, char* dest) {
   return true;
 }
 
-// The N field's bytes at `dest`, or false when the number does not fit
-// (also whenever decimals are above 0 and not below width - 1).
-bool PutNumber(const Number& number, int width, int decimals, char* dest) {
-  // The point and at least one digit before it need room beside the decimals.
-  if (decimals > 0 && decimals >= width - 1) return false;
+// The text of `number` with `decimals` fraction digits, rounded half away
+// from zero, in `out`; empty for infinity and NaN.
+std::string_view RoundedText(const Number& number, int decimals, Scratch& out) {
   // Integers and decimals of up to 15 significant digits need no digit limit.
-  char plain[Number::PlainRoom(kMaxPlainDecimals)];
-  if (const size_t length = number.plainInto(decimals, plain)) {
-    return PutRight(std::string_view(plain, length), width, dest);
-  }
-  // The full-precision digits in fixed notation ("-12.345"); infinity and
-  // NaN fit no field.
+  if (const size_t length = number.plainInto(decimals, out.data())) return std::string_view(out.data(), length);
+  // The full-precision digits in fixed notation ("-12.345").
   char digits[512];  // room for the longest fixed form of a double
   std::string_view full = number.exactDigits();
-  if (full.empty()) {
-    if (!number.isInteger() && !std::isfinite(number.asDouble())) return false;
+  const bool exact = !full.empty();
+  if (!exact) {
+    if (!number.isInteger() && !std::isfinite(number.asDouble())) return {};
     char* const room = digits + sizeof digits;
     const char* end = number.isInteger()
                           ? std::to_chars(digits, room, number.asInt()).ptr
                           : std::to_chars(digits, room, number.asDouble(), std::chars_format::fixed).ptr;
     full = std::string_view(digits, static_cast<size_t>(end - digits));
   }
-  // Only a fraction has digits to limit.
-  const bool fractional = full.find('.') != std::string_view::npos;
-  const int significant = fractional ? FractionDigitsKept(full) : 0;
-  Scratch limited(fractional ? RoundDecimalRoom(full, significant) : 0);
+  // Only the fraction of a binary double has digits to limit: exact digits
+  // (DECIMAL, BIGINT, texts of digits) are the value itself.
+  const bool limit = !exact && full.find('.') != std::string_view::npos;
+  const int significant = limit ? FractionDigitsKept(full) : 0;
+  Scratch limited(limit ? RoundDecimalRoom(full, significant) : 0);
   const std::string_view text =
-      fractional ? std::string_view(limited.data(), RoundDecimalInto(full, significant, limited.data())) : full;
-  Scratch rounded(RoundDecimalRoom(text, decimals));
-  return PutRight(std::string_view(rounded.data(), RoundDecimalInto(text, decimals, rounded.data())), width, dest);
+      limit ? std::string_view(limited.data(), RoundDecimalInto(full, significant, limited.data())) : full;
+  out.reserve(RoundDecimalRoom(text, decimals));
+  return std::string_view(out.data(), RoundDecimalInto(text, decimals, out.data()));
+}
+
+// The N field's bytes at `dest`, or false when the number does not fit:
+// when its integer part alone is wider than the field, or whenever decimals
+// are above 0 and not below width - 1. A number whose decimals do not all fit
+// is written with as many as fit, rounded there.
+bool PutNumber(const Number& number, int width, int decimals, char* dest) {
+  // The point and at least one digit before it need room beside the decimals.
+  if (decimals > 0 && decimals >= width - 1) return false;
+  Scratch text(Number::PlainRoom(decimals));
+  for (int kept = decimals;;) {
+    const std::string_view rounded = RoundedText(number, kept, text);
+    if (rounded.empty()) return false;
+    if (PutRight(rounded, width, dest)) return true;
+    if (kept == 0) return false;
+    // Each decimal dropped frees a byte, the last one the point as well; a
+    // carry of the rounding may ask for one more step.
+    const int excess = static_cast<int>(rounded.size()) - std::max(width, 0);
+    kept = kept > excess ? kept - excess : 0;
+  }
 }
 
 }  // namespace

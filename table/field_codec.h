@@ -31,10 +31,13 @@ void BlankField(const FieldDescriptor& field, char* dest);
 /// null only for a table without memo fields.
 StoreStatus EncodeField(const FieldDescriptor& field, const Value& value, char* dest, MemoFile* memo);
 
-/// The text of a number in an N field of `width` and `decimals`, or none when
-/// it does not fit (also whenever decimals are above 0 and not below width - 1).
-/// Rounded half away from zero; fraction digits past the 16th significant
-/// digit are zeros, as a double holds no more (integer digits are kept whole).
+/// The text of a number in an N field of `width` and `decimals`, rounded half
+/// away from zero. A number whose decimals do not all fit gets as many as fit
+/// (none, and no point, when only its integer part fits); none when its
+/// integer part alone is wider than the field, and whenever decimals are
+/// above 0 and not below width - 1. Exact digits (DECIMAL, BIGINT, texts of
+/// digits) are written as they are; a binary double's fraction digits past
+/// its 16th significant digit are zeros, as it holds no more.
 std::optional<std::string> NumberFieldText(const Number& number, int width, int decimals);
 
 }  // namespace quellar::table

@@ -23,11 +23,16 @@ struct DbfColumn {
 };
 
 /// The structure entry of a field descriptor record: name = element 1, type
-/// letter = element 9, length = element 5, decimals = element 8, with two
-/// mends of types that would refuse every value:
-///  - an "N" descriptor whose decimals are not below its length minus 1
-///    (FLOAT and DOUBLE report 31 decimals) gets min(length - 2, 6) decimals,
-///    and 0 for lengths below 3;
+/// letter = element 9, length = element 5, decimals = element 8, except for
+/// the types whose values would not fit their field as reported:
+///  - an "N" descriptor of a FLOAT or DOUBLE column (type code 4 or 5)
+///    without a declared size (31 decimals) becomes N(20,6) for FLOAT and
+///    N(24,6) for DOUBLE;
+///  - one with a declared size, FLOAT(M,D) or DOUBLE(M,D), reported as M,
+///    gets the room for the sign and the point: M + 2 (M + 1 when D is 0), at
+///    most 255;
+///  - any other "N" descriptor whose decimals are not below its length minus
+///    1 gets min(length - 2, 6) decimals, and 0 for lengths below 3;
 ///  - a "T" descriptor (TIMESTAMP, whose values the query holds as text)
 ///    becomes a "C" field of the descriptor's length, as DATETIME already is.
 /// Every other descriptor keeps its four elements as they are ("U" included,

@@ -270,14 +270,14 @@ TEST_F(Program, TableThatCannotBeCreatedIsReportedWithTheSystemsCode) {
   EXPECT_TRUE(piped.errors.starts_with("\n" + message + " (DOS Error 21)\nCalled from ")) << piped.errors;
 }
 
-// A run that fails in the middle of the export: row 7 holds a number too
-// wide for its field.
+// A run that fails in the middle of the export: row 7 holds a number whose
+// integer part is too wide for its field.
 class MidExportFailure : public Program {
  protected:
   void SetUp() override {
     Program::SetUp();
-    Sql("CREATE TABLE clientes (id INT PRIMARY KEY, amount DOUBLE(6,2));"
-        "INSERT INTO clientes SELECT seq, IF(seq = 7, 9999.99, seq + 0.25) FROM seq_1_to_10");
+    Sql("CREATE TABLE clientes (id INT PRIMARY KEY, amount DOUBLE);"
+        "INSERT INTO clientes SELECT seq, IF(seq = 7, 1e300, seq + 0.25) FROM seq_1_to_10");
     WriteSettings(SettingsText(Settings()));
   }
 
@@ -290,6 +290,16 @@ class MidExportFailure : public Program {
     EXPECT_EQ(table.size(), header.headerLength + size_t{records} * header.recordLength + 1);
     EXPECT_EQ(table.back(), '\x1a');
   }
+
+  // The first `rows` records as DbfRecords reads them: each amount in its
+  // N(24,6) field, row 7's asterisks.
+  static std::string Amounts(int rows) {
+    std::string lines;
+    for (int id = 1; id <= rows; ++id) {
+      lines += std::to_string(id) + "," + (id == 7 ? std::string(24, '*') : std::to_string(id) + ".250000") + "\n";
+    }
+    return lines;
+  }
 };
 
 TEST_F(MidExportFailure, QuitClosesTheTableWithTheRecordsWrittenSoFar) {
@@ -297,7 +307,7 @@ TEST_F(MidExportFailure, QuitClosesTheTableWithTheRecordsWrittenSoFar) {
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(run.errors.starts_with("\nError DBFNTX/1021  Data width error")) << run.errors;
   ExpectConsistentTable(7);
-  EXPECT_EQ(DbfRecords("ID,AMOUNT"), "1,1.25\n2,2.25\n3,3.25\n4,4.25\n5,5.25\n6,6.25\n7,******\n");
+  EXPECT_EQ(DbfRecords("ID,AMOUNT"), Amounts(7));
 }
 
 TEST_F(MidExportFailure, DefaultGoesOnWithTheNextRow) {
@@ -310,7 +320,7 @@ TEST_F(MidExportFailure, DefaultGoesOnWithTheNextRow) {
   EXPECT_EQ(screen.Row(2), "        100.00%");  // the box took nothing with it
   EXPECT_EQ(screen.Row(4), "Finished...");
   ExpectConsistentTable(10);
-  EXPECT_EQ(DbfRecords("ID,AMOUNT"), "1,1.25\n2,2.25\n3,3.25\n4,4.25\n5,5.25\n6,6.25\n7,******\n8,8.25\n9,9.25\n10,10.25\n");
+  EXPECT_EQ(DbfRecords("ID,AMOUNT"), Amounts(10));
 }
 
 }  // namespace

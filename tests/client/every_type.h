@@ -17,7 +17,7 @@ struct TypedColumn {
 };
 
 inline constexpr TypedColumn kEveryType[] = {
-    {"c_tiny TINYINT", 1, "L", "N"},
+    {"c_tiny TINYINT(1)", 1, "L", "N"},
     {"c_bit BIT(1)", 16, "L", "N"},
     {"c_small SMALLINT", 2, "N", "N"},
     {"c_int INT", 3, "N", "N"},

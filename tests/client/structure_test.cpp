@@ -45,8 +45,49 @@ TEST(FieldTypeLetter, EveryTypeCode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    EXPECT_EQ(FieldTypeLetter(c.code, true), c.logicalOn);
-    EXPECT_EQ(FieldTypeLetter(c.code, false), c.logicalOff);
+    EXPECT_EQ(FieldTypeLetter(c.code, 1, true), c.logicalOn);
+    EXPECT_EQ(FieldTypeLetter(c.code, 1, false), c.logicalOff);
+  }
+}
+
+// Only a TINY or BIT column of length 1 can hold nothing but a truth value;
+// a wider one is a number whatever the logical setting.
+TEST(FieldTypeLetter, TinyAndBitAreLogicalOnlyAtLengthOne) {
+  struct Case {
+    int code;
+    uint64_t length;
+    char logicalOn;
+  };
+  const Case cases[] = {{1, 1, 'L'}, {1, 0, 'N'},  {1, 2, 'N'},  {1, 3, 'N'},  {1, 4, 'N'},
+                        {16, 1, 'L'}, {16, 2, 'N'}, {16, 12, 'N'}, {16, 64, 'N'}, {2, 1, 'N'}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + " of length " + std::to_string(c.length));
+    EXPECT_EQ(FieldTypeLetter(c.code, c.length, true), c.logicalOn);
+    EXPECT_EQ(FieldTypeLetter(c.code, c.length, false), 'N');
+  }
+}
+
+// The columns as the server reports them: TINYINT(1) and BOOLEAN have length
+// 1, a plain TINYINT 4 (3 unsigned), BIT(n) n.
+TEST_F(Structure, SmallIntegerColumnsAreLogicalOnlyAtLengthOne) {
+  SettingsGuard guard;
+  Q_LOGICALVALUE(Value(true));
+  struct Case {
+    const char* definition;
+    const char* letter;
+  };
+  const Case cases[] = {
+      {"TINYINT", "N"}, {"TINYINT(1)", "L"}, {"BOOLEAN", "L"}, {"TINYINT(2)", "N"},       {"TINYINT UNSIGNED", "N"},
+      {"BIT(1)", "L"},  {"BIT(2)", "N"},     {"BIT(12)", "N"}, {"TINYINT(1) UNSIGNED", "L"}, {"BIT(64)", "N"},
+  };
+  std::string create = "CREATE TABLE small (";
+  for (size_t i = 0; i < std::size(cases); ++i) create += (i ? ", c" : "c") + std::to_string(i) + " " + cases[i].definition;
+  ASSERT_TRUE(Exec(create + ")"));
+  const Value records = MYSQLRESULTSTRUCTURE(Store("SELECT * FROM small"), Value(false), Value(Q_LOGICALVALUE()));
+  ASSERT_EQ(records.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].definition);
+    EXPECT_EQ(records.at(i + 1).at(kFieldLetter).text(), cases[i].letter);
   }
 }
 
@@ -191,7 +232,7 @@ TEST_F(Structure, EmptyStructuresAndRepeatedCalls) {
     for (size_t e = 1; e <= 9; ++e) EXPECT_TRUE(first.at(i).at(e) == second.at(i).at(e)) << i << "." << e;
   }
   // A logical flag that is no logical counts as false.
-  ASSERT_TRUE(Exec("CREATE TABLE flags (f TINYINT)"));
+  ASSERT_TRUE(Exec("CREATE TABLE flags (f TINYINT(1))"));
   const Value tiny = Store("SELECT f FROM flags");
   EXPECT_EQ(MYSQLRESULTSTRUCTURE(tiny, Value(), Value(1)).at(1).at(kFieldLetter).text(), "N");
   EXPECT_EQ(MYSQLRESULTSTRUCTURE(tiny, Value(), Value(true)).at(1).at(kFieldLetter).text(), "L");

@@ -22,7 +22,7 @@ const char* const kDefaults =
     "neg DECIMAL(6,2) DEFAULT -1.50,"
     "dbl DOUBLE DEFAULT 1e3,"
     "dd DATE DEFAULT '2010-08-01',"
-    "flag TINYINT DEFAULT 1,"
+    "flag TINYINT(1) DEFAULT 1,"
     "memo TEXT DEFAULT 'memo\\n''quoted'' \\\\ end',"
     "bits BIT(1) DEFAULT b'1',"
     "esc VARCHAR(30) DEFAULT 'a\\\\b\\0c\\Zd\\re',"
@@ -55,7 +55,7 @@ TEST_F(BlankRowTest, HoldsTheValuesTheServerGivesARowOfDefaults) {
 
 TEST_F(BlankRowTest, ColumnsWithoutALiteralDefaultGetTheBlankOfTheirKind) {
   Exec(
-      "CREATE TABLE e (n INT NOT NULL, c VARCHAR(4) NOT NULL, d DATE NULL, l TINYINT NULL, m TEXT NULL,"
+      "CREATE TABLE e (n INT NOT NULL, c VARCHAR(4) NOT NULL, d DATE NULL, l TINYINT(1) NULL, m TEXT NULL,"
       " created DATETIME DEFAULT CURRENT_TIMESTAMP, total INT DEFAULT (1 + 1), joined VARCHAR(4) DEFAULT (CONCAT('a', "
       "'b')))");
   auto q = Query("SELECT * FROM e");

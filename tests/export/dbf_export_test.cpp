@@ -58,13 +58,13 @@ TEST_F(DbfExport, EveryColumnTypeReadsBackWithDbfRead) {
   const std::string m600(600, 'm');
   EXPECT_EQ(DbfRead(File("client.dbf")),
             R"([["ID", "N", 11, 0], ["NAME", "C", 80, 0], ["NOTES", "M", 10, 0], ["AMOUNT", "N", 12, 2], )"
-            R"(["BORN", "D", 8, 0], ["ACTIVE", "L", 1, 0], ["RATIO", "N", 22, 6], ["WEIGHT", "N", 12, 6], )"
+            R"(["BORN", "D", 8, 0], ["ACTIVE", "N", 4, 0], ["RATIO", "N", 24, 6], ["WEIGHT", "N", 20, 6], )"
             R"(["STAMP", "C", 19, 0], ["SEEN", "C", 19, 0], ["REMARK", "C", 1200, 0], ["BIG", "N", 20, 0]])"
             "\n"
-            R"([1, "Ann", "first note", 1234.5, "1990-05-17", true, 2.25, 1.5, "2010-08-01 12:39:19", )"
+            R"([1, "Ann", "first note", 1234.5, "1990-05-17", 1, 2.25, 1.5, "2010-08-01 12:39:19", )"
             R"("2010-08-01 12:39:19", ")" + x300 + R"(", 18446744073709551615])" "\n"
-            R"([2, "Bob", null, -0.25, null, false, 0.0, 0.0, "", "", "", 0])" "\n"
-            R"([3, "Cy", ")" + m600 + R"(", 0.0, "2026-12-21", true, -1234.56789, 0.125, "", )"
+            R"([2, "Bob", null, -0.25, null, 0, 0.0, 0.0, "", "", "", 0])" "\n"
+            R"([3, "Cy", ")" + m600 + R"(", 0.0, "2026-12-21", 7, -1234.56789, 0.125, "", )"
             R"("1999-12-31 23:59:59", "", 0])" "\n");
 }
 
@@ -75,7 +75,7 @@ TEST_F(DbfExport, FileBytes) {
   EXPECT_EQ(dbf.version, 0x83);
   EXPECT_EQ(dbf.recordCount, 3u);
   EXPECT_EQ(dbf.headerLength, 32u + 32u * 12 + 2);
-  EXPECT_EQ(dbf.recordLength, 1u + 11 + 80 + 10 + 12 + 8 + 1 + 22 + 12 + 19 + 19 + 1200 + 20);
+  EXPECT_EQ(dbf.recordLength, 1u + 11 + 80 + 10 + 12 + 8 + 4 + 24 + 20 + 19 + 19 + 1200 + 20);
   EXPECT_EQ(dbf.bytes.size(), dbf.claimedSize());
   EXPECT_EQ(dbf.bytes.back(), '\x1a');
   const Date today = Date::Today();
@@ -93,17 +93,18 @@ TEST_F(DbfExport, FileBytes) {
       {1, "ID", "          1"},
       {1, "AMOUNT", "     1234.50"},
       {2, "AMOUNT", "       -0.25"},
-      {1, "RATIO", "              2.250000"},
-      {3, "RATIO", "          -1234.567890"},
-      {1, "WEIGHT", "    1.500000"},
-      {2, "WEIGHT", "    0.000000"},
+      {1, "RATIO", "                2.250000"},
+      {3, "RATIO", "            -1234.567890"},
+      {1, "WEIGHT", "            1.500000"},
+      {2, "WEIGHT", "            0.000000"},
       {1, "BIG", "18446744073709551615"},
       {2, "BIG", "                   0"},
       {1, "BORN", "19900517"},
       {2, "BORN", "        "},
-      {1, "ACTIVE", "T"},
-      {2, "ACTIVE", "F"},
-      {3, "ACTIVE", "T"},
+      // A TINYINT is a number: its values are kept.
+      {1, "ACTIVE", "   1"},
+      {2, "ACTIVE", "   0"},
+      {3, "ACTIVE", "   7"},
       {1, "STAMP", "2010-08-01 12:39:19"},
       {2, "STAMP", std::string(19, ' ')},
       {1, "NAME", "Ann" + std::string(77, ' ')},
@@ -298,8 +299,8 @@ TEST_F(DbfExport, ANumberTooWideForItsFieldLeavesAsterisksAndTheRunGoesOn) {
   table::CloseAllTables();
   const DbfBytes dbf(File("measures.dbf"));
   EXPECT_EQ(dbf.recordCount, 2u);
-  EXPECT_EQ(dbf.field(1, "RATIO"), std::string(22, '*'));
-  EXPECT_EQ(dbf.field(2, "RATIO"), "              0.500000");
+  EXPECT_EQ(dbf.field(1, "RATIO"), std::string(24, '*'));
+  EXPECT_EQ(dbf.field(2, "RATIO"), "                0.500000");
 }
 
 // The second export fails to create the table still open from the first,

@@ -1,5 +1,5 @@
 // The DBF export's type mapping from field descriptor records to table
-// fields, with the mends for FLOAT and DOUBLE decimals and TIMESTAMP text.
+// fields, with the FLOAT and DOUBLE widths and TIMESTAMP's text field.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,10 +11,14 @@
 namespace quellar::detail {
 namespace {
 
-// A descriptor record with the elements the mapping reads: 1 name, 5 length,
-// 8 decimals, 9 type letter.
-Value Descriptor(const char* name, const char* letter, long long length, long long decimals) {
-  return Value::NewArray({Value(name), Value("t"), Value(""), Value(0), Value(length), Value(0), Value(0),
+constexpr int kFloat = 4;
+constexpr int kDouble = 5;
+constexpr int kNewDecimal = 246;
+
+// A descriptor record with the elements the mapping reads: 1 name, 4 type
+// code, 5 length, 8 decimals, 9 type letter.
+Value Descriptor(const char* name, const char* letter, long long length, long long decimals, int typeCode = 0) {
+  return Value::NewArray({Value(name), Value("t"), Value(""), Value(typeCode), Value(length), Value(0), Value(0),
                           Value(decimals), Value(letter)});
 }
 
@@ -30,17 +34,29 @@ TEST(DbfStructure, DescriptorsBecomeFields) {
   };
   const Case cases[] = {
       {"VARCHAR(20) utf8mb4", Descriptor("name", "C", 80, 0), Entry("name", "C", 80, 0)},
-      {"DECIMAL(10,2)", Descriptor("amount", "N", 12, 2), Entry("amount", "N", 12, 2)},
-      {"DECIMAL(10,8)", Descriptor("rate", "N", 12, 8), Entry("rate", "N", 12, 8)},
+      {"DECIMAL(10,2)", Descriptor("amount", "N", 12, 2, kNewDecimal), Entry("amount", "N", 12, 2)},
+      {"DECIMAL(10,8)", Descriptor("rate", "N", 12, 8, kNewDecimal), Entry("rate", "N", 12, 8)},
       {"INT", Descriptor("id", "N", 11, 0), Entry("id", "N", 11, 0)},
       {"DATE", Descriptor("born", "D", 10, 0), Entry("born", "D", 10, 0)},
-      {"TINYINT", Descriptor("ok", "L", 4, 0), Entry("ok", "L", 4, 0)},
+      {"TINYINT(1)", Descriptor("ok", "L", 1, 0), Entry("ok", "L", 1, 0)},
+      {"TINYINT", Descriptor("level", "N", 4, 0), Entry("level", "N", 4, 0)},
       {"TEXT", Descriptor("notes", "M", 262140, 0), Entry("notes", "M", 262140, 0)},
       {"DATETIME", Descriptor("seen", "C", 19, 0), Entry("seen", "C", 19, 0)},
       {"NULL", Descriptor("nothing", "U", 0, 0), Entry("nothing", "U", 0, 0)},
-      // Decimals not below length - 1: min(length - 2, 6), never below 0.
-      {"DOUBLE", Descriptor("ratio", "N", 22, 31), Entry("ratio", "N", 22, 6)},
-      {"FLOAT", Descriptor("weight", "N", 12, 31), Entry("weight", "N", 12, 6)},
+      // FLOAT and DOUBLE without a declared size: widths for their values.
+      {"DOUBLE", Descriptor("ratio", "N", 22, 31, kDouble), Entry("ratio", "N", 24, 6)},
+      {"FLOAT", Descriptor("weight", "N", 12, 31, kFloat), Entry("weight", "N", 20, 6)},
+      // With a declared size: room for the sign and the point beside M.
+      {"DOUBLE(6,2)", Descriptor("a", "N", 6, 2, kDouble), Entry("a", "N", 8, 2)},
+      {"FLOAT(6,2)", Descriptor("a", "N", 6, 2, kFloat), Entry("a", "N", 8, 2)},
+      {"FLOAT(7,4)", Descriptor("a", "N", 7, 4, kFloat), Entry("a", "N", 9, 4)},
+      {"FLOAT(10,0)", Descriptor("a", "N", 10, 0, kFloat), Entry("a", "N", 11, 0)},
+      {"DOUBLE(20,5)", Descriptor("a", "N", 20, 5, kDouble), Entry("a", "N", 22, 5)},
+      {"DOUBLE(4,4)", Descriptor("a", "N", 4, 4, kDouble), Entry("a", "N", 6, 4)},
+      {"DOUBLE(254,30)", Descriptor("a", "N", 254, 30, kDouble), Entry("a", "N", 255, 30)},
+      {"DOUBLE(255,30)", Descriptor("a", "N", 255, 30, kDouble), Entry("a", "N", 255, 30)},
+      // Other decimals not below length - 1: min(length - 2, 6), never below 0.
+      {"N(22,31)", Descriptor("a", "N", 22, 31), Entry("a", "N", 22, 6)},
       {"N(8,7)", Descriptor("a", "N", 8, 7), Entry("a", "N", 8, 6)},
       {"N(7,6)", Descriptor("a", "N", 7, 6), Entry("a", "N", 7, 5)},
       {"N(3,31)", Descriptor("a", "N", 3, 31), Entry("a", "N", 3, 1)},

@@ -66,10 +66,10 @@ void CheckCell(TQuellarQry& q, const CellCase& c, const Value& expected, size_t 
 
 TEST_F(CellConversionTest, EveryColumnTypeReadsAsItsLetterSays) {
   const std::vector<CellCase> cases = {
-      {"c_tiny", "L", true, false, false},
+      {"c_tiny", "N", Plain("-3"), Plain("0"), Plain("0")},
       {"c_bit1", "L", true, false, false},
-      {"c_bit12", "L", true, false, false},
-      {"c_bit64", "L", true, false, false},
+      {"c_bit12", "N", Plain("257"), Plain("0"), Plain("0")},
+      {"c_bit64", "N", Plain("18446744073709551615"), Plain("0"), Plain("0")},
       {"c_small", "N", Plain("-32768"), Plain("0"), Plain("0")},
       {"c_int", "N", Plain("2147483647"), Plain("0"), Plain("0")},
       {"c_big", "N", Plain("18446744073709551615"), Plain("0"), Plain("0")},
@@ -159,7 +159,7 @@ TEST_F(CellConversionTest, PaddingStopsAt65535AndNeverCuts) {
 }
 
 TEST_F(CellConversionTest, ADefaultTextTypesTheNilValueOfItsField) {
-  auto q = Query("SELECT c_tiny, c_int, c_date, c_varchar, c_text FROM cells");
+  auto q = Query("SELECT c_bit1, c_int, c_date, c_varchar, c_text FROM cells");
   // Descriptors of a table's columns carry defaults (element 3).
   std::vector<Value> records;
   const std::vector<const char*> defaults = {"1", "42", "2020-05-06", "dflt", "memo"};

@@ -94,7 +94,7 @@ class SearchFieldsTest : public TableFixture {
     TableFixture::SetUp();
     Exec(
         "CREATE TABLE f (id INT NOT NULL PRIMARY KEY, name VARCHAR(20) NULL, alta DATE NULL, amount INT NULL,"
-        " stamp TIMESTAMP NULL, flag TINYINT NULL)");
+        " stamp TIMESTAMP NULL, flag TINYINT(1) NULL)");
     Exec(
         "INSERT INTO f VALUES (1, 'ann', '2010-08-01', 5, '2020-01-02 03:04:05', 0),"
         " (2, 'bob', '2011-01-02', 10, '2021-05-06 07:08:09', 1), (3, 'carl', NULL, 1, NULL, 1)");

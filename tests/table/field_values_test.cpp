@@ -1,5 +1,5 @@
-// Values into fields: the N text with its width, decimals, rounding,
-// asterisks and 16 significant digits; C, D, L and M bytes; the blank record;
+// Values into fields: the N text with its width, decimals (as many as fit),
+// rounding, asterisks, exact digits and a double's 16 significant digits; C, D, L and M bytes; the blank record;
 // and the kinds each field type refuses.
 #include <gtest/gtest.h>
 
@@ -26,7 +26,21 @@ TEST(NumberFieldText, WidthDecimalsRoundingAndOverflow) {
   };
   const Case cases[] = {
       {"cut to two decimals", Number::Real(1234567.891, 3), 10, 2, "1234567.89"},
-      {"integer part too long", Number::Integer(12345678), 10, 2, none},
+      // Decimals that do not fit give way, the last one with the point; only
+      // an integer part wider than the field is refused.
+      {"one decimal fits", Number::Integer(12345678), 10, 2, "12345678.0"},
+      {"no decimal fits", Number::Integer(123456789), 10, 2, " 123456789"},
+      {"the integer part fills the field", Number::Integer(1234567890), 10, 2, "1234567890"},
+      {"integer part too long", Number::Integer(12345678901), 10, 2, none},
+      {"negative integer part too long", Number::Integer(-1234567890), 10, 2, none},
+      {"fewer decimals, rounded", Number::Real(123456.789, 3), 8, 2, "123456.8"},
+      {"rounding carries past the field", Number::Real(99999999.96, 2), 10, 2, " 100000000"},
+      {"rounding to no decimal carries", Number::Real(9999999999.5, 1), 10, 2, none},
+      {"a float's value in N(12,6)", Number::Integer(123456), 12, 6, "123456.00000"},
+      {"a negative one", Number::Integer(-12345), 12, 6, "-12345.00000"},
+      {"1e20 in N(24,6)", Number::Real(1e20, 0), 24, 6, "100000000000000000000.00"},
+      {"-1e20 in N(24,6)", Number::Real(-1e20, 0), 24, 6, "-100000000000000000000.0"},
+      {"1e300 in N(24,6)", Number::Real(1e300, 0), 24, 6, none},
       {"negative integer", Number::Integer(-5), 5, 0, "   -5"},
       {"a half", Number::Real(0.5, 1), 10, 2, "      0.50"},
       {"decimals above length", Number::Integer(1), 22, 31, none},
@@ -39,7 +53,8 @@ TEST(NumberFieldText, WidthDecimalsRoundingAndOverflow) {
       {"half away from zero", Number::Real(2.5, 1), 3, 0, "  3"},
       {"negative half away", Number::Real(-2.5, 1), 3, 0, " -3"},
       {"rounding carries", Number::Real(99.995, 3), 6, 2, "100.00"},
-      {"minus sign needs room", Number::Real(-1234.5, 1), 6, 1, none},
+      {"minus sign needs room", Number::Real(-1234.5, 1), 6, 1, " -1235"},
+      {"minus sign needs more room", Number::Real(-123456.5, 1), 6, 1, none},
       {"minus sign fits", Number::Real(-1234.5, 1), 8, 1, " -1234.5"},
       {"integer shown with decimals", Number::Integer(42), 8, 3, "  42.000"},
       {"largest integer", Number::Integer(std::numeric_limits<int64_t>::max()), 19, 0, "9223372036854775807"},
@@ -50,13 +65,26 @@ TEST(NumberFieldText, WidthDecimalsRoundingAndOverflow) {
       {"0.1 + 0.2", Number::Real(0.1 + 0.2, 2), 22, 20, "0.30000000000000000000"},
       {"two thirds", Number::Real(2.0 / 3.0, 2), 20, 18, "0.666666666666666600"},
       {"seventeen digits", Number::Real(123.45678901234568, 14), 22, 15, "   123.456789012345700"},
-      {"small fraction", Number::FromText("0.000123456789012345678901"), 30, 25,
+      {"small fraction", Number::Real(0.000123456789012345678901, 24), 30, 25,
        "   0.0001234567890123457000000"},
-      // Integer digits are never cut: wide exact values keep them, without fraction.
+      {"small exact fraction", Number::FromText("0.000123456789012345678901"), 30, 25,
+       "   0.0001234567890123456789010"},
+      // Exact digits (DECIMAL, BIGINT, texts of digits) are the value: none is lost.
       {"wide exact fraction", Number::FromText("12345678901234567890.123456789"), 32, 9,
-       "  12345678901234567890.000000000"},
+       "  12345678901234567890.123456789"},
       {"wide exact integer", Number::FromText("18446744073709551615"), 20, 0, "18446744073709551615"},
-      {"exact fraction rounds", Number::FromText("1.23456789012345678"), 20, 17, " 1.23456789012345700"},
+      {"exact fraction", Number::FromText("1.23456789012345678"), 20, 17, " 1.23456789012345678"},
+      {"exact fraction rounds", Number::FromText("1.23456789012345678"), 20, 16, "  1.2345678901234568"},
+      {"DECIMAL(30,10) minimum", Number::FromText("-99999999999999999999.9999999999"), 32, 10,
+       "-99999999999999999999.9999999999"},
+      {"DECIMAL(30,10) maximum", Number::FromText("99999999999999999999.9999999999"), 32, 10,
+       " 99999999999999999999.9999999999"},
+      {"DECIMAL(65,30) minimum",
+       Number::FromText("-99999999999999999999999999999999999.999999999999999999999999999999"), 67, 30,
+       "-99999999999999999999999999999999999.999999999999999999999999999999"},
+      {"exact digits with fewer decimals", Number::FromText("-99999999999999999999.9999999999"), 30, 10,
+       "-100000000000000000000.0000000"},
+      {"BIGINT minimum", Number::FromText("-9223372036854775808"), 20, 0, "-9223372036854775808"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -161,7 +189,7 @@ TEST(FieldBytes, RefusedKindsLeaveTheFieldAsItWas) {
 TEST(FieldBytes, ATooWideNumberLeavesAsterisks) {
   MemoryTable t(Structure({{"amount", "N", 10, 2}, {"dbl", "N", 22, 31}}));
   ASSERT_TRUE(t.writer->append());
-  EXPECT_EQ(t.writer->store(1, Value(12345678)), StoreStatus::kTooWide);
+  EXPECT_EQ(t.writer->store(1, Value(12345678901LL)), StoreStatus::kTooWide);
   EXPECT_EQ(t.writer->store(2, Value(Number::Real(1.5, 1))), StoreStatus::kTooWide);
   ASSERT_TRUE(t.writer->close(kTableDay));
   EXPECT_EQ(t.record(1), " " + std::string(32, '*'));

@@ -157,7 +157,7 @@ TEST_F(WorkAreas, StoreErrorsNameTheField) {
   ASSERT_TRUE(Open(path("t"), "T"));
   ASSERT_TRUE(Append());
   EXPECT_FALSE(Store(2, Value("12")));
-  EXPECT_FALSE(Store(2, Value(1234567890)));
+  EXPECT_FALSE(Store(2, Value(1234567890123LL)));
   EXPECT_FALSE(Store(1, Value()));
   EXPECT_FALSE(Store(9, Value("nothing")));  // no such field: nothing, and no error
   ASSERT_TRUE(Close());
