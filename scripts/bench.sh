@@ -3,8 +3,10 @@
 # starts a throwaway MariaDB server and runs them against it.
 #   scripts/bench.sh                 # every benchmark
 #   scripts/bench.sh NAME [ARGS...]  # build-bench/bench/quellar-bench-NAME, with ARGS
-# The benchmarks generate their own data. QUELLAR_JOBS (default: nproc) sets
-# the build's parallel jobs.
+# The benchmarks generate their own data. Those that compare several ways of
+# one job side by side (export, excel) also write their table as Markdown and
+# a plot of time against rows into build-bench/ (NAME-bench.md, NAME-bench.png).
+# QUELLAR_JOBS (default: nproc) sets the build's parallel jobs.
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -32,6 +34,7 @@ if ((${#benchmarks[@]} == 0)); then
   exit 1
 fi
 
+export QUELLAR_BENCH_REPORTS=$repo/$build
 export QUELLAR_TEST_STATE=${QUELLAR_TEST_STATE:-$repo/$build/test-server.state}
 trap 'bash scripts/test-server.sh stop' EXIT
 eval "$(bash scripts/test-server.sh start)"

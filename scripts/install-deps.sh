@@ -15,6 +15,8 @@ packages=(
   libxlsxwriter-dev
   # independent readers of the files the exporter writes
   python3-dbfread gdal-bin dbview python3-openpyxl libreoffice-calc
+  # the benchmarks' plots of time against rows
+  gnuplot-nox
   locales
 )
 

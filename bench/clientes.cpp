@@ -1,0 +1,64 @@
+#include "bench/clientes.h"
+
+#include <mysql.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "client/client.h"
+#include "client/detail/handles.h"
+
+namespace quellar::bench {
+
+void GenerateClientes(const BenchDatabase& db, long rows) {
+  db.exec(
+      "CREATE TABLE clientes (id INT PRIMARY KEY, name VARCHAR(60), city VARCHAR(40), birth DATE, "
+      "balance DECIMAL(12,2), active TINYINT, visits INT, notes TEXT)");
+  db.exec(
+      "INSERT INTO clientes SELECT seq, "
+      "CONCAT(ELT(1 + seq % 8, 'Ana', 'Bruno', 'Carmen', 'Diego', 'Elena', 'João', 'Zoë', 'Hugo'), ' ', "
+      "ELT(1 + seq % 7, 'Silva', 'García', 'Müller', 'Rossi', 'Dubois', 'Costa', 'Novak'), ' ', seq), "
+      "ELT(1 + seq % 6, 'Lisboa', 'Porto', 'Madrid', 'Sevilla', 'Valencia', 'Braga'), "
+      "DATE '1940-01-01' + INTERVAL (seq * 7 % 25000) DAY, "
+      "ROUND((seq * 7919 % 2000000) / 100 - 5000, 2), seq % 2, seq * 37 % 100000, "
+      "IF(seq % 3 = 0, CONCAT('Client ', seq, ' asked to be called in the morning.'), NULL) "
+      "FROM seq_1_to_" +
+      std::to_string(rows));
+}
+
+int BareClientLoop(const std::string& database) {
+  const Value h = MYSQLCONNECT(Value(Env("QUELLAR_TEST_HOST")), Value(Env("QUELLAR_TEST_USER")),
+                               Value(Env("QUELLAR_TEST_PSW")), Value(std::atoi(Env("QUELLAR_TEST_PORT").c_str())),
+                               Value(), Value(database));
+  const client_detail::Connection* c = client_detail::FindLiveConnection(h);
+  if (c == nullptr || MYSQLGETERRNO(h).asInt() != 0) return 1;
+  const client_detail::Driver& d = *c->driver;
+  MYSQL* mysql = c->mysql.get();
+  const std::string sql = kClientesQuery;
+  const auto start = std::chrono::steady_clock::now();
+  if (d.mysql_real_query(mysql, sql.data(), sql.size()) != 0) return 1;
+  MYSQL_RES* res = d.mysql_store_result(mysql);
+  if (res == nullptr) return 1;
+  const unsigned columns = d.mysql_num_fields(res);
+  size_t total = 0;
+  while (MYSQL_ROW row = d.mysql_fetch_row(res)) {
+    const unsigned long* lengths = d.mysql_fetch_lengths(res);
+    for (unsigned i = 0; i < columns; ++i) {
+      if (row[i] != nullptr) total += lengths[i] + static_cast<unsigned char>(row[i][0]);
+    }
+  }
+  d.mysql_free_result(res);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  sink = total;
+  std::printf("%.6f\n", took.count());
+  MYSQLCLOSE(h);
+  return 0;
+}
+
+std::string OgrSource(const std::string& database) {
+  return "MYSQL:" + database + ",host=" + Env("QUELLAR_TEST_HOST") + ",port=" + Env("QUELLAR_TEST_PORT") +
+         ",user=" + Env("QUELLAR_TEST_USER") + ",password=" + Env("QUELLAR_TEST_PSW");
+}
+
+}  // namespace quellar::bench
