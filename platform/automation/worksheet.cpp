@@ -46,6 +46,9 @@ void Worksheet::paste() {
   const std::optional<std::string> text = clipboard::GetText();
   if (!text) detail::Decline("Paste: the clipboard holds no text");
   detail::SheetData& sheet = book_->sheet;
+  // Blocks of rows are pasted one below the other; what lies above this one
+  // is seldom touched again and need not stay in memory.
+  sheet.sealAbove(sheet.selection.top);
   sheet.selection = detail::PasteText(sheet, sheet.selection.top, sheet.selection.left, *text, app_->conventions);
 }
 

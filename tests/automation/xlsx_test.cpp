@@ -246,5 +246,132 @@ TEST(Xlsx, CloseSavesUnderTheNameOrDiscards) {
   EXPECT_EQ(DumpWorkbook(dir / "other.xlsx"), "A1 text \"first\"\n");
 }
 
+// Calls that reach back into rows pasted before the last block, which the
+// sheet keeps out of memory; each must find them as they were.
+struct ReachCase {
+  const char* name;
+  void (*calls)(const test::Excel& excel);
+  const char* dump;  ///< what the reader sees after the three blocks and the calls
+};
+
+const ReachCase kReachCases[] = {
+    {"nothing after the pastes", [](const test::Excel&) {},
+     R"dump(A1 number 1
+B1 text "one"
+A2 number 2
+B2 date 2024-03-05 format=yyyy-mm-dd
+A3 number 3
+B3 text "three"
+A4 number 4
+B4 logical TRUE
+A5 number 5
+B5 text "five"
+)dump"},
+    {"a cell read, then written",
+     [](const test::Excel& excel) {
+       if (Call(Cell(excel.sheet, 1, 1), "Value") == Value(1)) Put(Cell(excel.sheet, 1, 2), "Value", "uno");
+     },
+     R"dump(A1 number 1
+B1 text "uno"
+A2 number 2
+B2 date 2024-03-05 format=yyyy-mm-dd
+A3 number 3
+B3 text "three"
+A4 number 4
+B4 logical TRUE
+A5 number 5
+B5 text "five"
+)dump"},
+    {"a column's format over cells with their own",
+     [](const test::Excel& excel) {
+       Put(Call(Call(excel.sheet, "Rows", {3}), "Font"), "Bold", true);
+       Put(Call(Call(excel.sheet, "Columns", {2}), "Font"), "Bold", false);
+       Put(Call(excel.sheet, "Columns", {2}), "NumberFormat", "0.0");
+     },
+     R"dump(column B format=0.0
+row 3 bold
+A1 number 1
+B1 text "one" format=0.0
+A2 number 2
+B2 number 45356 format=0.0
+A3 number 3 bold
+B3 text "three" format=0.0
+A4 number 4
+B4 logical TRUE format=0.0
+A5 number 5
+B5 text "five" format=0.0
+)dump"},
+    {"a paste over the first rows and a border under them",
+     [](const test::Excel& excel) {
+       PasteBlock(excel.sheet, 1, "10\t\r\n20\tzwei\t\r\n");
+       Call(Block(excel.sheet, 2, 1, 2, 2), "Select");
+       Put(Call(Call(excel.app, "Selection"), "Borders", {9}), "LineStyle", 1);
+     },
+     R"dump(A1 number 10
+A2 number 20 bottom=thin
+B2 text "zwei" format=yyyy-mm-dd bottom=thin
+A3 number 3
+B3 text "three"
+A4 number 4
+B4 logical TRUE
+A5 number 5
+B5 text "five"
+selection A2:B2
+)dump"},
+    {"saved, then more rows pasted and saved again",
+     [](const test::Excel& excel) {
+       PasteBlock(excel.sheet, 6, "6\tsix\t\r\n");
+       Call(excel.book, "SaveAs", {Value("first.xlsx")});
+       PasteBlock(excel.sheet, 7, "7\t\r\n");
+     },
+     R"dump(A1 number 1
+B1 text "one"
+A2 number 2
+B2 date 2024-03-05 format=yyyy-mm-dd
+A3 number 3
+B3 text "three"
+A4 number 4
+B4 logical TRUE
+A5 number 5
+B5 text "five"
+A6 number 6
+B6 text "six"
+A7 number 7
+selection A7:B7
+)dump"},
+};
+
+// The blocks pasted from the top down (each paste moves the rows above it
+// out of memory) and from the bottom up (none does) give the same sheet.
+TEST(Xlsx, RowsAboveTheLastPasteStayPartOfTheSheet) {
+  const char* const blocks[] = {"1\tone\t\r\n2\t2024-03-05\t\r\n", "3\tthree\t\r\n4\tTRUE\t\r\n",
+                                "5\tfive\t\r\n"};
+  const int firstRows[] = {1, 3, 5};
+  for (const ReachCase& c : kReachCases) {
+    SCOPED_TRACE(c.name);
+    const quellar::test::TempDir dir;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    RecordingErrorHandler errors;
+    std::string dumps[2];
+    for (const bool topDown : {true, false}) {
+      const test::Excel excel = StartExcel();
+      for (int i = 0; i < 3; ++i) {
+        const int k = topDown ? i : 2 - i;
+        PasteBlock(excel.sheet, firstRows[k], blocks[k]);
+      }
+      Call(Cell(excel.sheet, 1, 1), "Select");
+      c.calls(excel);
+      const std::string name = topDown ? "top-down.xlsx" : "bottom-up.xlsx";
+      Call(excel.book, "SaveAs", {Value(name)});
+      dumps[topDown ? 0 : 1] = DumpWorkbook(dir.path() / name);
+    }
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(errors.records().empty());
+    EXPECT_EQ(dumps[0], c.dump);
+    EXPECT_EQ(dumps[1], c.dump);
+  }
+}
+
 }  // namespace
 }  // namespace quellar::platform::automation

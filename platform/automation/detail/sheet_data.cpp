@@ -1,5 +1,7 @@
 #include "platform/automation/detail/sheet_data.h"
 
+#include "platform/automation/detail/sealed_rows.h"
+
 namespace quellar::platform::automation::detail {
 namespace {
 
@@ -9,19 +11,47 @@ bool IsGeneral(const std::optional<AttributeValue>& format) {
 
 }  // namespace
 
+SheetData::SheetData() : sealed_(std::make_unique<SealedRows>()) {}
+SheetData::~SheetData() = default;
+
+void SheetData::reach(int32_t row) const {
+  if (row <= sealed_->last()) reachAll();
+}
+
+void SheetData::reachAll() const {
+  if (!sealed_->empty()) sealed_->takeInto(rows_);
+}
+
+void SheetData::sealAbove(int32_t row) {
+  while (!rows_.empty() && rows_.begin()->first < row && rows_.begin()->first > sealed_->last()) {
+    auto first = rows_.begin();
+    if (!sealed_->add(first->first, first->second)) return;
+    rows_.erase(first);
+  }
+}
+
+void SheetData::forEachRow(const std::function<void(int32_t row, const RowData& data)>& visit) const {
+  // Every sealed row lies above every row in memory.
+  sealed_->forEach(visit);
+  for (const auto& [row, data] : rows_) visit(row, data);
+}
+
 const Cell* SheetData::find(int32_t row, int32_t column) const {
+  reach(row);
   auto it = rows_.find(row);
   if (it == rows_.end() || static_cast<size_t>(column) > it->second.cells.size()) return nullptr;
   return &it->second.cells[column - 1];
 }
 
 Cell& SheetData::cell(int32_t row, int32_t column) {
+  reach(row);
   std::vector<Cell>& cells = rows_[row].cells;
   if (cells.size() < static_cast<size_t>(column)) cells.resize(column);
   return cells[column - 1];
 }
 
 uint32_t SheetData::rowStyle(int32_t row) const {
+  reach(row);
   auto it = rows_.find(row);
   return it == rows_.end() ? 0 : it->second.style;
 }
@@ -81,6 +111,7 @@ void SheetData::apply(const Area& area, Attribute a, const Change& change) {
 void SheetData::applyToColumn(int32_t column, Attribute a, const Change& change) {
   // Cells that would hide the column's new value, by their own setting or
   // their row's, take it themselves, as the application does.
+  reachAll();
   for (auto& [row, data] : rows_) {
     const Cell* own = find(row, column);
     const bool hidden = (own != nullptr && Get(styles_[own->style], a)) || Get(styles_[data.style], a);
@@ -94,6 +125,7 @@ void SheetData::applyToColumn(int32_t column, Attribute a, const Change& change)
 }
 
 void SheetData::applyToRow(int32_t row, Attribute a, const Change& change) {
+  reach(row);
   RowData& data = rows_[row];
   for (Cell& target : data.cells) {
     if (const auto& own = Get(styles_[target.style], a)) target.style = styles_.with(target.style, a, change(own));

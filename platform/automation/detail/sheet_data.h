@@ -1,11 +1,14 @@
 // What a sheet records: the content and own style of each cell, the styles
 // and widths of whole rows and columns, and the selection. Formatting a whole
-// row or column behaves as in the application: what is set last wins.
+// row or column behaves as in the application: what is set last wins. Rows
+// above a paste can be sealed away into a temporary file (SealedRows), so that
+// a sheet filled block by block keeps only its latest block in memory.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -44,8 +47,15 @@ struct ColumnData {
 inline constexpr double kStandardColumnWidth = 8.43;
 inline constexpr const char* kDateEntryFormat = "yyyy-mm-dd";
 
+class SealedRows;
+
 class SheetData {
  public:
+  SheetData();
+  ~SheetData();
+  SheetData(const SheetData&) = delete;
+  SheetData& operator=(const SheetData&) = delete;
+
   using Change = std::function<AttributeValue(const std::optional<AttributeValue>& current)>;
 
   const Cell* find(int32_t row, int32_t column) const;
@@ -64,7 +74,12 @@ class SheetData {
   void setWidth(int32_t left, int32_t right, double width);
   double width(int32_t column) const;
 
-  const std::map<int32_t, RowData>& rows() const { return rows_; }
+  /// Every row that holds cells or a style, in order.
+  void forEachRow(const std::function<void(int32_t row, const RowData& data)>& visit) const;
+  /// Moves the rows above `row` out of memory, when no row above it has been
+  /// taken back since (see SealedRows); a later call that reaches into them
+  /// takes them all back first.
+  void sealAbove(int32_t row);
   const std::map<int32_t, ColumnData>& columns() const { return columns_; }
   const StyleTable& styles() const { return styles_; }
 
@@ -72,13 +87,17 @@ class SheetData {
 
  private:
   Cell& cell(int32_t row, int32_t column);
+  // Takes the sealed rows back when `row` is one of theirs.
+  void reach(int32_t row) const;
+  void reachAll() const;
   uint32_t rowStyle(int32_t row) const;
   uint32_t columnStyle(int32_t column) const;
   const std::optional<AttributeValue>& layer(uint32_t own, uint32_t row, uint32_t column, Attribute a) const;
   void applyToColumn(int32_t column, Attribute a, const Change& change);
   void applyToRow(int32_t row, Attribute a, const Change& change);
 
-  std::map<int32_t, RowData> rows_;
+  mutable std::map<int32_t, RowData> rows_;
+  mutable std::unique_ptr<SealedRows> sealed_;
   std::map<int32_t, ColumnData> columns_;
   StyleTable styles_;
 };

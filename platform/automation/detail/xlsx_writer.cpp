@@ -2,12 +2,13 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <set>
+#include <vector>
 #include <variant>
 
 #include "core/text.h"
@@ -73,7 +74,7 @@ class Writer {
 
   void write() {
     writeColumns();
-    for (const auto& [row, data] : sheet_.rows()) writeRow(row, data);
+    sheet_.forEachRow([&](int32_t row, const RowData& data) { writeRow(row, data); });
     const Area& s = sheet_.selection;
     worksheet_set_selection(worksheet_, s.top - 1, s.left - 1, s.bottom - 1, s.right - 1);
     lxw_workbook* book = book_;
@@ -88,8 +89,7 @@ class Writer {
   }
 
   uint32_t columnStyle(int32_t column) const {
-    auto it = sheet_.columns().find(column);
-    return it == sheet_.columns().end() ? 0 : it->second.style;
+    return static_cast<size_t>(column) < columnStyles_.size() ? columnStyles_[column] : 0;
   }
 
   lxw_format* format(uint32_t own, uint32_t row, uint32_t column) {
@@ -122,6 +122,12 @@ class Writer {
   // Neighbouring columns with the same width and style share one entry.
   void writeColumns() {
     const auto& columns = sheet_.columns();
+    for (const auto& [column, data] : columns) {
+      if (data.style == 0) continue;
+      if (columnStyles_.size() <= static_cast<size_t>(column)) columnStyles_.resize(column + 1);
+      columnStyles_[column] = data.style;
+      lastStyledColumn_ = column;
+    }
     for (auto it = columns.begin(); it != columns.end();) {
       auto last = it;
       for (auto next = std::next(it); next != columns.end() && next->first == last->first + 1 &&
@@ -140,23 +146,17 @@ class Writer {
     if (data.style != 0) check(worksheet_set_row(worksheet_, r, LXW_DEF_ROW_HEIGHT, format(0, data.style, 0)));
     // A file gives an empty cell either its row's format or its column's;
     // where both have one, the cell is written to carry what they combine to.
-    std::set<int32_t> columns;
-    for (size_t c = 1; c <= data.cells.size(); ++c) {
-      const Cell& cell = data.cells[c - 1];
-      const bool needed = !std::holds_alternative<std::monostate>(cell.content) || cell.style != 0 ||
-                          (data.style != 0 && columnStyle(static_cast<int32_t>(c)) != 0);
-      if (needed) columns.insert(static_cast<int32_t>(c));
-    }
-    if (data.style != 0) {
-      for (const auto& [column, columnData] : sheet_.columns()) {
-        if (columnData.style != 0) columns.insert(column);
-      }
-    }
     static const Cell kEmpty;
-    for (int32_t column : columns) {
-      const Cell& cell = static_cast<size_t>(column) <= data.cells.size() ? data.cells[column - 1] : kEmpty;
-      writeCell(r, static_cast<lxw_col_t>(column - 1), cell.content,
-                format(cell.style, data.style, columnStyle(column)));
+    const int32_t last = std::max(static_cast<int32_t>(data.cells.size()), data.style != 0 ? lastStyledColumn_ : 0);
+    for (int32_t column = 1; column <= last; ++column) {
+      const bool stored = static_cast<size_t>(column) <= data.cells.size();
+      const Cell& cell = stored ? data.cells[column - 1] : kEmpty;
+      const uint32_t columnStyle = this->columnStyle(column);
+      const bool needed = !std::holds_alternative<std::monostate>(cell.content) || cell.style != 0 ||
+                          (data.style != 0 && columnStyle != 0);
+      if (needed) {
+        writeCell(r, static_cast<lxw_col_t>(column - 1), cell.content, format(cell.style, data.style, columnStyle));
+      }
     }
   }
 
@@ -187,6 +187,8 @@ class Writer {
   const std::string path_;
   lxw_workbook* book_ = nullptr;
   lxw_worksheet* worksheet_ = nullptr;
+  std::vector<uint32_t> columnStyles_;  // by column number; 0 for none
+  int32_t lastStyledColumn_ = 0;
   std::map<std::array<uint32_t, 3>, lxw_format*> byLayers_;
   std::map<Style, lxw_format*> byStyle_;
 };

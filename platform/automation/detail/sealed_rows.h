@@ -1,0 +1,45 @@
+// The rows of a sheet above its last paste, kept in a temporary file in row
+// order instead of in memory, so that a sheet filled block by block holds
+// only its latest block in memory however many rows it has. The rows stay
+// part of the sheet: they are read back in order when it is saved, and taken
+// back whole when a call reaches into them again.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "platform/automation/detail/sheet_data.h"
+
+namespace quellar::platform::automation::detail {
+
+class SealedRows {
+ public:
+  /// The highest row held; 0 when none.
+  int32_t last() const { return last_; }
+  bool empty() const { return count_ == 0; }
+
+  /// Adds a row below every row held. False, with nothing added, when no
+  /// temporary file can be had: the row then stays where it was.
+  bool add(int32_t row, const RowData& data);
+
+  /// Each row held, in order; refuses (kException) when the file cannot be
+  /// read back.
+  void forEach(const std::function<void(int32_t, const RowData&)>& visit) const;
+
+  /// Moves every row held into `rows`, leaving none here.
+  void takeInto(std::map<int32_t, RowData>& rows);
+
+ private:
+  struct Closer {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  std::unique_ptr<std::FILE, Closer> file_;
+  bool failed_ = false;  // a write went wrong: nothing more is added
+  int32_t last_ = 0;
+  size_t count_ = 0;
+};
+
+}  // namespace quellar::platform::automation::detail
