@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "export/detail/export_columns.h"
 #include "query/detail/column.h"
 #include "query/query.h"
 
@@ -87,13 +88,6 @@ Value DbfStructure(const std::vector<DbfColumn>& columns) {
   return structure;
 }
 
-const Value& ColumnValue(const Value& row, DbfColumn& column) {
-  if (HashData* buffer = row.hash()) {
-    if (const Value* found = FindEntry(*buffer, column.slot, column.key)) return *found;
-  }
-  row.get(Value(column.key));  // raises the bound error
-  static const Value nil;
-  return nil;
-}
+const Value& ColumnValue(const Value& row, DbfColumn& column) { return RowEntry(row, column.slot, column.key); }
 
 }  // namespace quellar::detail

@@ -193,16 +193,28 @@ class TQuellarToExcel::Run {
   // block, each block at the first row not yet pasted.
   void CopyRows() {
     const std::string decimalSeparator = GETDECIMALSEP().text();
-    std::vector<Value> keys;
+    // Each column's entry in the row buffer is reached through its slot.
+    struct Entry {
+      std::string key;
+      detail::EntrySlot slot;
+    };
+    std::vector<Entry> entries;
     if (!query_->Eof()) {
-      for (const Value& name : names_) keys.push_back(Value("_") + name);
+      for (const Value& name : names_) {
+        const Value key = Value("_") + name;  // the wrong-kind error of "+" for a name that is no text
+        entries.push_back({key.isText() ? key.text() : std::string(), {}});
+      }
     }
     int64_t blockRow = Row();
     while (!query_->Eof()) {
+      // hRow is taken once per row: a load started from a callback may
+      // replace it.
       const Value row = query_->hRow;
       for (size_t k = 1; k <= names_.size(); ++k) {
         worker_.nCol = Whole(static_cast<int64_t>(k));
-        const Value text = worker_.SheetText(row.get(keys[k - 1]), fields_[k - 1], decimalSeparator);
+        Entry& entry = entries[k - 1];
+        const Value text = worker_.SheetText(detail::RowEntry(row, entry.slot, entry.key), fields_[k - 1],
+                                             decimalSeparator);
         // Joining a value that is no text is the wrong-kind error of "+".
         if (!text.isText()) static_cast<void>(text + Value("\t"));
         AppendField(buffer_, text.text());

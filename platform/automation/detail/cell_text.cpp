@@ -38,18 +38,29 @@ std::string CellText(std::string_view bytes, const EntryPlace& place) {
   std::string text;
   text.reserve(bytes.size());
   size_t units = 0;
-  while (!bytes.empty()) {
-    const size_t length = SequenceLength(bytes);
-    if (length == 0) {
-      text += kReplacement;
-      bytes.remove_prefix(1);
+  // Runs of valid bytes are copied whole; only a byte that starts no valid
+  // sequence breaks a run.
+  size_t run = 0;
+  size_t i = 0;
+  while (i < bytes.size()) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
       ++units;
       continue;
     }
-    text.append(bytes.substr(0, length));
-    bytes.remove_prefix(length);
+    const size_t length = SequenceLength(bytes.substr(i));
+    if (length == 0) {
+      text.append(bytes.substr(run, i - run));
+      text += kReplacement;
+      ++i;
+      ++units;
+      run = i;
+      continue;
+    }
+    i += length;
     units += length == 4 ? 2 : 1;
   }
+  text.append(bytes.substr(run));
   if (units > kMaxCellText) {
     Decline(std::string(place.member) + ": cell " + CellName(place.row, place.column) + ": a text of " +
             Grouped(static_cast<int64_t>(units)) + " characters is longer than the 32,767 a cell holds");

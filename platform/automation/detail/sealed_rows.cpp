@@ -14,14 +14,15 @@ namespace {
 // index of its content's alternative, its style and its content (a number or
 // day as 8 bytes, a logical as 1, a text or formula as its length and bytes).
 
+// A row is gathered in memory and written with one call.
 template <typename T>
-void Put(std::FILE* file, const T& value) {
-  std::fwrite(&value, sizeof value, 1, file);
+void Put(std::string& out, const T& value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-void PutText(std::FILE* file, const std::string& text) {
-  Put(file, static_cast<uint32_t>(text.size()));
-  std::fwrite(text.data(), 1, text.size(), file);
+void PutText(std::string& out, const std::string& text) {
+  Put(out, static_cast<uint32_t>(text.size()));
+  out += text;
 }
 
 [[noreturn]] void Unreadable() {
@@ -32,24 +33,24 @@ void PutText(std::FILE* file, const std::string& text) {
 template <typename T>
 T Take(std::FILE* file) {
   T value;
-  if (std::fread(&value, sizeof value, 1, file) != 1) Unreadable();
+  if (fread_unlocked(&value, sizeof value, 1, file) != 1) Unreadable();
   return value;
 }
 
 std::string TakeText(std::FILE* file) {
   std::string text(Take<uint32_t>(file), '\0');
-  if (!text.empty() && std::fread(text.data(), 1, text.size(), file) != text.size()) Unreadable();
+  if (!text.empty() && fread_unlocked(text.data(), 1, text.size(), file) != text.size()) Unreadable();
   return text;
 }
 
 struct PutContent {
-  std::FILE* file;
+  std::string& out;
   void operator()(std::monostate) const {}
-  void operator()(double n) const { Put(file, n); }
-  void operator()(const std::string& s) const { PutText(file, s); }
-  void operator()(bool b) const { Put(file, static_cast<uint8_t>(b)); }
-  void operator()(const Date& d) const { Put(file, d.dayNumber()); }
-  void operator()(const Formula& f) const { PutText(file, f.text); }
+  void operator()(double n) const { Put(out, n); }
+  void operator()(const std::string& s) const { PutText(out, s); }
+  void operator()(bool b) const { Put(out, static_cast<uint8_t>(b)); }
+  void operator()(const Date& d) const { Put(out, d.dayNumber()); }
+  void operator()(const Formula& f) const { PutText(out, f.text); }
 };
 
 CellContent TakeContent(std::FILE* file, uint8_t alternative) {
@@ -75,15 +76,18 @@ bool SealedRows::add(int32_t row, const RowData& data) {
       return false;
     }
   }
-  std::FILE* file = file_.get();
-  Put(file, row);
-  Put(file, data.style);
-  Put(file, static_cast<uint32_t>(data.cells.size()));
+  std::string& out = row_;
+  out.clear();
+  Put(out, row);
+  Put(out, data.style);
+  Put(out, static_cast<uint32_t>(data.cells.size()));
   for (const Cell& cell : data.cells) {
-    Put(file, static_cast<uint8_t>(cell.content.index()));
-    Put(file, cell.style);
-    std::visit(PutContent{file}, cell.content);
+    Put(out, static_cast<uint8_t>(cell.content.index()));
+    Put(out, cell.style);
+    std::visit(PutContent{out}, cell.content);
   }
+  std::FILE* file = file_.get();
+  std::fwrite(out.data(), 1, out.size(), file);
   // A failed write shows at the latest when the rows are read back; from
   // then on the rows stay in memory.
   if (std::ferror(file)) failed_ = true;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "platform/automation/detail/sheet_data.h"
 
@@ -37,6 +38,7 @@ class SealedRows {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
   std::unique_ptr<std::FILE, Closer> file_;
+  std::string row_;  // the row being written, kept for its room
   bool failed_ = false;  // a write went wrong: nothing more is added
   int32_t last_ = 0;
   size_t count_ = 0;
