@@ -1,6 +1,7 @@
 #include "bench/clientes.h"
 
 #include <mysql.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -8,6 +9,11 @@
 
 #include "client/client.h"
 #include "client/detail/handles.h"
+#include "core/error.h"
+#include "export/export.h"
+#include "query/query.h"
+#include "server/server.h"
+#include "table/work_areas.h"
 
 namespace quellar::bench {
 
@@ -54,6 +60,51 @@ int BareClientLoop(const std::string& database) {
   std::printf("%.6f\n", took.count());
   MYSQLCLOSE(h);
   return 0;
+}
+
+int LibraryExport(const std::string& database, const std::string& dir, int type, const char* file) {
+  GuardedRegion guard;  // any error record of the library ends the part
+  try {
+    auto srv = ConnectServer(database);
+    if (::chdir(dir.c_str()) != 0) return 1;
+    const auto start = std::chrono::steady_clock::now();
+    auto query = srv->Query(kClientesQuery);
+    auto exporter = query->Export(Value(type), Value(file));
+    const auto calls = std::make_shared<long long>(0);
+    const Value count = Value::NewCallback([calls](Args&) {
+      ++*calls;
+      return Value();
+    });
+    exporter->bOnStart = count;
+    exporter->bOnRow = count;
+    exporter->bOnEnd = count;
+    exporter->Start();
+    // A DBF export leaves its table open.
+    table::CloseAllTables();
+    query->End();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    sink = static_cast<size_t>(*calls);
+    std::printf("%.6f\n", took.count());
+    srv->End();
+  } catch (const ErrorException& e) {
+    std::fprintf(stderr, "%s\n", ErrorMessageText(e.record()).c_str());
+    return 1;
+  }
+  return 0;
+}
+
+std::optional<int> ClientesPart(int argc, char** argv, int type, const char* file) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "--bare" && argc == 3) return BareClientLoop(argv[2]);
+  if (mode == "--library" && argc == 4) return LibraryExport(argv[2], argv[3], type, file);
+  return std::nullopt;
+}
+
+std::string ClientesTitle(const std::string& what, const Options& options) {
+  std::string title = "\"" + std::string(kClientesQuery) + "\" to " + what + ", median of " +
+                      std::to_string(options.runs) + " runs";
+  if (!options.cores.empty()) title += ", on processors " + options.cores;
+  return title;
 }
 
 std::string OgrSource(const std::string& database) {

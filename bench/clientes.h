@@ -1,11 +1,13 @@
 // What the exporter's side-by-side benchmarks share: the clientes table, the
-// bare client loop they are measured against, and the address of the test
-// database as GDAL's MySQL driver takes it.
+// bare client loop they are measured against, the library's export, and the
+// address of the test database as GDAL's MySQL driver takes it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "bench/bench_support.h"
+#include "bench/side_by_side.h"
 
 namespace quellar::bench {
 
@@ -21,6 +23,20 @@ void GenerateClientes(const BenchDatabase& db, long rows);
 /// mysql_fetch_row loop touching every cell; prints its seconds. The exit
 /// status of a part.
 int BareClientLoop(const std::string& database);
+
+/// The library's export in this process: `kClientesQuery` through a server
+/// object and its query, exported with `type` (kExportDbf, ...) to `file` in
+/// `dir` with the three callbacks set, to the closed file; prints its
+/// seconds. The exit status of a part.
+int LibraryExport(const std::string& database, const std::string& dir, int type, const char* file);
+
+/// The part a command line names, run in this process: "--bare DATABASE"
+/// (BareClientLoop) or "--library DATABASE DIR" (LibraryExport with `type`
+/// and `file`); nothing when it names none.
+std::optional<int> ClientesPart(int argc, char** argv, int type, const char* file);
+
+/// The title of a side-by-side table of `kClientesQuery` written "to `what`".
+std::string ClientesTitle(const std::string& what, const Options& options);
 
 /// "MYSQL:database,host=...,port=...,user=...,password=..." for ogr2ogr.
 std::string OgrSource(const std::string& database);

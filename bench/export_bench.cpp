@@ -25,54 +25,12 @@
 #include "bench/bench_support.h"
 #include "bench/clientes.h"
 #include "bench/side_by_side.h"
-#include "core/error.h"
 #include "export/export.h"
-#include "query/query.h"
-#include "server/server.h"
-#include "table/work_areas.h"
 
 namespace quellar::bench {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-// The library's export in this process, from the statement to the closed
-// table; prints its seconds.
-int LibraryPart(const std::string& database, const std::string& dir) {
-  GuardedRegion guard;  // any error record of the library ends the part
-  try {
-    auto srv = ConnectServer(database);
-    if (::chdir(dir.c_str()) != 0) return 1;
-    const auto start = Clock::now();
-    auto query = srv->Query(kClientesQuery);
-    auto exporter = query->Export(Value(kExportDbf), Value("client.dbf"));
-    const auto calls = std::make_shared<long long>(0);
-    exporter->bOnStart = Value::NewCallback([calls](Args&) {
-      ++*calls;
-      return Value();
-    });
-    exporter->bOnRow = Value::NewCallback([calls](Args& args) {
-      *calls += Arg(args, 1).asInt();
-      return Value();
-    });
-    exporter->bOnEnd = Value::NewCallback([calls](Args&) {
-      ++*calls;
-      return Value();
-    });
-    exporter->Start();
-    table::CloseAllTables();
-    query->End();
-    const std::chrono::duration<double> took = Clock::now() - start;
-    sink = static_cast<size_t>(*calls);
-    std::printf("%.6f\n", took.count());
-    srv->End();
-  } catch (const ErrorException& e) {
-    std::fprintf(stderr, "%s\n", ErrorMessageText(e.record()).c_str());
-    return 1;
-  }
-  return 0;
-}
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -101,10 +59,7 @@ void WriteSettings(const fs::path& dir, const std::string& database) {
 int Main(const Options& options) {
   const fs::path work = fs::temp_directory_path() / ("quellar-bench-export-" + std::to_string(::getpid()));
   const bool ogr = OnPath("ogr2ogr");
-  std::string title = "\"" + std::string(kClientesQuery) + "\" to a DBF table, median of " +
-                      std::to_string(options.runs) + " runs";
-  if (!options.cores.empty()) title += ", on processors " + options.cores;
-  SideBySide table("export", title, {"bare loop", "library", "program", "ogr2ogr"});
+  SideBySide table("export", ClientesTitle("a DBF table", options), {"bare loop", "library", "program", "ogr2ogr"});
   bool same = true;
   for (const long rows : options.rows) {
     BenchDatabase db("export");
@@ -146,8 +101,6 @@ int Main(const Options& options) {
 
 int main(int argc, char** argv) {
   using namespace quellar::bench;
-  const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "--bare" && argc == 3) return BareClientLoop(argv[2]);
-  if (mode == "--library" && argc == 4) return LibraryPart(argv[2], argv[3]);
+  if (const auto part = ClientesPart(argc, argv, quellar::kExportDbf, "client.dbf")) return *part;
   return Main(ParseOptions(argc, argv, {100000, 1000000, 3000000}));
 }

@@ -251,22 +251,26 @@ TEST(Xlsx, CloseSavesUnderTheNameOrDiscards) {
 struct ReachCase {
   const char* name;
   void (*calls)(const test::Excel& excel);
-  const char* dump;  ///< what the reader sees after the three blocks and the calls
+  std::string dump;  ///< what the reader sees after the three blocks and the calls
 };
 
-const ReachCase kReachCases[] = {
-    {"nothing after the pastes", [](const test::Excel&) {},
-     R"dump(A1 number 1
+// The three blocks as pasted: rows 1 and 2, then 3 to 5.
+const std::string kUpperRows = R"dump(A1 number 1
 B1 text "one"
 A2 number 2
 B2 date 2024-03-05 format=yyyy-mm-dd
-A3 number 3
+)dump";
+const std::string kLowerRows = R"dump(A3 number 3
 B3 text "three"
 A4 number 4
 B4 logical TRUE
 A5 number 5
 B5 text "five"
-)dump"},
+)dump";
+
+const ReachCase kReachCases[] = {
+    {"nothing after the pastes", [](const test::Excel&) {},
+     kUpperRows + kLowerRows},
     {"a cell read, then written",
      [](const test::Excel& excel) {
        if (Call(Cell(excel.sheet, 1, 1), "Value") == Value(1)) Put(Cell(excel.sheet, 1, 2), "Value", "uno");
@@ -275,13 +279,7 @@ B5 text "five"
 B1 text "uno"
 A2 number 2
 B2 date 2024-03-05 format=yyyy-mm-dd
-A3 number 3
-B3 text "three"
-A4 number 4
-B4 logical TRUE
-A5 number 5
-B5 text "five"
-)dump"},
+)dump" + kLowerRows},
     {"a column's format over cells with their own",
      [](const test::Excel& excel) {
        Put(Call(Call(excel.sheet, "Rows", {3}), "Font"), "Bold", true);
@@ -310,31 +308,14 @@ B5 text "five" format=0.0
      R"dump(A1 number 10
 A2 number 20 bottom=thin
 B2 text "zwei" format=yyyy-mm-dd bottom=thin
-A3 number 3
-B3 text "three"
-A4 number 4
-B4 logical TRUE
-A5 number 5
-B5 text "five"
-selection A2:B2
-)dump"},
+)dump" + kLowerRows + "selection A2:B2\n"},
     {"saved, then more rows pasted and saved again",
      [](const test::Excel& excel) {
        PasteBlock(excel.sheet, 6, "6\tsix\t\r\n");
        Call(excel.book, "SaveAs", {Value("first.xlsx")});
        PasteBlock(excel.sheet, 7, "7\t\r\n");
      },
-     R"dump(A1 number 1
-B1 text "one"
-A2 number 2
-B2 date 2024-03-05 format=yyyy-mm-dd
-A3 number 3
-B3 text "three"
-A4 number 4
-B4 logical TRUE
-A5 number 5
-B5 text "five"
-A6 number 6
+     kUpperRows + kLowerRows + R"dump(A6 number 6
 B6 text "six"
 A7 number 7
 selection A7:B7
