@@ -3,7 +3,10 @@
 # throwaway MariaDB server, fills a table clientes with a few thousand rows of
 # every column type the export takes, runs quellar-export against it in a
 # fresh work folder and shows the client.dbf it wrote as python3-dbfread reads
-# it. The server is stopped however the demo ends; the work folder is kept.
+# it. Then two runs with a section export in connect.ini write a delimited
+# text file and a workbook beside it, shown as Python's csv module and
+# openpyxl read them. The server is stopped however the demo ends; the work
+# folder is kept.
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -88,10 +91,12 @@ SELECT n,
 FROM (SELECT CAST(seq AS SIGNED) AS n FROM seq_1_to_$rows) AS numbers;
 SQL
 
-# 4. The settings file, readable by its owner only: it holds a password.
-(
-  umask 077
-  cat >"$work/connect.ini" <<INI
+# 4. The settings file, readable by its owner only: it holds a password. Its
+#    section mysql, followed by a section export when one is given.
+settings() {
+  (
+    umask 077
+    cat >"$work/connect.ini" <<INI
 [mysql]
 host=$QUELLAR_TEST_HOST
 user=$QUELLAR_TEST_USER
@@ -99,15 +104,21 @@ psw=$QUELLAR_TEST_PSW
 port=$QUELLAR_TEST_PORT
 dbname=quellar_demo
 flags=0
+${1:-}
 INI
-)
+  )
+}
 
 # 5. The exporter's run, in the work folder.
-say "running quellar-export in $work"
-status=0
-(cd "$work" && "$exporter") || status=$?
-say "quellar-export ended with status $status"
-((status == 0)) || exit "$status"
+export_run() {
+  say "running quellar-export in $work${1:+ ($1)}"
+  local status=0
+  (cd "$work" && "$exporter") || status=$?
+  say "quellar-export ended with status $status"
+  ((status == 0)) || exit "$status"
+}
+settings
+export_run
 
 # 6. The table as an independent reader sees it.
 /usr/bin/python3 - "$work/client.dbf" "$(sql quellar_demo -e 'SELECT COUNT(*) FROM clientes')" <<'PY'
@@ -130,4 +141,59 @@ print("empty CITY (NULL on the server):", sum(1 for r in records if not r["CITY"
 if len(records) != server_rows:
     sys.exit("the table does not hold every row")
 PY
-say "the table and its memo file are in $work (remove it with: rm -r $work)"
+
+# 7. A delimited text file and a workbook beside the table, with the sections
+#    the README shows, read back by Python's csv module and openpyxl.
+balances="SELECT id, name, balance FROM clientes WHERE balance > 1000"
+settings "[export]
+query=$balances
+file=balances.csv
+delimiter=,
+qualifier=\"
+header=yes"
+export_run "section export: balances.csv"
+/usr/bin/python3 - "$work/balances.csv" "$(sql quellar_demo -e "SELECT COUNT(*) FROM ($balances) AS b")" <<'PY'
+import csv, os, sys
+
+path, server_rows = sys.argv[1], int(sys.argv[2])
+with open(path, newline="", encoding="utf-8") as f:
+    header, *rows = [[cell.strip() for cell in row] for row in csv.reader(f, delimiter=",", quotechar='"')]
+print(f"\n{os.path.basename(path)}: {len(rows)} lines under the header ({server_rows} rows on the server), "
+      f"{os.path.getsize(path)} bytes")
+print("header:", " | ".join(header))
+for row in rows[:3]:
+    print("  " + " | ".join(row))
+if len(rows) != server_rows:
+    sys.exit("the text file does not hold every row")
+PY
+
+segments="SELECT segment, COUNT(*) AS clients, SUM(balance) AS balance FROM clientes GROUP BY segment"
+settings "[export]
+query=$segments
+file=segments.xlsx
+totals=yes"
+export_run "section export: segments.xlsx"
+/usr/bin/python3 - "$work/segments.xlsx" "$(sql quellar_demo -e "SELECT COUNT(*), SUM(balance) FROM clientes")" <<'PY'
+import os, sys
+from decimal import Decimal
+import openpyxl
+
+path = sys.argv[1]
+clients, balance = sys.argv[2].split("\t")
+sheet = openpyxl.load_workbook(path).active
+header, *rows, totals = list(sheet.iter_rows(values_only=True))
+print(f"\n{os.path.basename(path)}: sheet {sheet.title!r}, {len(rows)} rows under the header, "
+      f"{os.path.getsize(path)} bytes")
+def shown(v):  # texts come padded to their column's length; NULL is blank
+    return str(v).strip() if v is not None and str(v).strip() else "-"
+print("header:", " | ".join(shown(v) for v in header))
+for row in rows:
+    print("  " + " | ".join(shown(v) for v in row))
+print("totals:", " | ".join(shown(v) for v in totals))
+counted = sum(r[1] for r in rows)
+summed = sum(Decimal(str(r[2])) for r in rows if r[2] is not None)
+print(f"the rows add up to {counted} clients and a balance of {summed} (server: {clients} and {balance})")
+if counted != int(clients) or summed != Decimal(balance):
+    sys.exit("the workbook does not add up to the table")
+PY
+say "the table, its memo file, the text file and the workbook are in $work (remove it with: rm -r $work)"
