@@ -1,9 +1,10 @@
 // The error numbers that the client layer itself gives through MYSQLGETERRNO
-// and MYSQLERROR, for handles behind which no connection object exists. They
-// lie in the client library's range (2000 to 2999) on numbers Connector/C
-// leaves unused (2048 is the one MySQL's own client gives an invalid
-// connection handle), and none is 2006, so a server object never takes one
-// for a dropped connection and reconnects.
+// and MYSQLERROR, for handles behind which no connection object exists, and
+// the client library's numbers for a dropped connection. The layer's own lie
+// in the client library's range (2000 to 2999) on numbers Connector/C leaves
+// unused (2048 is the one MySQL's own client gives an invalid connection
+// handle), and none is a lost connection's, so a server object never takes
+// one for a dropped connection and reconnects.
 #pragma once
 
 namespace quellar {
@@ -32,6 +33,18 @@ enum ClientErrorCode : unsigned {
   /// output instead.
   kClientEmbeddedConnectFailed = 2993,
 };
+
+/// The client library's own numbers for a connection that the server has
+/// dropped: the first statement sent after the drop gets kClientServerLost,
+/// the ones after it kClientServerGone.
+enum ConnectionLostCode : int {
+  kClientServerGone = 2006,
+  kClientServerLost = 2013,
+};
+
+/// Whether a client error number says that the server has dropped the
+/// connection (either code of ConnectionLostCode).
+constexpr bool IsConnectionLost(int number) { return number == kClientServerGone || number == kClientServerLost; }
 
 /// The fixed text of each code (kClientLibraryUnavailable's is followed by
 /// the loader's reason).

@@ -23,13 +23,15 @@ enum class ErrorKind {
 
 enum Severity { kSeverityWarning = 1, kSeverityError = 2 };
 
+/// Made with designated initializers ({.subsystem = ..., .subCode = ...}):
+/// every field has a default, so a record names only what it carries.
 struct ErrorRecord {
-  std::string subsystem;    ///< "BASE", "MYSQL", "TQUELLAR", "DBFNTX", ...
+  std::string subsystem{};  ///< "BASE", "MYSQL", "TQUELLAR", "DBFNTX", ...
   int subCode = 0;          ///< 0 when the error has none
   int severity = kSeverityError;
-  std::string description;
-  std::string operation;
-  std::string fileName;
+  std::string description{};
+  std::string operation{};
+  std::string fileName{};
   int osCode = 0;           ///< operating-system error code, 0 for none
   bool canRetry = false;
   bool canDefault = false;

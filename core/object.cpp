@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base_errors.h"
 #include "core/error.h"
 #include "core/text.h"
 
@@ -66,12 +67,8 @@ std::string Object::messageOperationPrefix() const { return Upper(className()) +
 
 Value RaiseMessageNotFound(std::string_view prefix, std::string_view name) {
   bool assign = !name.empty() && name[0] == '_';
-  ErrorRecord rec;
-  rec.subsystem = "BASE";
-  rec.subCode = assign ? kBaseAssignNotFound : kBaseMessageNotFound;
-  rec.description = "Message not found";
-  rec.operation = std::string(prefix) + Lower(assign ? name.substr(1) : name);
-  RaiseError(rec);
+  RaiseError(BaseErrorRecord(assign ? kBaseAssignNotFound : kBaseMessageNotFound,
+                             std::string(prefix) + Lower(assign ? name.substr(1) : name)));
   return Value();
 }
 

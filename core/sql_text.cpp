@@ -1,5 +1,6 @@
 #include "core/sql_text.h"
 
+#include "core/base_errors.h"
 #include "core/error.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -90,12 +91,7 @@ std::string ConnectionlessEscape(std::string_view text) {
   if (RegisteredEscape()) return RegisteredEscape()(text);
   // Without the client layer there is no escaping; refusing is the only
   // safe answer, since an unescaped text could end its literal early.
-  ErrorRecord rec;
-  rec.subsystem = "BASE";
-  rec.subCode = kBaseNoEscape;
-  rec.description = "Escape function not available";
-  rec.operation = "CLIPVALUE2SQL";
-  RaiseError(rec);
+  RaiseError(BaseErrorRecord(kBaseNoEscape, "CLIPVALUE2SQL"));
   return "";
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <ostream>
 
+#include "core/base_errors.h"
 #include "core/error.h"
 #include "core/object.h"
 #include "core/text.h"
@@ -14,27 +15,15 @@ namespace {
 const std::string kEmptyText;
 const Number kZero = Number::Integer(0);
 
-// Wrong-kind operands of an operator: BASE "Argument error" with the
-// operator as the operation; the operation then yields NIL.
-Value ArgumentError(int subCode, const char* op) {
-  ErrorRecord rec;
-  rec.subsystem = "BASE";
-  rec.subCode = subCode;
-  rec.description = "Argument error";
-  rec.operation = op;
-  RaiseError(rec);
+// Wrong-kind operands of an operator: the operation then yields NIL.
+Value ArgumentError(BaseCode code, const char* op) {
+  RaiseError(BaseErrorRecord(code, op));
   return Value();
 }
 
-Value ZeroDivisor(int subCode, const char* op) {
-  ErrorRecord rec;
-  rec.subsystem = "BASE";
-  rec.subCode = subCode;
-  rec.description = "Zero divisor";
-  rec.operation = op;
-  rec.canSubstitute = true;
-  rec.kind = ErrorKind::kZeroDivision;
-  RaiseError(rec);
+// A zero divisor: the operation then yields 0, whatever the handler answers.
+Value ZeroDivisor(BaseCode code, const char* op) {
+  RaiseError(BaseErrorRecord(code, op));
   return Value(0);
 }
 
@@ -59,14 +48,7 @@ void PrintTo(const Value& value, std::ostream* os) {
   }
 }
 
-void RaiseBoundError() {
-  ErrorRecord rec;
-  rec.subsystem = "BASE";
-  rec.subCode = kBaseBound;
-  rec.description = "Bound error";
-  rec.operation = "array access";
-  RaiseError(rec);
-}
+void RaiseBoundError() { RaiseError(BaseErrorRecord(kBaseBound, "array access")); }
 
 Value::Value(std::shared_ptr<ArrayData> a) : v_(a ? Storage(std::move(a)) : Storage()) {}
 Value::Value(std::shared_ptr<HashData> h) : v_(h ? Storage(std::move(h)) : Storage()) {}
@@ -290,7 +272,7 @@ int Value::compare(const Value& o) const {
   }
 }
 
-bool Value::ordered(const Value& o, int subCode, const char* op, int lo, int hi) const {
+bool Value::ordered(const Value& o, BaseCode subCode, const char* op, int lo, int hi) const {
   bool comparable = kind() == o.kind() && (isText() || isNumber() || isDate() || isLogical());
   if (!comparable) {
     ArgumentError(subCode, op);

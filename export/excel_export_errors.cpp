@@ -1,25 +1,26 @@
 #include "export/excel_export_errors.h"
 
 namespace quellar {
+namespace {
+
+std::string Description(SpreadsheetError error, int64_t column, const std::string& digits, int64_t width) {
+  const std::string where = "column " + std::to_string(column) + ": ";
+  switch (error) {
+    case kSpreadsheetNotFinite: return where + "the number is not finite";
+    case kSpreadsheetTooWide:
+      return where + "the number " + digits + " does not fit in " + std::to_string(width) + " characters";
+  }
+  return where;
+}
+
+}  // namespace
 
 ErrorRecord SpreadsheetErrorRecord(SpreadsheetError error, int64_t column, const std::string& digits,
                                    int64_t width) {
-  ErrorRecord record;
-  record.subsystem = kSpreadsheetSubsystem;
-  record.subCode = error;
-  record.severity = kSeverityError;
-  record.operation = "ConvertToExcel";
-  const std::string where = "column " + std::to_string(column) + ": ";
-  switch (error) {
-    case kSpreadsheetNotFinite:
-      record.description = where + "the number is not finite";
-      break;
-    case kSpreadsheetTooWide:
-      record.description =
-          where + "the number " + digits + " does not fit in " + std::to_string(width) + " characters";
-      break;
-  }
-  return record;
+  return {.subsystem = kSpreadsheetSubsystem,
+          .subCode = error,
+          .description = Description(error, column, digits, width),
+          .operation = "ConvertToExcel"};
 }
 
 }  // namespace quellar

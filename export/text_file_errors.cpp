@@ -3,24 +3,16 @@
 namespace quellar {
 
 ErrorRecord TextFileErrorRecord(TextFileError error, std::string fileName, int osCode) {
-  ErrorRecord record;
-  record.subsystem = kTextFileSubsystem;
-  record.subCode = error;
-  record.severity = kSeverityError;
-  record.fileName = std::move(fileName);
-  record.osCode = osCode;
-  switch (error) {
-    case kTextFileOpen:
-      record.description = "Open error";
-      record.canRetry = true;
-      record.canDefault = true;
-      record.kind = ErrorKind::kOpen;
-      break;
-    case kTextFileWrite:
-      record.description = "Write error";
-      break;
-  }
-  return record;
+  const bool open = error == kTextFileOpen;
+  // Only an open error may be retried or defaulted.
+  return {.subsystem = kTextFileSubsystem,
+          .subCode = error,
+          .description = open ? "Open error" : "Write error",
+          .fileName = std::move(fileName),
+          .osCode = osCode,
+          .canRetry = open,
+          .canDefault = open,
+          .kind = open ? ErrorKind::kOpen : ErrorKind::kOther};
 }
 
 }  // namespace quellar

@@ -47,12 +47,6 @@ enum InternalError : int {
   kErrDumpWrite = 9031,              ///< Backup: the dump file cannot be written; extra text: name and reason
 };
 
-/// The client error number of a connection that the server has dropped.
-constexpr int kErrServerGone = 2006;
-/// The number the client library gives for the first statement sent on a
-/// connection that the server has dropped since (2006 follows on the next).
-constexpr int kErrServerLost = 2013;
-
 class TQuellarSrv : public Object {
  public:
   // Members, in declaration order. nQueryId is shared by the whole process.

@@ -39,10 +39,7 @@ void TQuellarSrv::CheckError(const Value& errorNo, const Value& extra) {
   // A dropped connection is reopened silently, except while a transaction of
   // this object is open (the server has rolled it back, and the statements
   // after it would autocommit) or while a reconnection is already running.
-  // The statement that meets the drop gets 2013 from the client library, the
-  // ones after it 2006: both mean the server is gone, so both reconnect.
-  bool dropped = number == kErrServerGone || number == kErrServerLost;
-  if (!internal && dropped && lReConnect && !inTransaction_ && !reconnecting_) {
+  if (!internal && IsConnectionLost(number) && lReConnect && !inTransaction_ && !reconnecting_) {
     ReConnect();
     return;
   }
@@ -56,12 +53,9 @@ void TQuellarSrv::CheckError(const Value& errorNo, const Value& extra) {
 
 void QUELLAR_DEFERROR(const std::shared_ptr<TQuellarSrv>& server, int number, bool internal,
                       const std::string& extra) {
-  ErrorRecord rec;
-  rec.subsystem = internal ? "TQUELLAR" : "MYSQL";
-  rec.subCode = number;
-  rec.severity = kSeverityError;
-  rec.description = (internal ? std::string("Internal Error") : server->ErrorTxt()) + " " + extra;
-  RaiseError(rec);
+  RaiseError({.subsystem = internal ? "TQUELLAR" : "MYSQL",
+              .subCode = number,
+              .description = (internal ? std::string("Internal Error") : server->ErrorTxt()) + " " + extra});
 }
 
 }  // namespace quellar

@@ -48,17 +48,15 @@ ErrorInfo Info(TableError error) {
 
 ErrorRecord TableErrorRecord(TableError error, std::string subject, int osCode) {
   const ErrorInfo info = Info(error);
-  ErrorRecord record;
-  record.subsystem = info.subsystem;
-  record.subCode = info.code;
-  record.severity = kSeverityError;
-  record.description = info.description;
-  (info.namesFile ? record.fileName : record.operation) = std::move(subject);
-  record.osCode = osCode;
-  record.canRetry = info.canRetry;
-  record.canDefault = info.canDefault;
-  record.kind = info.kind;
-  return record;
+  return {.subsystem = info.subsystem,
+          .subCode = info.code,
+          .description = info.description,
+          .operation = info.namesFile ? std::string() : subject,
+          .fileName = info.namesFile ? std::move(subject) : std::string(),
+          .osCode = osCode,
+          .canRetry = info.canRetry,
+          .canDefault = info.canDefault,
+          .kind = info.kind};
 }
 
 ErrorAction RaiseTableError(TableError error, std::string subject, int osCode) {

@@ -70,12 +70,10 @@ void SetLastResult(Result code, std::string reason) { Last() = LastCall{code, st
 
 Value Report(const Refusal& refusal, std::string_view operation) {
   SetLastResult(refusal.code, refusal.reason);
-  ErrorRecord record;
-  record.subsystem = kAutomationSubsystem;
-  record.subCode = kAutomationCallFailed;
-  record.description = LastErrorText();
-  record.operation = std::string(operation);
-  RaiseError(record);
+  RaiseError({.subsystem = kAutomationSubsystem,
+              .subCode = kAutomationCallFailed,
+              .description = LastErrorText(),
+              .operation = std::string(operation)});
   return Value();
 }
 

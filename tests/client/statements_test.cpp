@@ -99,7 +99,7 @@ TEST_F(Statements, DroppedConnectionFailsAboveZero) {
 
   EXPECT_EQ(MYSQLQUERY(victim, Value("SELECT 1"), Value(8)).asInt(), 1);
   const int number = static_cast<int>(MYSQLGETERRNO(victim).asInt());
-  EXPECT_TRUE(number == 2006 || number == 2013) << number << " " << MYSQLERROR(victim).text();
+  EXPECT_TRUE(IsConnectionLost(number)) << number << " " << MYSQLERROR(victim).text();
   EXPECT_EQ(MYSQLQUERY(victim, Value("SELECT 1"), Value(8)).asInt(), 1) << "and stays failed";
   EXPECT_NE(MYSQLPING(victim).asInt(), 0);
   MYSQLCLOSE(victim);

@@ -1,6 +1,7 @@
 // Dropped connections for real: a second connection KILLs the test's one.
 #include <gtest/gtest.h>
 
+#include "client/errors.h"
 #include "query/query.h"
 #include "tests/server/server_fixture.h"
 
@@ -35,8 +36,7 @@ TEST_F(ReconnectTest, DropInsideATransactionIsReported) {
   EXPECT_FALSE(srv_->SqlQuery("SELECT 1"));
   ASSERT_EQ(errors_.records().size(), 1u);
   EXPECT_EQ(errors_.records()[0].subsystem, "MYSQL");
-  EXPECT_TRUE(errors_.records()[0].subCode == kErrServerGone || errors_.records()[0].subCode == kErrServerLost)
-      << errors_.records()[0].subCode;
+  EXPECT_TRUE(IsConnectionLost(errors_.records()[0].subCode)) << errors_.records()[0].subCode;
 }
 
 TEST_F(ReconnectTest, DropDuringMultiQueryRollsBackAndReports9025) {

@@ -133,7 +133,7 @@ TEST_F(ServerTest, EndedObjectReportsStatementsWithoutReconnecting) {
   EXPECT_EQ(srv_->ErrorTxt(), "");
   EXPECT_FALSE(srv_->SqlQuery("SELECT 1"));
   ASSERT_EQ(errors_.records().size(), 1u);
-  EXPECT_NE(errors_.records()[0].subCode, kErrServerGone);
+  EXPECT_FALSE(IsConnectionLost(errors_.records()[0].subCode));
   EXPECT_EQ(srv_->hMysql.asInt(), 0);
 }
 
