@@ -2,6 +2,9 @@
 #include "client/statements.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <string_view>
 
 #include "client/errors.h"
 #include "client/detail/args.h"
@@ -45,6 +48,39 @@ Value MYSQLFIELDCOUNT(const Value& h) {
   const Connection* c = FindLiveConnection(h);
   if (c == nullptr) return Value(0);
   return Value(c->driver->mysql_field_count(c->mysql.get()));
+}
+
+Value MYSQLMATCHEDROWS(const Value& h) {
+  const Connection* c = FindLiveConnection(h);
+  if (c == nullptr) return Value(0);
+  // The affected rows of an UPDATE are the rows it changed; the rows it
+  // found are only in the statement's information text.
+  const char* info = c->driver->mysql_info(c->mysql.get());
+  constexpr std::string_view kMatched = "Rows matched: ";
+  if (info != nullptr && std::string_view(info).starts_with(kMatched)) {
+    uint64_t matched = 0;
+    std::string_view digits = std::string_view(info).substr(kMatched.size());
+    std::from_chars(digits.data(), digits.data() + digits.size(), matched);
+    return Value(static_cast<long long>(matched));
+  }
+  const my_ulonglong affected = c->driver->mysql_affected_rows(c->mysql.get());
+  // (my_ulonglong)-1 stands for an error or a statement that returned rows.
+  return Value(static_cast<long long>(affected == static_cast<my_ulonglong>(-1) ? 0 : affected));
+}
+
+Value MYSQLFREENEXTRESULTS(const Value& h) {
+  const Connection* c = FindLiveConnection(h);
+  if (c == nullptr) return Value(0);
+  MYSQL* mysql = c->mysql.get();
+  while (c->driver->mysql_more_results(mysql)) {
+    if (c->driver->mysql_next_result(mysql) > 0) return Value(1);
+    MYSQL_RES* res = c->driver->mysql_store_result(mysql);
+    if (res != nullptr)
+      c->driver->mysql_free_result(res);
+    else if (c->driver->mysql_field_count(mysql) != 0)
+      return Value(1);  // a result set was due and could not be read
+  }
+  return Value(0);
 }
 
 Value MYSQLCOMMIT(const Value& h) {

@@ -29,6 +29,19 @@ Value MYSQLSTORERESULT(const Value& h);
 /// for handle 0 or an invalid handle.
 Value MYSQLFIELDCOUNT(const Value& h);
 
+/// Rows the last UPDATE or DELETE found, whether or not it changed them: an
+/// UPDATE that writes the values a row already holds found that row. 0 for
+/// handle 0 or an invalid handle.
+Value MYSQLMATCHEDROWS(const Value& h);
+
+/// Reads and frees every further result of the last statement (the results
+/// of a multi-statement text or of a CALL after the first), so that the
+/// connection takes the next statement. The first result must have been
+/// stored, or have been none. 0 when every further statement ran (also for
+/// handle 0 or an invalid handle), else 1: the failed statement's error is
+/// then the connection's, and nothing after it ran.
+Value MYSQLFREENEXTRESULTS(const Value& h);
+
 /// 0 on success, 1 on failure and for handle 0 or an invalid handle
 /// (without calling the client library).
 Value MYSQLCOMMIT(const Value& h);

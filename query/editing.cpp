@@ -2,7 +2,6 @@
 // changed fields, INSERT of a blank row, DELETE of the row or of the whole
 // table, and undoing edits. After a write that ran the query loads again.
 #include "client/client.h"
-#include "core/settings.h"
 #include "core/sql_text.h"
 #include "query/detail/editing_conditions.h"
 #include "query/detail/query_dispatch.h"
@@ -22,43 +21,70 @@ Value TQuellarQry::Save() {
     RaiseInternal(kErrSaveTables);
     return Value();
   }
+  // The table as the statement names it: a server may tell table names
+  // apart by their letter case.
   const std::string table = aTables.at(1).text();
-  // A row object out takes part: its values are saved, and the NULL cells
-  // of the row it was made over tell how to find that row.
-  detail::NullCells nulls;
+  // A row object out takes part: its values are saved, and the cells of the
+  // row it was made over find that row.
+  detail::RowCells cells;
   if (auto row = oRow.as<TQuellarRow>()) {
     row->SetData();
-    nulls = row->NullCells();
+    cells = row->Cells();
   } else {
-    nulls = detail::ReadNullCells(*this);
+    cells = detail::ReadRowCells(*this);
   }
   oRow = Value();
 
   auto srv = oServer.lock();
   const Value connection = srv ? srv->hMysql : Value(0);
-  std::string statement = (lAppend ? "INSERT INTO " : "UPDATE ") + Q_LOWERCASE(table) + " SET ";
-  bool wrote = false;
+  // An update writes the fields that differ from the values as read. An
+  // insert leaves out every field that still holds the blank value of a
+  // column the server fills by itself: the server gives it its default
+  // exactly as its own INSERT does (expressions, NULL defaults and bytes
+  // included), where the typed blank value would lose leading blanks.
+  std::string assignments;
   for (int64_t p = 1; p <= nFCount; ++p) {
     const detail::Column* column = ColumnAt(p);
     if (!column) break;
     const std::string name = column->name;
     const bool notNull = (aStructure.at(static_cast<size_t>(p)).at(kFieldFlags).asInt() & detail::kNotNullFlag) != 0;
     Value value = FieldGet(Value(name));
-    if (!lAppend) {
+    if (lAppend) {
+      auto filled = serverFilled_.find(name);
+      if (filled != serverFilled_.end() && value.exactEquals(filled->second)) continue;
+    } else {
       const Value* old = hOldRow.hash() ? hOldRow.hash()->find(Value("_" + name)) : nullptr;
       if (value.exactEquals(old ? *old : Value())) continue;
     }
     if (value.isText()) value = MYSQLESCAPE(value, connection);
-    statement += name + "=" + CLIPVALUE2SQL(value, Value(), Value(), Value(notNull)) + ",";
-    wrote = true;
+    assignments += name + "=" + CLIPVALUE2SQL(value, Value(), Value(), Value(notNull)) + ",";
   }
-  if (wrote) {
-    statement.pop_back();
-    if (!lAppend) statement += detail::RowWhere(*this, nulls);
-    if (srv && srv->SqlQuery(statement)) LoadQuery();
-  }
+  if (!assignments.empty()) assignments.pop_back();
+  const bool append = lAppend;
   lAppend = false;
-  return Value(wrote);
+  if (!append && assignments.empty()) return Value(false);
+  if (!append && cells.empty()) {
+    // No row was read: there is nothing to find.
+    RaiseRowNotFound(table);
+    return Value(true);
+  }
+  const std::string statement =
+      append ? "INSERT INTO " + table + (assignments.empty() ? " () VALUES ()" : " SET " + assignments)
+             : "UPDATE " + table + " SET " + assignments + detail::RowWhere(*this, cells);
+  if (srv && srv->SqlQuery(statement)) {
+    if (!append && MYSQLMATCHEDROWS(srv->hMysql).asInt() == 0)
+      RaiseRowNotFound(table);
+    else
+      LoadQuery();
+  }
+  return Value(true);
+}
+
+void TQuellarQry::RaiseRowNotFound(const std::string& table) {
+  // The edit stays in the buffers and nothing is read again: the caller
+  // decides what to do with a row that another connection changed or
+  // removed since it was read.
+  if (auto srv = oServer.lock()) srv->RaiseInternal(kErrRowNotFound, Value("Row not found: " + table));
 }
 
 void TQuellarQry::Undo(const Value& field) {
@@ -85,10 +111,23 @@ bool TQuellarQry::Delete(const Value& all) {
     RaiseInternal(kErrDeleteTables);
     return false;
   }
-  std::string statement = "DELETE FROM " + aTables.at(1).text();
-  if (!IsTrue(all)) statement += detail::RowWhere(*this, detail::ReadNullCells(*this));
+  const std::string table = aTables.at(1).text();
+  std::string statement = "DELETE FROM " + table;
+  const bool one = !IsTrue(all);
+  if (one) {
+    const detail::RowCells cells = detail::ReadRowCells(*this);
+    if (cells.empty()) {
+      RaiseRowNotFound(table);
+      return false;
+    }
+    statement += detail::RowWhere(*this, cells);
+  }
   auto srv = oServer.lock();
   if (!srv || !srv->SqlQuery(statement)) return false;
+  if (one && MYSQLMATCHEDROWS(srv->hMysql).asInt() == 0) {
+    RaiseRowNotFound(table);
+    return true;
+  }
   LoadQuery();
   return true;
 }

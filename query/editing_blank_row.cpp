@@ -23,7 +23,9 @@ Value BlankValue(const detail::Column& column, const std::string& defaultText, s
     case 'I':
       return Value(Number::FromText(defaultText, true));
     case 'L':
-      return Value(defaultText == "1");
+      // Any value but 0 is true, as a cell of the column reads (a TINYINT
+      // default of 5, a BIT default printed as its decimal value).
+      return Value(!Number::FromText(defaultText).isZero());
     case 'D':
       return SQLDATE2CLIP(std::string_view(defaultText));
     default:
@@ -40,18 +42,20 @@ Value TQuellarQry::GetBlankRow(const Value& rowObject) {
   }
   oRow = Value();
   lAppend = true;
-  // The query's own descriptors carry no defaults: they come from the table.
-  std::map<std::string, std::string> defaults;
-  if (auto srv = oServer.lock(); srv && nFCount > 0)
-    defaults = detail::TableDefaults(*srv, Q_LOWERCASE(aTables.at(1).text()));
+  // The query's own descriptors carry no defaults: they come from the table,
+  // named as the statement names it (a server may tell names apart by case).
+  std::map<std::string, detail::ColumnDefault> defaults;
+  if (auto srv = oServer.lock(); srv && nFCount > 0) defaults = detail::TableDefaults(*srv, aTables.at(1).text());
   const bool padRight = Q_SETPADRIGHT();
+  serverFilled_.clear();
   for (int64_t p = 1; p <= nFCount; ++p) {
     const detail::Column* column = ColumnAt(p);
     if (!column) break;
     auto found = defaults.find(column->name);
-    const std::string& defaultText = found != defaults.end() ? found->second : std::string();
-    SetData(Value(static_cast<long long>(p)),
-            BlankValue(*column, defaultText, detail::PaddingWidth(*column, padRight)));
+    const detail::ColumnDefault blank = found != defaults.end() ? found->second : detail::ColumnDefault();
+    Value value = BlankValue(*column, blank.text, detail::PaddingWidth(*column, padRight));
+    if (blank.serverFills) serverFilled_[column->name] = value;
+    SetData(Value(static_cast<long long>(p)), value);
   }
   if (!rowObject.isLogical() || rowObject.logical()) oRow = GetRowObj();
   return oRow;

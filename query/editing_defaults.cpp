@@ -115,8 +115,8 @@ std::optional<std::string> DefaultLiteral(std::string_view printed) {
 
 }  // namespace
 
-std::map<std::string, std::string> TableDefaults(TQuellarSrv& server, const std::string& table) {
-  std::map<std::string, std::string> defaults;
+std::map<std::string, ColumnDefault> TableDefaults(TQuellarSrv& server, const std::string& table) {
+  std::map<std::string, ColumnDefault> defaults;
   size_t dot = table.find('.');
   std::string schema = "DATABASE()";
   std::string name = Unquoted(table);
@@ -124,7 +124,7 @@ std::map<std::string, std::string> TableDefaults(TQuellarSrv& server, const std:
     schema = "'" + MYSQLESCAPE(Value(Unquoted(table.substr(0, dot))), server.hMysql).text() + "'";
     name = Unquoted(table.substr(dot + 1));
   }
-  if (!server.SqlQuery("SELECT COLUMN_NAME, COLUMN_DEFAULT FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = " +
+  if (!server.SqlQueryForResult("SELECT COLUMN_NAME, COLUMN_DEFAULT, EXTRA FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = " +
                        schema + " AND TABLE_NAME = '" + MYSQLESCAPE(Value(name), server.hMysql).text() + "'"))
     return defaults;
   Value result = MYSQLSTORERESULT(server.hMysql);
@@ -132,11 +132,18 @@ std::map<std::string, std::string> TableDefaults(TQuellarSrv& server, const std:
     server.CheckError();
     return defaults;
   }
+  server.FreeNextResults();
   const uint64_t rows = static_cast<uint64_t>(MYSQLNUMROWS(result).asInt());
   for (uint64_t r = 0; r < rows; ++r) {
     const RawRow row = RawRowAt(result, r);
+    ColumnDefault& column = defaults[Lower(row[0].bytes())];
+    // The catalog has no default (SQL NULL) only for a NOT NULL column
+    // without one; a nullable column's is printed as NULL.
+    const std::string_view extra = row[2].bytes();
+    column.serverFills = !row[1].isNull() || Lower(extra).find("auto_increment") != std::string::npos ||
+                         Lower(extra).find("generated") != std::string::npos;
     if (row[1].isNull()) continue;
-    if (auto value = DefaultLiteral(row[1].bytes())) defaults[Lower(row[0].bytes())] = std::move(*value);
+    if (auto value = DefaultLiteral(row[1].bytes())) column.text = std::move(*value);
   }
   MYSQLFREERESULT(result);
   return defaults;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -189,6 +190,8 @@ class TQuellarQry : public Object {
 
   /// Raises an internal error through the server object (nothing when it is gone).
   void RaiseInternal(int code);
+  /// Raises "Row not found" for a write to `table` that found no row.
+  void RaiseRowNotFound(const std::string& table);
   /// A result handle is held (neither NIL nor 0).
   bool HoldsResult() const { return hResult.isNumber() && !hResult.number().isZero(); }
   /// The per-column facts of aStructure, rebuilt whenever aStructure is
@@ -212,6 +215,10 @@ class TQuellarQry : public Object {
   void ReadRow();
 
   std::vector<detail::Column> columns_;
+  // By field name, the blank value GetBlankRow gave each field that the
+  // server fills by itself on an insert. Save leaves such a field out while
+  // it holds that value, so the server writes its default exactly.
+  std::map<std::string, Value> serverFilled_;
   const ArrayData* columnsFrom_ = nullptr;  // the aStructure array columns_ was made from
   size_t columnsCount_ = 0;
 };

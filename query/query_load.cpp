@@ -28,7 +28,7 @@ void TQuellarQry::LoadQuery(const Value& split) {
   bool caseSensitive = Q_SETCASESENSITIVE();
   if (bOnLoadQuery.isCallback()) bOnLoadQuery.call({self});
   auto srv = oServer.lock();
-  if (!srv || !srv->SqlQuery(cQuery)) return;
+  if (!srv || !srv->SqlQueryForResult(cQuery)) return;
   if (!split.isLogical() || split.logical()) BuildDatas();
   if (HoldsResult()) MYSQLFREERESULT(hResult);
   hResult = Value(0);
@@ -36,9 +36,15 @@ void TQuellarQry::LoadQuery(const Value& split) {
   if (!HoldsResult()) {
     // No result set: a statement without rows is fine; one whose result was
     // due but could not be stored is the client's error.
-    if (MYSQLFIELDCOUNT(srv->hMysql).asInt() != 0) srv->CheckError();
+    if (MYSQLFIELDCOUNT(srv->hMysql).asInt() != 0)
+      srv->CheckError();
+    else
+      srv->FreeNextResults();
     return;
   }
+  // The query holds its statement's first result; the others (a CALL's
+  // status, further statements of a multi-statement text) are freed.
+  srv->FreeNextResults();
   aStructure = MYSQLRESULTSTRUCTURE(hResult, Value(caseSensitive), Value(Q_LOGICALVALUE()));
   nRecCount = MYSQLNUMROWS(hResult).asInt();
   nRecNo = std::max<int64_t>(1, nRecNo);

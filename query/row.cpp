@@ -16,7 +16,7 @@ std::shared_ptr<TQuellarRow> TQuellarRow::New(const std::shared_ptr<TQuellarQry>
   row->nRecno = query->nRecNo;
   row->uRow = query->hRow.copy();
   row->uOldRow = query->hOldRow.copy();
-  row->nullCells_ = detail::ReadNullCells(*query);
+  row->cells_ = detail::ReadRowCells(*query);
   return row;
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,9 +33,10 @@ class TQuellarRow : public Object {
   /// whatever row the query is on.
   void SetData();
 
-  /// By column, from 0: whether the value as read came from a NULL cell of
-  /// the row the object was made over (for the condition that finds it).
-  const std::vector<bool>& NullCells() const { return nullCells_; }
+  /// By column, from 0: the cells of the row the object was made over, as
+  /// the server sent them (nothing for NULL), for the condition that finds
+  /// that row again.
+  const std::vector<std::optional<std::string>>& Cells() const { return cells_; }
 
   std::string_view className() const override { return "TQuellarRow"; }
 
@@ -47,7 +50,7 @@ class TQuellarRow : public Object {
   Value unknownMessage(std::string_view name, Args& args) override;
 
  private:
-  std::vector<bool> nullCells_;
+  std::vector<std::optional<std::string>> cells_;
 };
 
 }  // namespace quellar

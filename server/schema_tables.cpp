@@ -39,13 +39,8 @@ void TQuellarSrv::ChangeEngineAll(const Value& engine) {
 void TQuellarSrv::Compact(const Value& table) {
   std::string name = Lower(table.text());
   Value names = IsEmptyText(name) ? ListTables() : Value::NewArray({Value(name)});
-  for (size_t i = 1; i <= names.size(); ++i) {
-    if (!SqlQuery("OPTIMIZE TABLE " + names.at(i).text())) continue;
-    // OPTIMIZE answers with a result set; left unread, it would put the
-    // connection out of step and fail every statement after it.
-    Value report = MYSQLSTORERESULT(hMysql);
-    if (report.asInt() != 0) MYSQLFREERESULT(report);
-  }
+  // OPTIMIZE answers with a report, which SqlQuery reads and frees.
+  for (size_t i = 1; i <= names.size(); ++i) SqlQuery("OPTIMIZE TABLE " + names.at(i).text());
 }
 
 }  // namespace quellar

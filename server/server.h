@@ -45,6 +45,7 @@ enum InternalError : int {
   kErrSpreadsheetExport = 9029,      ///< any error during a spreadsheet export
   kErrPageSize = 9030,               ///< Backup with a page size below 1; extra text: the size
   kErrDumpWrite = 9031,              ///< Backup: the dump file cannot be written; extra text: name and reason
+  kErrRowNotFound = 9032,            ///< Save/Delete: the UPDATE or DELETE found no row; extra text names the table
 };
 
 class TQuellarSrv : public Object {
@@ -91,12 +92,24 @@ class TQuellarSrv : public Object {
   int ErrorNo();
   std::string ErrorTxt();
   /// Sends a statement; bDebug receives it with the calling operation's name
-  /// and line.
+  /// and line. Every result the statement answers with (a SELECT's, a
+  /// CALL's, each of a multi-statement text) is read and freed, so the
+  /// connection is ready for the next statement; a statement of a
+  /// multi-statement text that fails is reported, and the result is false.
   bool SqlQuery(const std::string& statement, std::source_location where = std::source_location::current());
   /// SqlQuery of a statement that holds a secret: the server receives it,
   /// bDebug its shown form, and until the next statement ErrorTxt masks
   /// whatever the server's message quotes of the secret.
   bool SqlQuery(const MaskedStatement& statement, std::source_location where = std::source_location::current());
+  /// SqlQuery for a caller that reads the statement's result: its first
+  /// result is left to be stored (MYSQLSTORERESULT), after which the caller
+  /// frees the rest with FreeNextResults.
+  bool SqlQueryForResult(const std::string& statement,
+                         std::source_location where = std::source_location::current());
+  /// Frees every result of the last statement after the first, which the
+  /// caller has stored; a further statement that failed is reported, and the
+  /// result is false.
+  bool FreeNextResults();
   bool Execute(const std::string& statement, std::source_location where = std::source_location::current());
   bool MultiQuery(const Value& statements, const Value& useTransaction = {}, const Value& callback = {});
 
@@ -209,6 +222,8 @@ class TQuellarSrv : public Object {
   MaskedStatement masked_;      // the last statement sent, when it held a secret
   // SqlQuery's work, with `shown` traced in place of the statement.
   bool SendStatement(const std::string& statement, const std::string& shown, std::source_location where);
+  // Frees every result of the last statement, the first included.
+  bool FreeAllResults();
 };
 
 /// The default reporter: builds the error record ("TQUELLAR" for internal

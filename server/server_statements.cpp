@@ -17,12 +17,37 @@ std::string OperationName(const std::source_location& where) {
 
 bool TQuellarSrv::SqlQuery(const std::string& statement, std::source_location where) {
   masked_ = MaskedStatement();
-  return SendStatement(statement, statement, where);
+  return SendStatement(statement, statement, where) && FreeAllResults();
 }
 
 bool TQuellarSrv::SqlQuery(const MaskedStatement& statement, std::source_location where) {
   masked_ = statement;
-  return SendStatement(statement.sent(), statement.shown(), where);
+  return SendStatement(statement.sent(), statement.shown(), where) && FreeAllResults();
+}
+
+bool TQuellarSrv::SqlQueryForResult(const std::string& statement, std::source_location where) {
+  masked_ = MaskedStatement();
+  return SendStatement(statement, statement, where);
+}
+
+bool TQuellarSrv::FreeNextResults() {
+  if (MYSQLFREENEXTRESULTS(hMysql).asInt() == 0) return true;
+  CheckError();
+  return false;
+}
+
+// Nobody reads what a statement sent through SqlQuery answers; left unread,
+// a result (a SELECT's, a CALL's, each of a multi-statement text) would put
+// the connection out of step, and every statement after it would fail.
+bool TQuellarSrv::FreeAllResults() {
+  Value result = MYSQLSTORERESULT(hMysql);
+  if (result.asInt() != 0) {
+    MYSQLFREERESULT(result);
+  } else if (MYSQLFIELDCOUNT(hMysql).asInt() != 0) {
+    CheckError();  // a result set was due and could not be read
+    return false;
+  }
+  return FreeNextResults();
 }
 
 bool TQuellarSrv::SendStatement(const std::string& statement, const std::string& shown, std::source_location where) {

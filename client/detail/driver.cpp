@@ -43,6 +43,10 @@ Loaded Load(const char* file) {
   QUELLAR_BIND(mysql_select_db);
   QUELLAR_BIND(mysql_real_query);
   QUELLAR_BIND(mysql_field_count);
+  QUELLAR_BIND(mysql_affected_rows);
+  QUELLAR_BIND(mysql_info);
+  QUELLAR_BIND(mysql_more_results);
+  QUELLAR_BIND(mysql_next_result);
   QUELLAR_BIND(mysql_store_result);
   QUELLAR_BIND(mysql_free_result);
   QUELLAR_BIND(mysql_num_rows);

@@ -22,6 +22,10 @@ struct Driver {
   decltype(&::mysql_select_db) mysql_select_db;
   decltype(&::mysql_real_query) mysql_real_query;
   decltype(&::mysql_field_count) mysql_field_count;
+  decltype(&::mysql_affected_rows) mysql_affected_rows;
+  decltype(&::mysql_info) mysql_info;
+  decltype(&::mysql_more_results) mysql_more_results;
+  decltype(&::mysql_next_result) mysql_next_result;
   decltype(&::mysql_store_result) mysql_store_result;
   decltype(&::mysql_free_result) mysql_free_result;
   decltype(&::mysql_num_rows) mysql_num_rows;

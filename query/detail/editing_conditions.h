@@ -1,11 +1,11 @@
-// The conditions that find a query's current row again in its table, and
-// which of the row's values as read came from NULL cells (a NULL cell and an
-// empty text read into the same typed value, but need different tests).
+// The conditions that find a query's current row again in its table, made
+// from the cells of the row as the server sent them.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "query/detail/cell_condition.h"
 
 namespace quellar {
 class TQuellarQry;
@@ -17,25 +17,22 @@ namespace quellar::detail {
 constexpr int64_t kNotNullFlag = 1;
 constexpr int64_t kPrimaryKeyFlag = 2;
 
-/// By column, from 0: whether the value as read came from a NULL cell.
-using NullCells = std::vector<bool>;
+/// The cells of row nRecNo of the query's stored result, the row its values
+/// as read came from; empty when the query holds no such row.
+RowCells ReadRowCells(TQuellarQry& query);
 
-/// The NULL cells of the values in the query's hOldRow: a column counts as
-/// NULL when row nRecNo of the stored result holds NULL there and hOldRow
-/// holds the value a NULL cell reads as. Values that did not come from that
-/// row (a blank row, a row object's copy of another row) count as not NULL.
-NullCells ReadNullCells(TQuellarQry& query);
+/// The primary-key columns (flag 2) compared with their cells, joined by
+/// " AND "; "" when the result has no primary-key column.
+std::string KeyCondition(TQuellarQry& query, const RowCells& cells);
 
-/// The primary-key columns (flag 2) compared with their values as read,
-/// joined by " AND "; "" when the result has no primary-key column.
-std::string KeyCondition(TQuellarQry& query, const NullCells& nulls);
-
-/// Every column compared with its value as read, joined by " AND ".
-std::string DataCondition(TQuellarQry& query, const NullCells& nulls);
+/// Every column compared with its cell, bytes and all, joined by " AND ".
+std::string DataCondition(TQuellarQry& query, const RowCells& cells);
 
 /// " WHERE " and the key condition, or, without a primary-key column, the
 /// condition on all values followed by " LIMIT 1", so that one of several
-/// identical rows is changed rather than all of them.
-std::string RowWhere(TQuellarQry& query, const NullCells& nulls);
+/// identical rows is changed rather than all of them. A key of FLOAT or
+/// DOUBLE columns, whose condition may hold for other keys too, is followed
+/// by " LIMIT 1" as well.
+std::string RowWhere(TQuellarQry& query, const RowCells& cells);
 
 }  // namespace quellar::detail

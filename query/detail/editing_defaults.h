@@ -11,14 +11,23 @@ class TQuellarSrv;
 
 namespace quellar::detail {
 
-/// Lower-case column name to default text, for the columns of `table` that
-/// have a literal default: a text, a bit value or a number. NULL and
-/// expressions such as CURRENT_TIMESTAMP give none, since an expression has
-/// no value until the server evaluates it for an insert. "database.table"
-/// names a table of another database than the current one; backquotes
-/// around either name are dropped. Runs one statement through the server
-/// object, which reports its failure; a table the catalog does not know
-/// gives no defaults.
-std::map<std::string, std::string> TableDefaults(TQuellarSrv& server, const std::string& table);
+/// What an insert that leaves a column out gives it.
+struct ColumnDefault {
+  /// The literal default: a text, a bit value (as its decimal number) or a
+  /// number; "" for NULL and for expressions such as CURRENT_TIMESTAMP,
+  /// which have no value until the server evaluates them for an insert.
+  std::string text;
+  /// The server fills the column by itself: with its default (NULL for a
+  /// nullable column without one), an auto-increment or a generated value.
+  /// A NOT NULL column without a default it does not fill.
+  bool serverFills = false;
+};
+
+/// Lower-case column name to its default, for every column of `table`.
+/// "database.table" names a table of another database than the current one;
+/// backquotes around either name are dropped. Runs one statement through
+/// the server object, which reports its failure; a table the catalog does
+/// not know gives no defaults.
+std::map<std::string, ColumnDefault> TableDefaults(TQuellarSrv& server, const std::string& table);
 
 }  // namespace quellar::detail

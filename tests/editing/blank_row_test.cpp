@@ -97,6 +97,55 @@ TEST_F(BlankRowTest, KeepsTheCursorAndGivesARowObjectUnlessAskedNot) {
   EXPECT_EQ(q->oRow, Value()) << "the row object held before is let go";
 }
 
+// A blank row saved as it is gives the row the server's own insert of
+// defaults gives: TINYINT and BIT defaults, texts with leading blanks,
+// expressions, NULL defaults, auto-increment and generated columns.
+TEST_F(BlankRowTest, SavedUnchangedItIsTheRowTheServerInsertsOfItsDefaults) {
+  Exec("CREATE TABLE d ("
+       "id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,"
+       "tiny TINYINT DEFAULT 5,"
+       "flag TINYINT(1) DEFAULT 2,"
+       "bits BIT(4) DEFAULT b'101',"
+       "bit1 BIT(1) DEFAULT b'1',"
+       "lead VARCHAR(10) DEFAULT '  x',"
+       "fixed CHAR(5) DEFAULT ' y',"
+       "memo TEXT DEFAULT '  t ',"
+       "bytes VARBINARY(4) DEFAULT X'0001',"
+       "num DECIMAL(10,2) DEFAULT 1.50,"
+       "flt FLOAT DEFAULT 1.1,"
+       "day DATE DEFAULT (CURRENT_DATE),"
+       "nul INT NULL DEFAULT NULL,"
+       "txt VARCHAR(5) NULL,"
+       "pick ENUM('a','b') DEFAULT 'b',"
+       "twice INT AS (tiny * 2) VIRTUAL)");
+  auto q = Query("SELECT * FROM d");
+  q->GetBlankRow(Value(false));
+  EXPECT_EQ(q->Save(), Value(true));
+  Exec("INSERT INTO d () VALUES ()");
+  EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+  const Rows rows = Read("SELECT * FROM d ORDER BY id");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(std::vector<Cell>(rows[0].begin() + 1, rows[0].end()),
+            std::vector<Cell>(rows[1].begin() + 1, rows[1].end()));
+  EXPECT_EQ(rows[0][1], Cell("5"));
+  EXPECT_EQ(rows[0][5], Cell("  x"));
+}
+
+// The blank values themselves are the defaults as a row of them reads.
+TEST_F(BlankRowTest, HoldsTinyintAndBitDefaultsAsARowOfThemReads) {
+  Exec("CREATE TABLE d (tiny TINYINT DEFAULT 5, flag TINYINT(1) DEFAULT 2, bits BIT(4) DEFAULT b'101',"
+       " lead VARCHAR(6) DEFAULT '  x')");
+  Exec("INSERT INTO d () VALUES ()");
+  auto q = Query("SELECT * FROM d");
+  std::vector<Value> stored;
+  for (long p = 1; p <= q->FCount(); ++p) stored.push_back(q->FieldGet(Value(p)));
+  q->GetBlankRow(Value(false));
+  for (long p = 1; p <= q->FCount(); ++p) {
+    SCOPED_TRACE(q->FieldName(Value(p)));
+    EXPECT_TRUE(q->FieldGet(Value(p)).exactEquals(stored[static_cast<size_t>(p - 1)]));
+  }
+}
+
 TEST_F(BlankRowTest, AMoveDiscardsTheBlankValuesButKeepsAppendMode) {
   Exec("CREATE TABLE clientes (id INT NOT NULL PRIMARY KEY, name VARCHAR(30) NULL)");
   Exec("INSERT INTO clientes VALUES (1, 'a')");

@@ -70,7 +70,7 @@ TEST_F(RefusalsTest, AStatementTheServerRefusesIsReportedAndStillCountsAsBuilt) 
   q->FieldPut(Value("id"), Value(7));
   Sent();
   EXPECT_EQ(q->Save(), Value(true));
-  EXPECT_EQ(Sent(), std::vector<std::string>{"INSERT INTO clientes SET id=7,name=NULL,alta=NULL"});
+  EXPECT_EQ(Sent(), std::vector<std::string>{"INSERT INTO clientes SET id=7"});
   EXPECT_EQ(TakeErrors().size(), 1u);
   EXPECT_FALSE(q->lAppend) << "append mode ends also when the insert is refused";
   EXPECT_EQ(Read("SELECT id, name FROM clientes ORDER BY id"), (Rows{{"3", "Carl"}, {"7", "Bob"}}));

@@ -53,7 +53,7 @@ class TableFixture : public ServerFixture {
     Rows rows;
     auto reader = Connect();
     reader->SelectDB(Value(Database()));
-    if (!reader->SqlQuery(statement)) {
+    if (!reader->SqlQueryForResult(statement)) {
       ADD_FAILURE() << statement;
       return rows;
     }

@@ -130,9 +130,9 @@ const std::vector<Case> kCases = {
        return q.Save();
      },
      Value(true),
-     {"SELECT COLUMN_NAME, COLUMN_DEFAULT FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+     {"SELECT COLUMN_NAME, COLUMN_DEFAULT, EXTRA FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
       "TABLE_NAME = 'clientes'",
-      "INSERT INTO clientes SET id=0,name='Ann',alta=NULL", kAllClientes},
+      "INSERT INTO clientes SET id=0,name='Ann'", kAllClientes},
      kReadClientes,
      {{"0", "Ann", Cell()}, {"3", "Carl", "2010-08-01"}, {"7", "Bob", Cell()}, {"9", "Dora", "2011-01-02"}}},
     {"row deleted",
@@ -169,7 +169,7 @@ const std::vector<Case> kCases = {
      3,
      Delete,
      Value(true),
-     {"DELETE FROM t WHERE a = 'x' AND b = 5 LIMIT 1", kAllNoKeys},
+     {"DELETE FROM t WHERE a = 'x' AND HEX(a) = HEX(CONCAT(LEFT(a, 0), 'x')) AND b = 5 LIMIT 1", kAllNoKeys},
      kReadNoKeys,
      {{Cell(), "5"}, {"", "5"}, {"x", "5"}, {"y", "6"}}},
     {"no keys: the NULL row deleted, not the empty text",
@@ -187,7 +187,7 @@ const std::vector<Case> kCases = {
      2,
      Delete,
      Value(true),
-     {"DELETE FROM t WHERE a = '' AND b = 5 LIMIT 1", kAllNoKeys},
+     {"DELETE FROM t WHERE a = '' AND HEX(a) = HEX(CONCAT(LEFT(a, 0), '')) AND b = 5 LIMIT 1", kAllNoKeys},
      kReadNoKeys,
      {{Cell(), "5"}, {"x", "5"}, {"x", "5"}, {"y", "6"}}},
     {"no keys: one of two identical rows updated",
@@ -196,7 +196,7 @@ const std::vector<Case> kCases = {
      3,
      Put("b", Value(9)),
      Value(true),
-     {"UPDATE t SET b=9 WHERE a = 'x' AND b = 5 LIMIT 1", kAllNoKeys},
+     {"UPDATE t SET b=9 WHERE a = 'x' AND HEX(a) = HEX(CONCAT(LEFT(a, 0), 'x')) AND b = 5 LIMIT 1", kAllNoKeys},
      kReadNoKeys,
      {{Cell(), "5"}, {"", "5"}, {"x", "5"}, {"x", "9"}, {"y", "6"}}},
     {"no keys: the NULL row updated",
@@ -214,7 +214,7 @@ const std::vector<Case> kCases = {
      2,
      Put("b", Value(7)),
      Value(true),
-     {"UPDATE t SET b=7 WHERE a = '' AND b = 5 LIMIT 1", kAllNoKeys},
+     {"UPDATE t SET b=7 WHERE a = '' AND HEX(a) = HEX(CONCAT(LEFT(a, 0), '')) AND b = 5 LIMIT 1", kAllNoKeys},
      kReadNoKeys,
      {{Cell(), "5"}, {"", "7"}, {"x", "5"}, {"x", "5"}, {"y", "6"}}},
     {"no keys: an empty text in a NOT NULL column",
@@ -223,7 +223,7 @@ const std::vector<Case> kCases = {
      1,
      Delete,
      Value(true),
-     {"DELETE FROM t2 WHERE a = '' AND b = 5 LIMIT 1", "SELECT * FROM t2 ORDER BY a"},
+     {"DELETE FROM t2 WHERE a = '' AND HEX(a) = HEX(CONCAT(LEFT(a, 0), '')) AND b = 5 LIMIT 1", "SELECT * FROM t2 ORDER BY a"},
      "SELECT a, b FROM t2",
      {{"x", "5"}}},
 
@@ -233,7 +233,7 @@ const std::vector<Case> kCases = {
      1,
      Put("v", Value("z")),
      Value(true),
-     {"UPDATE u SET v='z' WHERE k = 1 AND v = 'a' LIMIT 1", kAllIndexOnly},
+     {"UPDATE u SET v='z' WHERE k = 1 AND v = 'a' AND HEX(v) = HEX(CONCAT(LEFT(v, 0), 'a')) LIMIT 1", kAllIndexOnly},
      kReadIndexOnly,
      {{"1", "b"}, {"1", "z"}, {"2", "c"}}},
     {"non-unique index only: one row deleted",
@@ -242,7 +242,7 @@ const std::vector<Case> kCases = {
      2,
      Delete,
      Value(true),
-     {"DELETE FROM u WHERE k = 1 AND v = 'b' LIMIT 1", kAllIndexOnly},
+     {"DELETE FROM u WHERE k = 1 AND v = 'b' AND HEX(v) = HEX(CONCAT(LEFT(v, 0), 'b')) LIMIT 1", kAllIndexOnly},
      kReadIndexOnly,
      {{"1", "a"}, {"2", "c"}}},
 
@@ -262,7 +262,7 @@ const std::vector<Case> kCases = {
      2,
      Put("v", Value("b")),
      Value(true),
-     {"UPDATE s SET v='b' WHERE v = 'a' LIMIT 1", "SELECT v FROM s ORDER BY id"},
+     {"UPDATE s SET v='b' WHERE v = 'a' AND HEX(v) = HEX(CONCAT(LEFT(v, 0), 'a')) LIMIT 1", "SELECT v FROM s ORDER BY id"},
      "SELECT COUNT(*) FROM s WHERE v = 'b'",
      {{"1"}}},
 };
@@ -282,6 +282,29 @@ TEST_P(WriteBackTest, SendsItsStatementAndChangesOnlyTheTargetedRow) {
   EXPECT_EQ(Read(c.readBack), c.after);
   EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
   EXPECT_FALSE(q->lAppend);
+}
+
+// A server that tells table names apart by case: every write names the
+// table as the statement does.
+TEST_F(TableFixture, WritesNameTheTableAsTheStatementDoes) {
+  Exec("CREATE TABLE Mixed (id INT NOT NULL PRIMARY KEY, name VARCHAR(10) NULL DEFAULT ' d')");
+  Exec("CREATE TABLE mixed (id INT NOT NULL PRIMARY KEY, name VARCHAR(10) NULL)");
+  Exec("INSERT INTO Mixed VALUES (1, 'a'), (2, 'b')");
+  Exec("INSERT INTO mixed VALUES (1, 'lower')");
+  auto q = Query("SELECT * FROM Mixed");
+  q->GoTo(Value(2));
+  q->FieldPut(Value("name"), Value("z"));
+  Sent();
+  EXPECT_EQ(q->Save(), Value(true));
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"UPDATE Mixed SET name='z' WHERE id = 2", "SELECT * FROM Mixed"}));
+  q->GetBlankRow(Value(false));
+  q->FieldPut(Value("id"), Value(3));
+  EXPECT_EQ(q->Save(), Value(true));
+  q->GoTo(Value(1));
+  EXPECT_TRUE(q->Delete());
+  EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+  EXPECT_EQ(Read("SELECT * FROM Mixed ORDER BY id"), (Rows{{"2", "z"}, {"3", " d"}}));
+  EXPECT_EQ(Read("SELECT * FROM mixed"), (Rows{{"1", "lower"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, WriteBackTest, ::testing::ValuesIn(kCases), [](const auto& info) {

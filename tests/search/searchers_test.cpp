@@ -16,7 +16,7 @@ class SearchersTest : public TableFixture {
     TableFixture::SetUp();
     Exec("CREATE TABLE c (id INT NOT NULL PRIMARY KEY, name VARCHAR(10) NULL)");
     Exec("INSERT INTO c VALUES (1, NULL), (2, ''), (3, 'an'), (4, 'ann'), (5, 'bob')");
-    ASSERT_TRUE(srv_->SqlQuery("SELECT id, name FROM c ORDER BY id"));
+    ASSERT_TRUE(srv_->SqlQueryForResult("SELECT id, name FROM c ORDER BY id"));
     result_ = MYSQLSTORERESULT(srv_->hMysql);
   }
   void TearDown() override {

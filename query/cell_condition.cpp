@@ -1,0 +1,91 @@
+// One column's test against a cell as the server sent it. Each type is
+// compared in the form that finds exactly the rows holding that value:
+// numbers by their digits (a BIGINT UNSIGNED or a wide DECIMAL keeps every
+// one), BIT by its value (its cell is the column's raw bytes), dates and
+// times by their text, texts and bytes by their exact bytes.
+#include "query/detail/cell_condition.h"
+
+#include <charconv>
+#include <cstdint>
+
+#include "client/client.h"
+
+namespace quellar::detail {
+namespace {
+
+// MySQL type codes of the field descriptors (element 4).
+enum TypeCode : int {
+  kDecimal = 0,
+  kTiny = 1,
+  kShort = 2,
+  kLong = 3,
+  kFloat = 4,
+  kDouble = 5,
+  kTimestamp = 7,
+  kLongLong = 8,
+  kInt24 = 9,
+  kDate = 10,
+  kTime = 11,
+  kDateTime = 12,
+  kYear = 13,
+  kNewDate = 14,
+  kBit = 16,
+  kNewDecimal = 246,
+};
+
+bool IsExactNumber(int type) {
+  switch (type) {
+    case kDecimal:
+    case kTiny:
+    case kShort:
+    case kLong:
+    case kLongLong:
+    case kInt24:
+    case kYear:
+    case kNewDecimal:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsTemporal(int type) {
+  return type == kTimestamp || type == kDate || type == kTime || type == kDateTime || type == kNewDate;
+}
+
+// A BIT cell holds the column's bits as bytes, most significant first.
+std::string BitValue(const std::string& bytes) {
+  uint64_t value = 0;
+  for (unsigned char b : bytes) value = (value << 8) | b;
+  char digits[24];
+  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  return std::string(digits, end);
+}
+
+std::string Quoted(const std::string& bytes, const Value& connection) {
+  return "'" + MYSQLESCAPE(Value(bytes), connection).text() + "'";
+}
+
+}  // namespace
+
+bool IsApproximateType(int typeCode) { return typeCode == kFloat || typeCode == kDouble; }
+
+std::string CellCondition(const std::string& name, const Cell& cell, int typeCode, CellMatch match,
+                          const Value& connection) {
+  if (!cell) return name + " IS NULL";
+  if (IsExactNumber(typeCode)) return name + " = " + *cell;
+  if (typeCode == kBit) return name + " = " + BitValue(*cell);
+  // The server prints FLOAT and DOUBLE with fewer digits than it stores, and
+  // a number literal compared with a FLOAT is compared as a DOUBLE: neither
+  // 1.1 nor '1.1' finds a FLOAT holding 1.1. The column printed as text is
+  // exactly what was sent.
+  if (IsApproximateType(typeCode)) return "CONCAT(" + name + ") = " + Quoted(*cell, connection);
+  const std::string literal = Quoted(*cell, connection);
+  if (IsTemporal(typeCode) || match == CellMatch::kKey) return name + " = " + literal;
+  // The collation may take other texts for equal: other letter case, other
+  // trailing blanks. The bytes are compared in the column's own character
+  // set, into which CONCAT with the column converts the literal.
+  return name + " = " + literal + " AND HEX(" + name + ") = HEX(CONCAT(LEFT(" + name + ", 0), " + literal + "))";
+}
+
+}  // namespace quellar::detail
