@@ -88,6 +88,42 @@ TEST_F(Statements, CommitAndRollback) {
   MYSQLCLOSE(other);
 }
 
+// Rows found, not rows changed: an UPDATE that writes the values a row holds
+// found it.
+TEST_F(Statements, MatchedRowsCountRowsFoundNotChanged) {
+  ASSERT_TRUE(Exec("CREATE TABLE m (id INT NOT NULL PRIMARY KEY, v INT NULL)"));
+  ASSERT_TRUE(Exec("INSERT INTO m VALUES (1, 5), (2, 5), (3, 6)"));
+  struct Case {
+    const char* statement;
+    long long matched;
+  };
+  const Case cases[] = {
+      {"UPDATE m SET v = 5 WHERE v = 5", 2},  // changes nothing
+      {"UPDATE m SET v = 7 WHERE id = 3", 1},
+      {"UPDATE m SET v = 7 WHERE id = 9", 0},
+      {"DELETE FROM m WHERE id = 9", 0},
+      {"DELETE FROM m WHERE v = 5", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    ASSERT_TRUE(Exec(c.statement));
+    EXPECT_EQ(MYSQLMATCHEDROWS(h_), Value(c.matched));
+  }
+  EXPECT_EQ(MYSQLMATCHEDROWS(Value(0)), Value(0));
+}
+
+// The results of a procedure after its first: each is read and freed, and
+// the connection takes the next statement.
+TEST_F(Statements, FurtherResultsAreFreed) {
+  ASSERT_TRUE(Exec("CREATE PROCEDURE twice() BEGIN SELECT 1; SELECT 2; END"));
+  ASSERT_TRUE(Exec("CALL twice()"));
+  MYSQLFREERESULT(MYSQLSTORERESULT(h_));
+  EXPECT_EQ(MYSQLFREENEXTRESULTS(h_), Value(0));
+  EXPECT_EQ(Texts(MYSQLFETCHROW(Store("SELECT 3"))), std::vector<std::string>{"3"});
+  EXPECT_EQ(MYSQLFREENEXTRESULTS(h_), Value(0)) << "nothing further";
+  EXPECT_EQ(MYSQLFREENEXTRESULTS(Value(0)), Value(0));
+}
+
 // A connection killed by the server: the library's own answer to the next
 // statement is -1, which callers that test for a result above 0 would take
 // for success; the client call answers 1.
