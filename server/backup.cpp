@@ -68,12 +68,28 @@ std::string CreationLine(TQuellarSrv& srv, const std::string& table) {
   return OneLine(AllTrim(line));
 }
 
-// The quoted column names joined by ",", learned from one row of the table.
-std::string ColumnList(TQuellarSrv& srv, const std::string& quotedTable) {
+// The names of the table's generated columns (VIRTUAL, PERSISTENT or
+// STORED), whose values the server computes.
+std::vector<std::string> GeneratedColumns(TQuellarSrv& srv, const std::string& table) {
+  auto query = srv.Query(
+      "SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = " +
+      QuotedText(table) + " AND IS_GENERATED = 'ALWAYS'");
+  std::vector<std::string> names;
+  for (RawRow row = RawRowAt(query->hResult, 0); row; row = RawFetchRow(query->hResult))
+    names.emplace_back(row[0].bytes());
+  query->End();
+  return names;
+}
+
+// The quoted names of the columns the rows are written for, joined by ",",
+// learned from one row of the table.
+std::string ColumnList(TQuellarSrv& srv, const std::string& quotedTable, const std::vector<std::string>& generated) {
   auto query = srv.Query("SELECT * FROM " + quotedTable + " LIMIT 1");
+  const std::vector<CellForm> forms = CellForms(query->aStructure, generated);
   std::string names;
   for (int64_t field = 1; field <= query->FCount(); ++field) {
-    if (field > 1) names += ',';
+    if (static_cast<size_t>(field) <= forms.size() && forms[field - 1] == CellForm::kLeftOut) continue;
+    if (!names.empty()) names += ',';
     names += QuotedName(query->FieldName(Value(static_cast<long long>(field))));
   }
   query->End();
@@ -138,9 +154,10 @@ bool TQuellarSrv::Backup(const Value& tables, const Value& fileName, const Value
     if (rows > 0) {
       dump += std::string(kEol) + kEol + "--" + kEol + "-- Dumping data for table " + marked + kEol + "--" + kEol +
               kEol + kEol + OneLine("LOCK TABLES " + quoted + " WRITE") + ";" + kEol;
-      insert = "INSERT INTO " + quoted + " (" + ColumnList(*this, quoted) + ") VALUES ";
     }
-    AppendPages(*this, quoted, rows, page, stopFlag, insert);
+    const std::vector<std::string> generated = rows > 0 ? GeneratedColumns(*this, table) : std::vector<std::string>();
+    if (rows > 0) insert = "INSERT INTO " + quoted + " (" + ColumnList(*this, quoted, generated) + ") VALUES ";
+    AppendPages(*this, quoted, generated, rows, page, stopFlag, insert);
     ReleaseTable(*this, hold);
     if (rows > 0) {
       insert.pop_back();

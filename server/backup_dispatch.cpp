@@ -5,6 +5,7 @@
 namespace quellar {
 
 void AddBackupMethods(DispatchBuilder<TQuellarSrv>& b) {
+  b.member("nRestoreErrors", &TQuellarSrv::nRestoreErrors);
   b.method("Backup", &TQuellarSrv::Backup)
       .method("Restore", &TQuellarSrv::Restore);
 }

@@ -11,22 +11,26 @@
 
 namespace quellar::backup_detail {
 
-void AppendPages(TQuellarSrv& srv, const std::string& table, int64_t rows, int64_t pageSize, const Value& stop,
-                 std::string& dump) {
+void AppendPages(TQuellarSrv& srv, const std::string& table, const std::vector<std::string>& generated, int64_t rows,
+                 int64_t pageSize, const Value& stop, std::string& dump) {
   for (int64_t offset = 0;; offset += pageSize) {
     if (Stopped(stop)) break;
     auto page = srv.Query("SELECT * FROM " + table + " LIMIT " + std::to_string(offset) + ", " +
                           std::to_string(pageSize));
-    const std::vector<CellForm> forms = CellForms(page->aStructure);
+    const std::vector<CellForm> forms = CellForms(page->aStructure, generated);
     const Value result = page->hResult;
     const size_t before = dump.size();
     int64_t read = 0;
     MYSQLDATASEEK(result, Value(0));
     for (RawRow row = RawFetchRow(result); row && !Stopped(stop); row = RawFetchRow(result), ++read) {
       dump += '(';
+      bool first = true;
       for (size_t c = 0; c < row.size(); ++c) {
-        if (c > 0) dump += ',';
-        AppendCell(dump, c < forms.size() ? forms[c] : CellForm::kQuoted, row[c]);
+        const CellForm form = c < forms.size() ? forms[c] : CellForm::kQuoted;
+        if (form == CellForm::kLeftOut) continue;
+        if (!first) dump += ',';
+        first = false;
+        AppendCell(dump, form, row[c]);
       }
       dump += "),";
     }

@@ -3,10 +3,12 @@
 // trimmed, padded ones; the raw cells keep all of it.
 #include "server/detail/backup_values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
 #include "client/structure.h"
+#include "core/text.h"
 
 
 namespace quellar::backup_detail {
@@ -62,14 +64,18 @@ void AppendBits(std::string& out, std::string_view bytes) {
 
 }  // namespace
 
-std::vector<CellForm> CellForms(const Value& structure) {
+std::vector<CellForm> CellForms(const Value& structure, const std::vector<std::string>& generated) {
   std::vector<CellForm> forms;
   const ArrayData* records = structure.array();
   if (records == nullptr) return forms;
   forms.reserve(records->items.size());
   for (const Value& record : records->items) {
     const std::string letter = record.at(kFieldLetter).text();
-    if (record.at(kFieldType).asInt() == kBitTypeCode) {
+    const std::string name = record.at(kFieldName).text();
+    if (std::any_of(generated.begin(), generated.end(),
+                    [&](const std::string& g) { return CaseInsensitiveEquals(g, name); })) {
+      forms.push_back(CellForm::kLeftOut);
+    } else if (record.at(kFieldType).asInt() == kBitTypeCode) {
       forms.push_back(CellForm::kBits);
     } else if (letter == "N" || letter == "L") {
       forms.push_back(CellForm::kNumber);
@@ -83,6 +89,7 @@ std::vector<CellForm> CellForms(const Value& structure) {
 }
 
 void AppendCell(std::string& out, CellForm form, const RawCell& cell) {
+  if (form == CellForm::kLeftOut) return;
   if (cell.isNull()) {
     out += "NULL";
     return;
@@ -106,7 +113,15 @@ void AppendCell(std::string& out, CellForm form, const RawCell& cell) {
       AppendEscaped(out, bytes);
       out += '\'';
       break;
+    case CellForm::kLeftOut:
+      break;
   }
+}
+
+std::string QuotedText(std::string_view text) {
+  std::string quoted = "'";
+  AppendEscaped(quoted, text);
+  return quoted + "'";
 }
 
 std::string QuotedName(std::string_view name) {

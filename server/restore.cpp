@@ -9,6 +9,8 @@
 #include "client/client.h"
 #include "core/text.h"
 #include "query/query.h"
+#include "server/detail/backup_check.h"
+#include "server/detail/backup_dump_reader.h"
 #include "server/detail/backup_file.h"
 #include "server/detail/backup_insert_chunks.h"
 #include "server/detail/backup_lines.h"
@@ -82,6 +84,21 @@ std::optional<size_t> StatementLimit(TQuellarSrv& srv) {
   return limit;
 }
 
+// What is missing from the dump in the file, "" when it is whole (its lines
+// read once before anything runs; markers need only their first bytes).
+std::string Damage(const std::string& file) {
+  DumpReader reader(file);
+  if (!reader.ok()) return "it cannot be read";
+  DumpCheck check;
+  for (DumpReader::Piece piece = DumpReader::Piece::kLineEnd; piece != DumpReader::Piece::kFileEnd;) {
+    std::string head;
+    piece = reader.read(head, 256);
+    if (piece == DumpReader::Piece::kMore) piece = reader.skip();
+    check.line(head);
+  }
+  return check.damage();
+}
+
 }  // namespace
 
 bool TQuellarSrv::Restore(const Value& fileName, Value* stop) {
@@ -90,11 +107,20 @@ bool TQuellarSrv::Restore(const Value& fileName, Value* stop) {
   if (!stopFlag.isLogical()) stopFlag = Value(false);
   const auto stopped = [&] { return stopFlag.isLogical() && stopFlag.logical(); };
   const std::string& file = fileName.text();
+  nRestoreErrors = 0;
   if (!FileExists(file)) {
     RaiseInternal(kErrFileExists);
     return false;
   }
+  if (std::string damage = Damage(file); !damage.empty()) {
+    RaiseInternal(kErrDumpDamaged, Value(file + ": " + damage));
+    return false;
+  }
   if (bOnRestore.isCallback()) bOnRestore.call({Value(1)});
+  // Every statement of the dump goes through here, so that its failures are counted.
+  const auto run = [this](const std::string& statement) {
+    if (!SqlQuery(statement)) ++nRestoreErrors;
+  };
 
   const std::string content = Q_READFILE(file);
   const std::vector<std::string_view> lines = DumpLines(content);
@@ -108,7 +134,7 @@ bool TQuellarSrv::Restore(const Value& fileName, Value* stop) {
     std::string_view line = lines[index];
     if (IsSessionLine(line)) {
       if (callerSession.empty()) callerSession = SessionNow(*this);
-      SqlQuery(std::string(line));
+      run(std::string(line));
       continue;
     }
     if (Begins(line, "** BEGIN")) table = NameFromMarker(line.substr(std::min(line.size(), kBegin.size())));
@@ -116,19 +142,19 @@ bool TQuellarSrv::Restore(const Value& fileName, Value* stop) {
     std::optional<std::string> unwrapped = Unwrapped(line);
     if (unwrapped) line = *unwrapped;
     if (Begins(line, kCreateDatabase)) {
-      SqlQuery(std::string(line));
-      SelectDB(Value(DatabaseName(line.substr(kCreateDatabase.size()))));
+      run(std::string(line));
+      if (!SelectDB(Value(DatabaseName(line.substr(kCreateDatabase.size()))))) ++nRestoreErrors;
       continue;
     }
     if (!RunsAsStatement(line)) continue;
     if (line.size() > kAlwaysTaken && Begins(line, "INSERT INTO")) {
       if (!limit) limit = StatementLimit(*this);
       if (*limit) {
-        ForEachInsertChunk(line, **limit, [&](const std::string& chunk) { SqlQuery(chunk); });
+        ForEachInsertChunk(line, **limit, run);
         continue;
       }
     }
-    SqlQuery(std::string(line));
+    run(std::string(line));
   }
 
   PutSessionBack(*this, callerSession);

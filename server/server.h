@@ -46,6 +46,7 @@ enum InternalError : int {
   kErrPageSize = 9030,               ///< Backup with a page size below 1; extra text: the size
   kErrDumpWrite = 9031,              ///< Backup: the dump file cannot be written; extra text: name and reason
   kErrRowNotFound = 9032,            ///< Save/Delete: the UPDATE or DELETE found no row; extra text names the table
+  kErrDumpDamaged = 9033,            ///< Restore: the dump is not whole; extra text: name and what is missing
 };
 
 class TQuellarSrv : public Object {
@@ -70,6 +71,9 @@ class TQuellarSrv : public Object {
   int nInternalError = 0;
   Value nPort;
   Value aQueries = Value::NewArray();
+  /// The statements of the dump that failed during the last Restore (each
+  /// also reported); 0 after a clean one and after a refusal.
+  int nRestoreErrors = 0;
 
   /// Connects at once; a failed connection is reported and the object ended.
   static std::shared_ptr<TQuellarSrv> New(const Value& host, const Value& user, const Value& password,
@@ -185,12 +189,17 @@ class TQuellarSrv : public Object {
   bool Backup(const Value& tables, const Value& fileName, const Value& structure = {}, const Value& overwrite = {},
               const Value& pageSize = {}, const Value& header = {}, const Value& footer = {}, Value* stop = nullptr);
   /// Replays a dump written by Backup line by line: true when every line was
-  /// handled, false for a missing file (9020) or when the caller stopped it. An
-  /// insert line longer than the server takes in one packet is sent as several
-  /// statements, cut between its row groups. A dump's settings line sets the
-  /// session for the statements after it, and the caller's session is set
-  /// back at the end; a dump without one (written before it existed) runs in
-  /// the caller's session.
+  /// handled, false for a missing file (9020), a damaged dump (9033) or when
+  /// the caller stopped it. Before anything runs, the dump is checked whole: a
+  /// section for each table it names, each closed by its end marker, and the
+  /// footer after the last. One cut short is refused with 9033, naming the
+  /// file and what is missing, and nothing is changed. A statement that fails
+  /// is reported and the restore goes on: the result is then still true, and
+  /// nRestoreErrors counts the failures. An insert line longer than the
+  /// server takes in one packet is sent as several statements, cut between
+  /// its row groups. A dump's settings line sets the session for the
+  /// statements after it, and the caller's session is set back at the end; a
+  /// dump without one (written before it existed) runs in the caller's session.
   bool Restore(const Value& fileName, Value* stop = nullptr);
 
   // Row writes and statement builders (server/row_writes.cpp).

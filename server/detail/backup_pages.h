@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "server/server.h"
 
@@ -15,8 +16,9 @@ inline bool Stopped(const Value& stop) { return stop.isLogical() && stop.logical
 /// Appends "(v1,...,vn)," for every row of `table` (a name as statements
 /// take it) that the page statements "SELECT * FROM table LIMIT offset,
 /// pageSize" give, for the offsets 0, pageSize, 2 x pageSize ... while the
-/// offset does not exceed `rows`. Checks `stop` before each page and each row.
-void AppendPages(TQuellarSrv& srv, const std::string& table, int64_t rows, int64_t pageSize, const Value& stop,
-                 std::string& dump);
+/// offset does not exceed `rows`, without the cells of the `generated`
+/// columns. Checks `stop` before each page and each row.
+void AppendPages(TQuellarSrv& srv, const std::string& table, const std::vector<std::string>& generated, int64_t rows,
+                 int64_t pageSize, const Value& stop, std::string& dump);
 
 }  // namespace quellar::backup_detail

@@ -92,6 +92,28 @@ TEST_F(DumpLayoutTest, EmptyTableHasNoDataPart) {
             "\r\n" + kSessionLine + "** Table: nada\r\n\r\n\r\n** BEGIN nada\r\n\r\nUNLOCK TABLES\r\n\r\n** END nada\r\n\r\n\r\nEND");
 }
 
+TEST_F(DumpLayoutTest, GeneratedColumnsAreLeftOut) {
+  Exec("CREATE TABLE g (id INT PRIMARY KEY, a INT, v INT AS (a * 2) VIRTUAL, p INT AS (a + 1) PERSISTENT, "
+       "s VARCHAR(9) GENERATED ALWAYS AS (CONCAT(b, '!')) STORED, b VARCHAR(5))");
+  Exec("INSERT INTO g (id, a, b) VALUES (1, 10, 'x'), (2, NULL, NULL)");
+  const std::vector<std::string> rows = Rows("g");
+  ASSERT_FALSE(srv_->Backup(List({Value("g")}), Value(DumpPath())));
+  std::string insert;
+  for (const std::string& line : Lines(FileText(DumpPath())))
+    if (line.rfind("INSERT INTO", 0) == 0) insert = line;
+  EXPECT_EQ(insert, "INSERT INTO `g` (`id`,`a`,`b`) VALUES (1,10,'x'),(2,NULL,NULL)");
+  // A strict server takes the line as it is, and the restore gives the rows back.
+  Exec("TRUNCATE TABLE g");
+  Exec("SET SESSION sql_mode = 'STRICT_ALL_TABLES'");
+  Exec(insert);
+  EXPECT_EQ(Rows("g"), rows);
+  Exec("TRUNCATE TABLE g");
+  ASSERT_TRUE(srv_->SqlQuery("SET SESSION sql_mode = 'STRICT_ALL_TABLES'"));
+  EXPECT_TRUE(srv_->Restore(Value(DumpPath())));
+  EXPECT_EQ(Rows("g"), rows);
+  EXPECT_EQ(errors_.records(), std::vector<ErrorRecord>{});
+}
+
 TEST_F(DumpLayoutTest, PagesRunAtEveryOffsetUpToTheCount) {
   Exec("CREATE TABLE seq (id INT PRIMARY KEY)");
   Exec("INSERT INTO seq SELECT seq FROM seq_1_to_1000");

@@ -86,14 +86,15 @@ HostileTable EveryTypeTable() {
   HostileTable t{"hostile", {}};
   t.statements.push_back(
       "CREATE TABLE hostile (id INT NOT NULL PRIMARY KEY, c_tiny TINYINT, c_small SMALLINT UNSIGNED, "
-      "c_medium MEDIUMINT, c_int INT, c_big BIGINT UNSIGNED, c_signed BIGINT, c_dec DECIMAL(65,30), "
+      "c_medium MEDIUMINT, c_int INT, g_virtual BIGINT AS (c_int + 1) VIRTUAL, c_big BIGINT UNSIGNED, c_signed BIGINT, c_dec DECIMAL(65,30), "
       "c_float FLOAT, c_double DOUBLE, c_bit BIT(64), c_bool BOOL, c_date DATE, c_datetime DATETIME(6), "
       "c_stamp TIMESTAMP(6) NULL DEFAULT NULL, c_time TIME(6), c_year YEAR, c_char CHAR(60), "
       "c_varchar VARCHAR(300), c_tinytext TINYTEXT, c_text TEXT, c_longtext LONGTEXT, c_json_text JSON, "
       "c_binary BINARY(4), c_varbinary VARBINARY(300), c_blob BLOB, c_longblob LONGBLOB, "
       "c_latin1 VARCHAR(300) CHARACTER SET latin1, "
       "c_enum ENUM('a','b c','d''e','f\\\\g'), c_set SET('x','y','z''q'), c_inet6 INET6, c_uuid UUID, "
-      "c_point POINT NULL) DEFAULT CHARSET=utf8mb4");
+      "c_point POINT NULL, g_persistent VARCHAR(400) AS (CONCAT('p', c_varchar)) PERSISTENT, "
+      "g_stored INT GENERATED ALWAYS AS (c_small * 2) STORED) DEFAULT CHARSET=utf8mb4");
   int id = 1;
   // One row per hostile text, in every text and byte column.
   for (const std::string& text : HostileTexts()) {
@@ -116,17 +117,18 @@ HostileTable EveryTypeTable() {
   // Extremes of the numbers, dates and the other types.
   t.statements.push_back(
       "INSERT INTO hostile VALUES (" + std::to_string(id++) +
-      ", -128, 65535, -8388608, -2147483648, 18446744073709551615, -9223372036854775808, "
+      ", -128, 65535, -8388608, -2147483648, DEFAULT, 18446744073709551615, -9223372036854775808, "
       "-99999999999999999999999999999999999.999999999999999999999999999999, -3.40282e38, 1.7976931348623157e308, "
       "b'1111111111111111111111111111111111111111111111111111111111111111', TRUE, '9999-12-31', "
       "'9999-12-31 23:59:59.999999', '2038-01-19 03:14:07.999999', '-838:59:59.000000', 2155, 'z', 'z', 'z', 'z', "
       "'z', '[1, \"two\", {\"3\": null}]', X'00FF0A0D', X'', X'', X'', 'z', 'f\\\\g', 'x,z''q', "
-      "'ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff', 'ffffffff-ffff-ffff-ffff-ffffffffffff', POINT(1.5, -2.25))");
+      "'ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff', 'ffffffff-ffff-ffff-ffff-ffffffffffff', POINT(1.5, -2.25), DEFAULT, "
+      "DEFAULT)");
   t.statements.push_back(
       "INSERT INTO hostile VALUES (" + std::to_string(id++) +
-      ", 0, 0, 0, 0, 0, 0, 0.000000000000000000000000000001, 1e-30, -4.9e-324, b'0', FALSE, '1000-01-01', "
+      ", 0, 0, 0, 0, DEFAULT, 0, 0, 0.000000000000000000000000000001, 1e-30, -4.9e-324, b'0', FALSE, '1000-01-01', "
       "'1000-01-01 00:00:00', '1970-01-01 00:00:01', '00:00:00', 1901, '', '', '', '', '', '{}', X'00000000', "
-      "X'00', X'00', X'00', '', 'd''e', '', '::', '00000000-0000-0000-0000-000000000000', POINT(0, 0))");
+      "X'00', X'00', X'00', '', 'd''e', '', '::', '00000000-0000-0000-0000-000000000000', POINT(0, 0), DEFAULT, DEFAULT)");
   return t;
 }
 

@@ -28,7 +28,7 @@ std::string Identifier(const std::string& name);
 /// quotes and backslashes, and statements or markers after a line end.
 const std::vector<std::string>& HostileTexts();
 
-/// A table of every column type, one row per hostile text (in every text
+/// A table of every column type (generated ones among them), one row per hostile text (in every text
 /// and byte column), one of NULLs, and one of extreme values.
 HostileTable EveryTypeTable();
 
