@@ -9,10 +9,15 @@
 
 namespace quellar {
 
-/// "SELECT " + columns (each through Q_LOWERCASE, ", "-joined; "*" when none),
-/// then " FROM ", " WHERE ", " GROUP BY " (+ " WITH ROLLUP" when rollup is
-/// true), " HAVING ", " ORDER BY " and " LIMIT " for each part that is not
-/// empty. Table names pass through Q_LOWERCASE; clause texts stay unchanged.
+/// "SELECT " + columns (each trimmed of blanks and through Q_LOWERCASE,
+/// ", "-joined; "*" when none), then " FROM " + tables (the same way),
+/// " WHERE ", " GROUP BY " (+ " WITH ROLLUP" when rollup is true),
+/// " HAVING ", " ORDER BY " and " LIMIT " for each part that is not empty.
+/// Clause texts stay unchanged. The normalizer lower-cases names only:
+/// quoted texts, backquoted names and comments keep their bytes, read with
+/// and without backslash escapes (either SQL mode). A part that ends in a
+/// "-- " or "#" comment gets a line break, so that what follows it is not
+/// read as comment.
 std::string BUILDQUERY(const Value& columns = {}, const Value& tables = {}, const Value& where = {},
                        const Value& group = {}, const Value& having = {}, const Value& order = {},
                        const Value& limit = {}, const Value& rollup = {});

@@ -1,11 +1,36 @@
 // Changing one clause of the model, and rebuilding the statement from the
 // model to run it again.
+#include "core/text.h"
 #include "query/build_query.h"
+#include "query/detail/clause_split.h"
 #include "query/query.h"
+#include "server/server.h"
 
 namespace quellar {
+namespace {
+
+std::string ModelText(const TQuellarQry& q) {
+  return BUILDQUERY(q.aColumns, q.aTables, Value(q.cWhere), Value(q.cGroup), Value(q.cHaving), Value(q.cOrder),
+                    Value(q.cLimit));
+}
+
+// The model may rebuild cQuery when it holds it: no statement yet (the
+// model alone makes it), one the model can split, or the text the model
+// built itself (so a clause change that made it a statement the model
+// could not split can still be undone by the next one).
+bool ModelHolds(const TQuellarQry& q, const std::string& modelText) {
+  return IsEmptyText(q.cQuery) || q.cQuery == modelText ||
+         detail::SplitStatement(q.cQuery, detail::BackslashEscapes(q)).has_value();
+}
+
+}  // namespace
 
 Value TQuellarQry::SetNewFilter(const Value& clause, const Value& value, const Value& reload) {
+  if (!ModelHolds(*this, ModelText(*this))) {
+    // Rebuilt from the model, the statement would be another one.
+    if (auto srv = oServer.lock()) srv->RaiseInternal(kErrStatementNotHeld, Value(cQuery));
+    return Value();
+  }
   Value previous;
   std::string* member = nullptr;
   switch (clause.isNumber() ? clause.asInt() : 0) {
@@ -33,7 +58,9 @@ Value TQuellarQry::SetNewFilter(const Value& clause, const Value& value, const V
 }
 
 std::string TQuellarQry::Refresh(const Value& split) {
-  cQuery = BUILDQUERY(aColumns, aTables, Value(cWhere), Value(cGroup), Value(cHaving), Value(cOrder), Value(cLimit));
+  std::string modelText = ModelText(*this);
+  // A statement the model cannot hold runs as it is.
+  if (ModelHolds(*this, modelText)) cQuery = std::move(modelText);
   LoadQuery(Value(split.isLogical() && split.logical()));
   return cQuery;
 }

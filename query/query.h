@@ -22,8 +22,8 @@ class TQuellarExport;
 class TQuellarQry : public Object {
  public:
   // Members, in the order of the class definition; New sets each.
-  Value aColumns;       ///< column expressions of the SELECT clause, cut at commas
-  Value aTables;        ///< table expressions of the FROM clause, cut at commas
+  Value aColumns;       ///< column expressions of the SELECT clause, cut at top-level commas
+  Value aTables;        ///< table expressions of the FROM clause, cut at top-level commas
   Value aRow;           ///< not used by the query object
   Value aStructure;     ///< field descriptor records of the loaded result (NIL before)
   Value aOldRow;        ///< not used by the query object
@@ -76,6 +76,21 @@ class TQuellarQry : public Object {
   /// Splits a statement (default cQuery) into the clause model. Splitting
   /// fills only clauses that are empty (but for the columns), so a reload
   /// with splitting keeps clauses changed since.
+  ///
+  /// Keywords count at the statement's top level only: not inside quoted
+  /// texts (read with or without backslash escapes as the connection's SQL
+  /// mode says), backquoted names, comments or parentheses; any space
+  /// separates them. The lists are cut at top-level commas; DESC and ASC
+  /// stay with the clause items they follow. A statement that the model
+  /// cannot hold (not a SELECT, a UNION or another second statement,
+  /// anything unbalanced; see detail/clause_split.h) leaves the model as it
+  /// was.
+  ///
+  /// The LIMIT rule: when the limit's leading number is 1 or less (LIMIT 1,
+  /// LIMIT 0,20, LIMIT 1,20), the model keeps no limit. Such a limit is read
+  /// as the start of the whole selection, so Refresh and every clause change
+  /// rebuild the statement without it and return all its rows; SetLimit
+  /// sets one again.
   void BuildDatas(const Value& text = {});
   std::string BuildDataWhere();  // editing.cpp
   /// Stores the seven clause parts in the model and returns the joined
@@ -140,7 +155,12 @@ class TQuellarQry : public Object {
   int64_t RecNo() const { return nRecNo; }
   int64_t RecCount() const { return LastRec(); }
   /// Rebuilds cQuery from the model and reloads (split default false);
-  /// returns the new statement.
+  /// returns the new statement. With the model unchanged since the split,
+  /// the rebuilt statement returns the rows of the original in the same
+  /// order, but for a limit the LIMIT rule dropped (see BuildDatas) and, with
+  /// case sensitivity off, for names whose case the server tells apart
+  /// (table names and aliases), which the join lower-cases. A statement the
+  /// model cannot hold runs again as it is.
   std::string Refresh(const Value& split = {});
   Value Save();  // editing.cpp
   int64_t Seek(const Value& value, const Value& field, const Value& first = {}, const Value& last = {},
@@ -148,6 +168,9 @@ class TQuellarQry : public Object {
   /// Replaces one clause (1 WHERE, 2 GROUP BY, 3 HAVING, 4 ORDER BY, 5 LIMIT),
   /// rebuilds cQuery and reloads without splitting when reload (default
   /// true) is true. Returns the clause's previous text (NIL for another number).
+  /// On a statement the model cannot hold (one BuildDatas does not split,
+  /// and not the text the model built) it reports 9034 with the statement,
+  /// changes and runs nothing and returns NIL.
   Value SetNewFilter(const Value& clause, const Value& value, const Value& reload = {});
   Value SetWhere(const Value& value, const Value& reload = {}) { return SetNewFilter(Value(1), value, reload); }
   Value SetGroup(const Value& value, const Value& reload = {}) { return SetNewFilter(Value(2), value, reload); }

@@ -47,6 +47,7 @@ enum InternalError : int {
   kErrDumpWrite = 9031,              ///< Backup: the dump file cannot be written; extra text: name and reason
   kErrRowNotFound = 9032,            ///< Save/Delete: the UPDATE or DELETE found no row; extra text names the table
   kErrDumpDamaged = 9033,            ///< Restore: the dump is not whole; extra text: name and what is missing
+  kErrStatementNotHeld = 9034,       ///< clause change on a statement the clause model cannot hold; extra text: the statement
 };
 
 class TQuellarSrv : public Object {

@@ -38,6 +38,55 @@ TEST(BuildQueryTest, JoinsTheClausesThatAreNotEmpty) {
   }
 }
 
+// The normalizer lower-cases names only: quoted texts, backquoted names and
+// comments keep their bytes, whichever way a backslash reads.
+TEST(BuildQueryTest, LowerCasesNamesButNoQuotedTextNameOrComment) {
+  const std::vector<JoinCase> cases = {
+      {"a literal", List({" 'ABC' AS K", "Id"}), List({"T"}), {}, {}, {}, {}, {}, {},
+       "SELECT 'ABC' as k, id FROM t"},
+      {"both quotes, doubled", List({"CONCAT(A, 'X''Y', \"Z\"\"W\")"}), {}, {}, {}, {}, {}, {}, {},
+       "SELECT concat(a, 'X''Y', \"Z\"\"W\")"},
+      {"backquoted names", List({"`Select`", "T.`Order`"}), List({"`Order Items` AS `OI`"}), {}, {}, {}, {}, {}, {},
+       "SELECT `Select`, t.`Order` FROM `Order Items` as `OI`"},
+      {"comments", List({"A /* Keep THIS */", "/*! SQL_NO_CACHE */ B"}), List({"T"}), {}, {}, {}, {}, {}, {},
+       "SELECT a /* Keep THIS */, /*! SQL_NO_CACHE */ b FROM t"},
+      // With backslash escapes 'A\' , 'B' is one text; without them, 'A\' and
+      // 'B' are two: neither reading's quoted bytes change.
+      {"a backslash before a quote", List({"F('A\\' , 'B')"}), {}, {}, {}, {}, {}, {}, {},
+       "SELECT f('A\\' , 'B')"},
+      {"prefixed literals", List({"X'AB' AS H", "N'Text'", "_utf8mb4'Ann' COLLATE utf8mb4_BIN"}), {}, {}, {}, {}, {},
+       {}, {}, "SELECT x'AB' as h, n'Text', _utf8mb4'Ann' collate utf8mb4_bin"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(BUILDQUERY(c.columns, c.tables, c.where, c.group, c.having, c.order, c.limit, c.rollup), c.expected);
+  }
+}
+
+// A part that ends in a line comment gets a line break, so that the clause
+// after it is not read as comment.
+TEST(BuildQueryTest, APartEndingInALineCommentEndsItsLine) {
+  const std::vector<JoinCase> cases = {
+      {"a column", List({"id -- the key", "name # also"}), List({"t"}), {}, {}, {}, {}, {}, {},
+       "SELECT id -- the key\n, name # also\n FROM t"},
+      {"a table", {}, List({"t -- all"}), "id > 1", {}, {}, {}, {}, {}, "SELECT * FROM t -- all\n WHERE id > 1"},
+      {"every clause", {}, List({"t"}), "a -- w", "b # g", "c -- h", "d -- o", "5 -- l", true,
+       "SELECT * FROM t WHERE a -- w\n GROUP BY b # g\n WITH ROLLUP HAVING c -- h\n ORDER BY d -- o\n LIMIT 5 -- l\n"},
+      {"a comment already ended", {}, List({"t -- all\n"}), "id > 1", {}, {}, {}, {}, {},
+       "SELECT * FROM t -- all\n WHERE id > 1"},
+      {"no comment: '--' in a text, or before a digit", List({"'--'", "5--1"}), {}, "a = '# x'", {}, {}, {}, {}, {},
+       "SELECT '--', 5--1 WHERE a = '# x'"},
+      // Read without backslash escapes, 'x\' ends before the comment; read
+      // with them, the line break lands after the text's closing quote.
+      {"either reading", {}, List({"t"}), "a = 'x\\' -- y'", {}, {}, "a", {}, {},
+       "SELECT * FROM t WHERE a = 'x\\' -- y'\n ORDER BY a"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(BUILDQUERY(c.columns, c.tables, c.where, c.group, c.having, c.order, c.limit, c.rollup), c.expected);
+  }
+}
+
 TEST(BuildQueryTest, KeepsTheCaseOfNamesWhenCaseSensitive) {
   ScopedSetting caseSensitive(Q_SETCASESENSITIVE, true);
   EXPECT_EQ(BUILDQUERY(List({" Id", "Name"}), List({"Clientes "})), "SELECT Id, Name FROM Clientes");

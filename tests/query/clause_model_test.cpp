@@ -1,48 +1,15 @@
 // Splitting statements into the clause model, and storing parts back into it.
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "query/build_query.h"
 #include "tests/query/query_fixture.h"
+#include "tests/query/statement_corpus.h"
 
 namespace quellar::test {
 namespace {
-
-using Texts = std::vector<std::string>;
-
-struct Model {
-  Texts columns{}, tables{};
-  std::string where{}, group{}, having{}, order{}, limit{};
-  bool operator==(const Model&) const = default;
-};
-
-void PrintTexts(const Texts& texts, std::ostream* os) {
-  *os << "{";
-  for (size_t i = 0; i < texts.size(); ++i) *os << (i ? ", " : "") << '"' << texts[i] << '"';
-  *os << "}";
-}
-
-void PrintTo(const Model& m, std::ostream* os) {
-  *os << "columns ";
-  PrintTexts(m.columns, os);
-  *os << " tables ";
-  PrintTexts(m.tables, os);
-  *os << " where \"" << m.where << "\" group \"" << m.group << "\" having \"" << m.having << "\" order \"" << m.order
-      << "\" limit \"" << m.limit << '"';
-}
-
-Texts TextsOf(const Value& list) {
-  Texts out;
-  if (const ArrayData* a = list.array())
-    for (const Value& v : a->items) out.push_back(v.text());
-  return out;
-}
-
-Model ModelOf(const TQuellarQry& q) {
-  return {TextsOf(q.aColumns), TextsOf(q.aTables), q.cWhere, q.cGroup, q.cHaving, q.cOrder, q.cLimit};
-}
 
 class ClauseModelTest : public QueryFixture {
  protected:
@@ -73,25 +40,26 @@ TEST_F(ClauseModelTest, SplitsStatementsIntoTheModel) {
       {"SELECT city, COUNT(*) FROM t WHERE a > 1 GROUP BY city HAVING COUNT(*) > 1 ORDER BY city LIMIT 3",
        {{"city", " COUNT(*)"}, {"t"}, "a > 1", "city", "COUNT(*) > 1", "city", "3"}},
       {"SELECT * FROM a, b", {{"*"}, {"a", " b"}}},
-      // A keyword inside a literal starts a part; the second FROM finds the
-      // tables filled.
-      {"SELECT a FROM t WHERE b = 'x FROM y'", {{"a"}, {"t"}, "b = 'x"}},
-      // The bar is the cutting mark; the part "b" selects no keyword.
-      {"SELECT a|b FROM t", {{"a"}, {"t"}}},
-      // Keywords glued to line breaks or other characters are no keywords.
-      {"SELECT a\nFROM t\nWHERE x = 1", {{"a\nFROM t\nWHERE x = 1"}, {}}},
-      {"SELECT a FROM(t) WHERE x = 1", {{"a FROM(t)"}, {}, "x = 1"}},
+      // Keywords count at the top level only, whatever space separates them.
+      {"SELECT a FROM t WHERE b = 'x FROM y'", {{"a"}, {"t"}, "b = 'x FROM y'"}},
+      {"SELECT a|b FROM t", {{"a|b"}, {"t"}}},
+      {"SELECT a\nFROM t\nWHERE x = 1", {{"a"}, {"t"}, "x = 1"}},
+      {"SELECT a FROM(t) WHERE x = 1", {{"a"}, {"(t)"}, "x = 1"}},
       {"SELECT  a  FROM  t", {{"a"}, {"t"}}},
       {"SELECT a FROM t WHERE x = 'a\tWHERE b'", {{"a"}, {"t"}, "x = 'a\tWHERE b'"}},
-      // A statement that does not begin with a keyword: its first part
-      // selects nothing, or the keyword its first word begins.
+      {"SELECT a FROM t ORDER  /* c */  BY a", {{"a"}, {"t"}, "", "", "", "a"}},
+      {"SELECT a FROM t GROUP BY a DESC ORDER BY a desc, b", {{"a"}, {"t"}, "", "a DESC", "", "a DESC, b"}},
+      {"SELECT t.from, t.desc FROM t ORDER BY t.desc", {{"t.from", " t.desc"}, {"t"}, "", "", "", "t.desc"}},
+      {"SELECT a FROM t LIMIT /* first */ 1", {{"a"}, {"t"}}},
+      {"SELECT a FROM t LIMIT /* from */ 5", {{"a"}, {"t"}, "", "", "", "", "/* from */ 5"}},
+      // A statement the model cannot hold leaves it as it was.
       {"SHOW TABLES", {}},
-      {"DELETE FROM t WHERE id = 1", {{}, {"t"}, "id = 1"}},
-      {"UPDATE t SET a = 1 WHERE id = 2 LIMIT 1", {{}, {}, "id = 2"}},
-      {"S x FROM t", {{""}, {"t"}}},
-      // Beginning with another keyword, the empty first part selects SELECT.
-      {"WHERE a = 1", {{""}, {}, "a = 1"}},
-      {"", {{""}}},
+      {"DELETE FROM t WHERE id = 1", {}},
+      {"UPDATE t SET a = 1 WHERE id = 2 LIMIT 1", {}},
+      {"S x FROM t", {}},
+      {"WHERE a = 1", {}},
+      {"SELECT a FROM t UNION SELECT b FROM u", {}},
+      {"", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.statement);
@@ -100,6 +68,67 @@ TEST_F(ClauseModelTest, SplitsStatementsIntoTheModel) {
     EXPECT_EQ(ModelOf(*q), c.expected);
   }
   EXPECT_TRUE(errors_.records().empty());
+}
+
+TEST_F(ClauseModelTest, AStatementTheModelCannotHoldLeavesTheModelAsItWas) {
+  auto q = Unloaded();
+  q->BuildDatas(Value("SELECT a FROM t WHERE x = 1 ORDER BY a LIMIT 5"));
+  const Model held = ModelOf(*q);
+  for (const char* statement : {"SELECT b FROM u UNION SELECT c FROM v", "SHOW COLUMNS FROM u", "SELECT (b FROM u"}) {
+    SCOPED_TRACE(statement);
+    q->BuildDatas(Value(statement));
+    EXPECT_EQ(ModelOf(*q), held);
+  }
+}
+
+// Both the splitting and the join of every corpus statement, in the SQL
+// mode it is written for: the split gives the expected parts, the join the
+// expected statement, and splitting that statement again gives the parts
+// once more.
+TEST_F(ClauseModelTest, TheCorpusSplitsAndRebuilds) {
+  ScopedSetting caseSensitive(Q_SETCASESENSITIVE, true);
+  std::vector<CorpusStatement> all = StatementCorpus();
+  all.insert(all.end(), RefusedStatements().begin(), RefusedStatements().end());
+  for (bool escapes : {true, false}) {
+    ASSERT_TRUE(srv_->SqlQuery(escapes ? "SET SESSION sql_mode = DEFAULT"
+                                       : "SET SESSION sql_mode = CONCAT_WS(',', NULLIF(@@GLOBAL.sql_mode, ''), "
+                                         "'NO_BACKSLASH_ESCAPES')"));
+    for (const auto& c : all) {
+      const bool held = c.refreshed != Refreshed::kNotHeld;
+      if ((c.reading == Reading::kBackslashEscapes && !escapes) || (c.reading == Reading::kNoBackslashEscapes && escapes))
+        continue;
+      SCOPED_TRACE(std::string(c.statement) + (escapes ? " (backslash escapes)" : " (no backslash escapes)"));
+      auto q = Unloaded();
+      q->BuildDatas(Value(c.statement));
+      EXPECT_EQ(ModelOf(*q), c.model);
+      if (!held) continue;
+      const std::string rebuilt = BUILDQUERY(q->aColumns, q->aTables, Value(q->cWhere), Value(q->cGroup),
+                                             Value(q->cHaving), Value(q->cOrder), Value(q->cLimit));
+      EXPECT_EQ(rebuilt, c.rebuilt);
+      auto again = Unloaded();
+      again->BuildDatas(Value(rebuilt));
+      EXPECT_EQ(BUILDQUERY(again->aColumns, again->aTables, Value(again->cWhere), Value(again->cGroup),
+                           Value(again->cHaving), Value(again->cOrder), Value(again->cLimit)),
+                rebuilt);
+    }
+  }
+  EXPECT_TRUE(errors_.records().empty());
+}
+
+// The connection's SQL mode decides how a backslash reads: the same text
+// is one quoted text in one mode and an unclosed one in the other.
+TEST_F(ClauseModelTest, TheSessionsSqlModeDecidesHowABackslashReads) {
+  const char* statement = R"(SELECT 'a\' , 'b' FROM t)";
+  auto q = Unloaded();
+  q->BuildDatas(Value(statement));
+  EXPECT_EQ(ModelOf(*q), Model{});
+  ASSERT_TRUE(srv_->SqlQuery("SET SESSION sql_mode = 'NO_BACKSLASH_ESCAPES'"));
+  q->BuildDatas(Value(statement));
+  EXPECT_EQ(ModelOf(*q), (Model{{R"('a\' )", " 'b'"}, {"t"}}));
+  ASSERT_TRUE(srv_->SqlQuery("SET SESSION sql_mode = ''"));
+  auto fresh = Unloaded();
+  fresh->BuildDatas(Value(statement));
+  EXPECT_EQ(ModelOf(*fresh), Model{});
 }
 
 TEST_F(ClauseModelTest, SplittingFillsOnlyEmptyClausesButTheColumns) {
