@@ -19,6 +19,13 @@ struct JoinCase {
   std::string expected;
 };
 
+void ExpectJoins(const std::vector<JoinCase>& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(BUILDQUERY(c.columns, c.tables, c.where, c.group, c.having, c.order, c.limit, c.rollup), c.expected);
+  }
+}
+
 TEST(BuildQueryTest, JoinsTheClausesThatAreNotEmpty) {
   const std::vector<JoinCase> cases = {
       {"nothing", {}, {}, {}, {}, {}, {}, {}, {}, "SELECT *"},
@@ -32,10 +39,7 @@ TEST(BuildQueryTest, JoinsTheClausesThatAreNotEmpty) {
       {"blank clauses are empty", List({}), List({}), "   ", " ", "\t", "", "  ", {}, "SELECT *"},
       {"a blank column list entry", List({""}), List({"t"}), {}, {}, {}, {}, {}, {}, "SELECT * FROM t"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(BUILDQUERY(c.columns, c.tables, c.where, c.group, c.having, c.order, c.limit, c.rollup), c.expected);
-  }
+  ExpectJoins(cases);
 }
 
 // The normalizer lower-cases names only: quoted texts, backquoted names and
@@ -57,10 +61,7 @@ TEST(BuildQueryTest, LowerCasesNamesButNoQuotedTextNameOrComment) {
       {"prefixed literals", List({"X'AB' AS H", "N'Text'", "_utf8mb4'Ann' COLLATE utf8mb4_BIN"}), {}, {}, {}, {}, {},
        {}, {}, "SELECT x'AB' as h, n'Text', _utf8mb4'Ann' collate utf8mb4_bin"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(BUILDQUERY(c.columns, c.tables, c.where, c.group, c.having, c.order, c.limit, c.rollup), c.expected);
-  }
+  ExpectJoins(cases);
 }
 
 // A part that ends in a line comment gets a line break, so that the clause
@@ -81,10 +82,7 @@ TEST(BuildQueryTest, APartEndingInALineCommentEndsItsLine) {
       {"either reading", {}, List({"t"}), "a = 'x\\' -- y'", {}, {}, "a", {}, {},
        "SELECT * FROM t WHERE a = 'x\\' -- y'\n ORDER BY a"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(BUILDQUERY(c.columns, c.tables, c.where, c.group, c.having, c.order, c.limit, c.rollup), c.expected);
-  }
+  ExpectJoins(cases);
 }
 
 TEST(BuildQueryTest, KeepsTheCaseOfNamesWhenCaseSensitive) {
