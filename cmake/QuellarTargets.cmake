@@ -12,3 +12,9 @@ foreach(name ${QUELLAR_LIBRARIES})
   set_target_properties(quellar_${name} PROPERTIES EXPORT_NAME ${name})
   add_library(quellar::${name} ALIAS quellar_${name})
 endforeach()
+
+# A sanitized library needs the sanitizers' run-time in every program that
+# links it, installed or not.
+if(QUELLAR_SANITIZE)
+  target_link_options(quellar_core INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,65 @@
+# What `cmake --install` puts under the prefix: the libraries, the headers
+# under include/quellar/<folder>/, the quellar-export program, the CMake
+# package (QuellarConfig.cmake, its version file and the quellar:: targets)
+# and quellar.pc for pkg-config.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(QUELLAR_INCLUDE_ROOT ${CMAKE_INSTALL_INCLUDEDIR}/quellar)
+set(QUELLAR_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Quellar)
+
+# The installed headers: every public header of the library folders, and the
+# headers of a folder's detail/ that those include, followed to the end. The
+# client's detail headers, which include <mysql.h>, are never reached from a
+# public header, and the package test checks that none is installed.
+set(quellar_header_queue)
+foreach(dir core client server query table platform platform/automation export)
+  file(GLOB public RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${dir}/*.h)
+  list(APPEND quellar_header_queue ${public})
+endforeach()
+set(quellar_headers)
+while(quellar_header_queue)
+  list(POP_FRONT quellar_header_queue header)
+  if(header IN_LIST quellar_headers)
+    continue()
+  endif()
+  list(APPEND quellar_headers ${header})
+  file(STRINGS ${PROJECT_SOURCE_DIR}/${header} includes REGEX "^#include \"[a-z_/]+\\.h\"")
+  foreach(line ${includes})
+    string(REGEX REPLACE "^#include \"([a-z_/]+\\.h)\".*" "\\1" included "${line}")
+    if(EXISTS ${PROJECT_SOURCE_DIR}/${included})
+      list(APPEND quellar_header_queue ${included})
+    endif()
+  endforeach()
+endwhile()
+foreach(header ${quellar_headers})
+  get_filename_component(folder ${header} DIRECTORY)
+  install(FILES ${header} DESTINATION ${QUELLAR_INCLUDE_ROOT}/${folder})
+endforeach()
+
+install(TARGETS quellar quellar_core quellar_client quellar_server quellar_query quellar_table
+                quellar_platform quellar_automation quellar_export
+  EXPORT QuellarTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS quellar-export RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+install(EXPORT QuellarTargets NAMESPACE quellar:: DESTINATION ${QUELLAR_CMAKE_DIR})
+configure_package_config_file(cmake/QuellarConfig.cmake.in ${PROJECT_BINARY_DIR}/QuellarConfig.cmake
+  INSTALL_DESTINATION ${QUELLAR_CMAKE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/QuellarConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/QuellarConfig.cmake ${PROJECT_BINARY_DIR}/QuellarConfigVersion.cmake
+  DESTINATION ${QUELLAR_CMAKE_DIR})
+
+# pkg-config: the libraries in link order (static archives: each before the
+# ones it needs), the linker option that keeps the registrations, and the
+# sanitizers' run-time when the library was built with them.
+# The prefix is found from the file's own place, so that an install with
+# --prefix elsewhere finds itself.
+if(QUELLAR_SANITIZE)
+  set(QUELLAR_PC_SANITIZE "-fsanitize=address,undefined")
+endif()
+file(RELATIVE_PATH QUELLAR_PC_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+configure_file(cmake/quellar.pc.in ${PROJECT_BINARY_DIR}/quellar.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/quellar.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

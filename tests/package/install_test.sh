@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Installs the built library into a temporary prefix, checks the installed
+# headers (none includes <mysql.h> or a detail header of another folder, each
+# compiles on its own), builds the examples against the prefix with
+# find_package(Quellar) and with pkg-config, and runs them against the test
+# server in a database of their own, reading their files back with dbfread
+# and openpyxl.
+#
+#   install_test.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+
+build=$1
+source=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/quellar-package.XXXXXX")
+database=quellar_package_$$
+sql() {
+  MYSQL_PWD=$QUELLAR_TEST_PSW mariadb --no-defaults --protocol=TCP --host="$QUELLAR_TEST_HOST" \
+    --port="$QUELLAR_TEST_PORT" --user="$QUELLAR_TEST_USER" "$@"
+}
+trap 'sql -e "DROP DATABASE IF EXISTS $database" || true; rm -rf -- "$work"' EXIT
+fail() { echo "install_test.sh: $*" >&2; exit 1; }
+
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+headers=$prefix/include/quellar
+
+# 1. The installed headers.
+[[ ! -e $headers/client/detail ]] || fail "the client's detail headers are installed"
+if grep -rlE '#include [<"](mariadb/)?mysql\.h[>"]' "$headers"; then fail "installed headers include <mysql.h>"; fi
+while IFS= read -r header; do
+  folder=${header#"$headers"/}
+  folder=${folder%%/*}
+  while IFS= read -r included; do
+    [[ $included == "$folder"/* ]] || fail "${header#"$headers"/} includes $included, a detail header of another folder"
+  done < <(sed -nE 's/^#include "([a-z_/]+\/detail\/[a-z_]+\.h)".*/\1/p' "$header")
+done < <(find "$headers" -name '*.h')
+(cd "$headers" && find . -name '*.h' -printf '%P\n') |
+  xargs -P "$(nproc)" -I{} c++ -std=c++20 -fsyntax-only -I"$headers" -include "{}" -x c++ /dev/null ||
+  fail "an installed header does not compile on its own"
+
+# 2. The examples against the package, both ways.
+cmake -S "$source/examples" -B "$work/examples" -DCMAKE_PREFIX_PATH="$prefix" >"$work/configure.log" 2>&1 ||
+  { cat "$work/configure.log"; fail "find_package(Quellar) failed"; }
+cmake --build "$work/examples" -j"$(nproc)" >"$work/build.log" 2>&1 ||
+  { cat "$work/build.log"; fail "the examples do not build against the package"; }
+export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+# shellcheck disable=SC2046 # the flags are words
+c++ -o "$work/walk_query_pc" "$source/examples/walk_query.cpp" $(pkg-config --cflags --libs quellar) ||
+  fail "walk_query does not build with pkg-config"
+[[ $(pkg-config --modversion quellar) == "$(sed -nE 's/^project\(Quellar VERSION ([0-9.]+).*/\1/p' "$source/CMakeLists.txt")" ]] ||
+  fail "quellar.pc carries another version than the project"
+
+# 3. The examples at work.
+sql -e "CREATE DATABASE $database"
+sql "$database" <"$source/examples/fruit.sql"
+args=("$QUELLAR_TEST_HOST" "$QUELLAR_TEST_PORT" "$QUELLAR_TEST_USER" "$database")
+export QUELLAR_PSW=$QUELLAR_TEST_PSW
+expected_walk="row 1: id=1 name='apple' price=1.20 picked=2026-09-14 ripe=yes
+row 2: id=2 name='pear' price=0.95 picked=2026-09-20 ripe=no
+row 3: id=3 name='quince' price=0 picked=    -  -   ripe=no"
+for program in "$work/examples/walk_query" "$work/walk_query_pc"; do
+  walked=$("$program" "${args[@]}")
+  [[ $walked == "$expected_walk" ]] || fail "$program printed:"$'\n'"$walked"
+done
+
+edited=$("$work/examples/edit_row" "${args[@]}")
+[[ $edited == "price of pear: 0.95 -> 1.20 (committed)" ]] || fail "edit_row printed: $edited"
+[[ $(sql -N -B "$database" -e "SELECT price, ripe FROM fruit WHERE id = 2") == $'1.20\t1' ]] ||
+  fail "the edit is not on the server"
+
+(cd "$work" && "$work/examples/export_query" "${args[@]}" >"$work/export.out") || fail "export_query failed"
+for file in fruit.dbf fruit.txt fruit.xlsx; do
+  grep -qF "$file: done" "$work/export.out" || fail "no end of the $file export in: $(cat "$work/export.out")"
+done
+/usr/bin/python3 - "$work" <<'PY' || fail "the exported files do not read back"
+import sys, dbfread, openpyxl
+work = sys.argv[1]
+names = [r["NAME"] for r in dbfread.DBF(f"{work}/fruit.dbf")]
+assert names == ["apple", "pear", "quince"], names
+text = open(f"{work}/fruit.txt", encoding="ascii").read()
+assert "quince" in text, text
+sheet = openpyxl.load_workbook(f"{work}/fruit.xlsx").active
+cells = [str(c.value).strip() for row in sheet.iter_rows() for c in row]
+assert "pear" in cells, cells
+PY
+echo "install_test.sh: package installed, examples built both ways and run"
