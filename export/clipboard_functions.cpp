@@ -2,19 +2,29 @@
 
 #include <cstdint>
 
+#include "core/text.h"
 #include "platform/clipboard.h"
 
 namespace quellar {
 
-Value __OPENCLIPBOARD(const Value& window) {
+Value OpenClipboard(const Value& window) {
   const std::uintptr_t owner = window.isNumber() ? static_cast<std::uintptr_t>(window.asInt()) : 0;
   return Value(platform::clipboard::Open(owner));
 }
 
-Value __EMPTYCLIPBOARD() { return Value(platform::clipboard::Empty()); }
+Value EmptyClipboard() { return Value(platform::clipboard::Empty()); }
 
-Value __SETCLIPBOARDDATA(const Value& text) { return Value(platform::clipboard::SetText(text.text())); }
+Value SetClipboardData(const Value& text) { return Value(platform::clipboard::SetText(text.text())); }
 
-Value __CLOSECLIPBOARD() { return Value(platform::clipboard::Close()); }
+Value CloseClipboard() { return Value(platform::clipboard::Close()); }
+
+Value ClipboardFunction(std::string_view name) {
+  const std::string key = Upper(name);
+  if (key == "__OPENCLIPBOARD") return Value::NewCallback([](Args& a) { return OpenClipboard(Arg(a, 0)); });
+  if (key == "__EMPTYCLIPBOARD") return Value::NewCallback([](Args&) { return EmptyClipboard(); });
+  if (key == "__SETCLIPBOARDDATA") return Value::NewCallback([](Args& a) { return SetClipboardData(Arg(a, 0)); });
+  if (key == "__CLOSECLIPBOARD") return Value::NewCallback([](Args&) { return CloseClipboard(); });
+  return Value();
+}
 
 }  // namespace quellar

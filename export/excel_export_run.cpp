@@ -87,7 +87,7 @@ class TQuellarToExcel::Run {
     }
 
     worker_.nCol = Whole(0);
-    __OPENCLIPBOARD(Call(excel, "hWnd"));
+    OpenClipboard(Call(excel, "hWnd"));
     clipboardOpen_ = true;
     firstDataRow_ = Row();
     CopyRows();
@@ -122,8 +122,8 @@ class TQuellarToExcel::Run {
   // The clipboard opened before the rows is closed by the first paste; with
   // no paste (no rows, or a failure before the first) it is closed here, so
   // that other programs can use it again.
-  void CloseClipboard() {
-    if (clipboardOpen_) __CLOSECLIPBOARD();
+  void CloseClipboardIfOpen() {
+    if (clipboardOpen_) CloseClipboard();
     clipboardOpen_ = false;
   }
 
@@ -236,16 +236,16 @@ class TQuellarToExcel::Run {
   // The buffer onto the clipboard, pasted at (row, 1), the clipboard emptied
   // again.
   void Transfer(int64_t row) {
-    __OPENCLIPBOARD();
-    __EMPTYCLIPBOARD();
-    __SETCLIPBOARDDATA(Value(buffer_));
-    __CLOSECLIPBOARD();
+    OpenClipboard();
+    EmptyClipboard();
+    SetClipboardData(Value(buffer_));
+    CloseClipboard();
     clipboardOpen_ = false;
     Call(Cell(row, 1), "Select");
     Call(sheet_, "Paste");
-    __OPENCLIPBOARD();
-    __EMPTYCLIPBOARD();
-    __CLOSECLIPBOARD();
+    OpenClipboard();
+    EmptyClipboard();
+    CloseClipboard();
     buffer_.clear();
   }
 
@@ -303,7 +303,7 @@ Value TQuellarToExcel::Export() {
   const std::optional<ErrorRecord> failure = RunGuarded([&] { run.Steps(); });
   // Read before the cleanup calls replace it.
   const std::string automationText = platform::automation::LastErrorText();
-  run.CloseClipboard();
+  run.CloseClipboardIfOpen();
   if (!failure) {
     run.Finish();
   } else {

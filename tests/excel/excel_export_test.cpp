@@ -103,7 +103,7 @@ TEST_F(ExcelExport, LayoutsOfThreeRows) {
     }
     EXPECT_EQ(worker.nRow, c.endRow);
     EXPECT_EQ(worker.nCol, c.endColumn);
-    EXPECT_EQ(__EMPTYCLIPBOARD(), Value(false)) << "the clipboard is left open";
+    EXPECT_EQ(EmptyClipboard(), Value(false)) << "the clipboard is left open";
     std::filesystem::remove(file);
   }
 }
@@ -267,7 +267,7 @@ TEST_F(ExcelExport, AStartedApplicationIsQuitAfterTheExport) {
   EXPECT_TRUE(Call(worker.oExcel, "DisplayAlerts").isNil());
   ASSERT_EQ(TakeErrors().size(), 1u);
   // The clipboard is closed and empty.
-  EXPECT_EQ(__EMPTYCLIPBOARD(), Value(false));
+  EXPECT_EQ(EmptyClipboard(), Value(false));
   EXPECT_EQ(platform::clipboard::GetText(), std::nullopt);
 }
 

@@ -37,7 +37,7 @@ class ExcelFailures : public ExcelExportFixture {
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_TRUE(Call(worker.oExcel, "DisplayAlerts").isNil()) << "the application still answers";
     errors_.clear();
-    EXPECT_EQ(__EMPTYCLIPBOARD(), Value(false)) << "the clipboard is open";
+    EXPECT_EQ(EmptyClipboard(), Value(false)) << "the clipboard is open";
   }
 };
 

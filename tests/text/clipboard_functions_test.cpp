@@ -1,5 +1,6 @@
-// The four clipboard functions: their arguments and logical results, and the
-// sequence the spreadsheet export runs for each block of rows.
+// The four clipboard functions: their arguments and logical results, the
+// sequence the spreadsheet export runs for each block of rows, and the
+// functions reached by the names the system gives them.
 #include "export/clipboard_functions.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +16,9 @@ namespace {
 
 // Each case starts from a closed clipboard without content.
 void Reset() {
-  __OPENCLIPBOARD();
-  __EMPTYCLIPBOARD();
-  __CLOSECLIPBOARD();
+  OpenClipboard();
+  EmptyClipboard();
+  CloseClipboard();
 }
 
 TEST(ClipboardFunctions, ResultsAndTheTextLeftOnTheClipboard) {
@@ -68,16 +69,16 @@ TEST(ClipboardFunctions, ResultsAndTheTextLeftOnTheClipboard) {
       Value result;
       switch (step.op) {
         case Op::kOpen:
-          result = step.argument.isNil() ? __OPENCLIPBOARD() : __OPENCLIPBOARD(step.argument);
+          result = step.argument.isNil() ? OpenClipboard() : OpenClipboard(step.argument);
           break;
         case Op::kEmpty:
-          result = __EMPTYCLIPBOARD();
+          result = EmptyClipboard();
           break;
         case Op::kSet:
-          result = __SETCLIPBOARDDATA(step.argument);
+          result = SetClipboardData(step.argument);
           break;
         case Op::kClose:
-          result = __CLOSECLIPBOARD();
+          result = CloseClipboard();
           break;
       }
       EXPECT_EQ(result, step.result);
@@ -90,19 +91,44 @@ TEST(ClipboardFunctions, TheSpreadsheetExportsSequenceForEachBlock) {
   Reset();
   // The export opens the clipboard with the application's window first and
   // then, per block, without owner: the second open succeeds.
-  EXPECT_EQ(__OPENCLIPBOARD(Value(0x1f2e)), Value(true));
+  EXPECT_EQ(OpenClipboard(Value(0x1f2e)), Value(true));
   for (const char* block : {"1\tAnn\r\n2\tBob\r\n", "3\tCy\r\n"}) {
     SCOPED_TRACE(block);
-    EXPECT_EQ(__OPENCLIPBOARD(), Value(true));
-    EXPECT_EQ(__EMPTYCLIPBOARD(), Value(true));
-    EXPECT_EQ(__SETCLIPBOARDDATA(Value(block)), Value(true));
-    EXPECT_EQ(__CLOSECLIPBOARD(), Value(true));
+    EXPECT_EQ(OpenClipboard(), Value(true));
+    EXPECT_EQ(EmptyClipboard(), Value(true));
+    EXPECT_EQ(SetClipboardData(Value(block)), Value(true));
+    EXPECT_EQ(CloseClipboard(), Value(true));
     EXPECT_EQ(platform::clipboard::GetText(), std::string(block));  // what the paste reads
-    EXPECT_EQ(__OPENCLIPBOARD(), Value(true));
-    EXPECT_EQ(__EMPTYCLIPBOARD(), Value(true));
-    EXPECT_EQ(__CLOSECLIPBOARD(), Value(true));
+    EXPECT_EQ(OpenClipboard(), Value(true));
+    EXPECT_EQ(EmptyClipboard(), Value(true));
+    EXPECT_EQ(CloseClipboard(), Value(true));
     EXPECT_EQ(platform::clipboard::GetText(), std::nullopt);
   }
+}
+
+TEST(ClipboardFunctions, ReachedByTheirPrescribedNames) {
+  Reset();
+  struct Case {
+    const char* name;
+    Args args;
+    Value result;
+  };
+  const Case cases[] = {
+      {"__OPENCLIPBOARD", {Value(0x1f2e)}, Value(true)},
+      {"__emptyclipboard", {}, Value(true)},
+      {"__SetClipboardData", {Value("by name")}, Value(true)},
+      {"__CLOSECLIPBOARD", {}, Value(true)},
+      {"__CLOSECLIPBOARD", {}, Value(false)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Value function = ClipboardFunction(c.name);
+    ASSERT_TRUE(function.isCallback());
+    EXPECT_EQ(function.call(c.args), c.result);
+  }
+  EXPECT_EQ(platform::clipboard::GetText(), std::string("by name"));
+  EXPECT_TRUE(ClipboardFunction("OPENCLIPBOARD").isNil());
+  EXPECT_TRUE(ClipboardFunction("__GETCLIPBOARDDATA").isNil());
 }
 
 }  // namespace
