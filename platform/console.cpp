@@ -69,14 +69,14 @@ void Console::Write(std::string_view text) {
       device_->CarriageReturn();
     } else if (byte == '\t') {
       do {
-        device_->Put(detail::kBlankCell);
+        device_->Put(detail::kBlankCell, 1);
       } while (device_->Cursor().column % kTabWidth != 0);
     } else if (byte < 0x20 || byte == 0x7F) {
-      device_->Put(detail::MakeCell("?"));
+      device_->Put(detail::MakeCell("?"), 1);
     } else {
-      const std::size_t length = detail::CharacterLength(text.substr(i));
-      device_->Put(detail::MakeCell(text.substr(i, length)));
-      i += length;
+      const detail::Glyph glyph = detail::NextGlyph(text.substr(i));
+      device_->Put(glyph.cell, glyph.width);
+      i += glyph.length;
       continue;
     }
     ++i;

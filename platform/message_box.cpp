@@ -12,7 +12,7 @@
 namespace quellar::platform {
 namespace {
 
-using detail::CharacterCount;
+using detail::DisplayWidth;
 
 // Between the choices in their row.
 constexpr std::string_view kChoiceGap = "   ";
@@ -23,11 +23,12 @@ struct Box {
   Position prompt;  // after the last choice, relative to the box's corner
 };
 
-// Breaks `text` into lines of at most `width` characters, at the last blank
-// that fits when there is one.
+// Breaks `text` into lines of at most `width` columns, at the last blank
+// that fits when there is one (a wide character in a box one column wide
+// still takes a line of its own).
 void WrapInto(std::vector<std::string>& lines, std::string_view text, int width) {
-  while (CharacterCount(text) > width) {
-    const std::size_t fit = detail::PrefixBytes(text, width);
+  while (DisplayWidth(text) > width) {
+    const std::size_t fit = std::max(detail::PrefixBytes(text, width), detail::NextGlyph(text).length);
     const std::size_t blank = text.substr(0, fit + 1).rfind(' ');
     if (blank == std::string_view::npos || blank == 0) {
       lines.emplace_back(text.substr(0, fit));
@@ -74,7 +75,7 @@ std::string ChoicesText(const std::vector<std::string>& choices) {
 }
 
 std::string Padded(std::string text, int width) {
-  text.append(static_cast<std::size_t>(std::max(0, width - CharacterCount(text))), ' ');
+  text.append(static_cast<std::size_t>(std::max(0, width - DisplayWidth(text))), ' ');
   return text;
 }
 
@@ -92,7 +93,7 @@ Box BuildBox(const std::vector<std::string>& message, const std::vector<std::str
 
   int inner = 0;
   for (const auto* lines : {&text, &choice_rows}) {
-    for (const std::string& line : *lines) inner = std::max(inner, CharacterCount(line));
+    for (const std::string& line : *lines) inner = std::max(inner, DisplayWidth(line));
   }
 
   Box box;
@@ -102,8 +103,8 @@ Box BuildBox(const std::vector<std::string>& message, const std::vector<std::str
   for (const std::string& line : text) box.rows.push_back("| " + Padded(line, inner) + " |");
   box.rows.push_back("| " + Padded("", inner) + " |");
   for (const std::string& line : choice_rows) {
-    const int indent = (inner - CharacterCount(line)) / 2;
-    box.prompt = {static_cast<int>(box.rows.size()), 2 + indent + CharacterCount(line)};
+    const int indent = (inner - DisplayWidth(line)) / 2;
+    box.prompt = {static_cast<int>(box.rows.size()), 2 + indent + DisplayWidth(line)};
     box.rows.push_back(
         "| " + Padded(std::string(static_cast<std::size_t>(indent), ' ') + line, inner) + " |");
   }

@@ -21,16 +21,17 @@ class ConsoleDevice {
   virtual void Clear(Size size) = 0;
   virtual void SetCursor(Position position) = 0;
   virtual Position Cursor() const = 0;
-  /// Shows one character at the cursor and moves the cursor past it.
-  virtual void Put(Cell cell) = 0;
+  /// Shows one character that takes `width` columns (1 or 2) at the cursor
+  /// and moves the cursor past it.
+  virtual void Put(Cell cell, int width) = 0;
   virtual void CarriageReturn() = 0;
   /// Carriage return and line feed.
   virtual void NewLine() = 0;
   /// The text of `width` cells from `position` on one row, or nothing when
   /// the device does not know what the screen shows there.
   virtual std::optional<std::string> TextAt(Position position, int width) const = 0;
-  /// Whether the cells from `position` on one row hold the characters of
-  /// `text` (printable ones only), one by one; false when the device does
+  /// Whether the cells from `position` on one row hold the glyphs of `text`
+  /// (printable ones only), one by one; false when the device does
   /// not know what the screen shows there.
   virtual bool Shows(Position position, std::string_view text) const = 0;
   /// Brings what has been shown out to the buffer in a settled state, before

@@ -16,11 +16,17 @@ void PlainLines::SetCursor(Position position) {
   cursor_ = position;
 }
 
-void PlainLines::Put(Cell cell) {
+void PlainLines::Put(Cell cell, int width) {
   const auto column = static_cast<std::size_t>(cursor_.column);
-  if (column >= line_.size()) line_.resize(column + 1, kBlankCell);
+  const auto end = column + static_cast<std::size_t>(width);
+  if (end > line_.size()) line_.resize(end, kBlankCell);
+  // Half of a wide character overwritten: the other half shows blank, as on
+  // a terminal.
+  if (line_[column] == kWideTail) line_[column - 1] = kBlankCell;
+  if (end < line_.size() && line_[end] == kWideTail) line_[end] = kBlankCell;
   line_[column] = cell;
-  ++cursor_.column;
+  if (width == 2) line_[column + 1] = kWideTail;
+  cursor_.column += width;
 }
 
 void PlainLines::NewLine() {

@@ -22,7 +22,7 @@ class PlainLines final : public ConsoleDevice {
   void Clear(Size size) override;
   void SetCursor(Position position) override;
   Position Cursor() const override { return cursor_; }
-  void Put(Cell cell) override;
+  void Put(Cell cell, int width) override;
   void CarriageReturn() override { cursor_.column = 0; }
   void NewLine() override;
   /// Nothing: a plain console has no screen to read back.

@@ -32,23 +32,39 @@ void TerminalScreen::SetCursor(Position position) {
   }
 }
 
-void TerminalScreen::Put(Cell cell) {
+void TerminalScreen::Put(Cell cell, int width) {
+  if (size_.columns < 2) width = 1;  // a screen one column wide shows it cut
+  // A wide character does not fit into the last column: as on a terminal,
+  // the column stays blank and the character goes to the next row.
+  if (width == 2 && cursor_.column == size_.columns - 1) Put(kBlankCell, 1);
   if (!absolute_) {
     std::string bytes;
     AppendCell(bytes, cell);
     out_.Append(bytes);
-  } else if (Cell& shown = At(cursor_); shown != cell) {
+  } else if (At(cursor_) != cell || (width == 2 && At({cursor_.row, cursor_.column + 1}) != kWideTail)) {
+    ForgetSplitHalves(cursor_, width);
     MoveTerminalCursor(cursor_);
     std::string bytes;
     AppendCell(bytes, cell);
     out_.Append(bytes);
-    shown = cell;
-    ++terminal_cursor_.column;
+    At(cursor_) = cell;
+    if (width == 2) At({cursor_.row, cursor_.column + 1}) = kWideTail;
+    terminal_cursor_.column += width;
   }
   // As on the console being stood in for, a character in the last column
   // moves the cursor to the next row at once (scrolling on the last row);
   // a terminal would wait for the next character, so it is told now.
-  if (++cursor_.column == size_.columns) NewLine();
+  cursor_.column += width;
+  if (cursor_.column == size_.columns) NewLine();
+}
+
+void TerminalScreen::ForgetSplitHalves(Position position, int width) {
+  // A terminal blanks the other half of a wide character that a drawing
+  // covers half of; whether it does is not certain, so that half is drawn
+  // again when it is next asked for.
+  if (At(position) == kWideTail) At({position.row, position.column - 1}) = kUnknownCell;
+  const int end = position.column + width;
+  if (end < size_.columns && At({position.row, end}) == kWideTail) At({position.row, end}) = kUnknownCell;
 }
 
 void TerminalScreen::CarriageReturn() {
@@ -97,15 +113,18 @@ bool TerminalScreen::Shows(Position position, std::string_view text) const {
   for (std::size_t i = 0; i < text.size(); ++cell) {
     if (cell == rowEnd) return false;
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 0x20 && byte < 0x7F) {  // printable ASCII: its own cell
+    // Printable ASCII not followed by a character that could join it: its
+    // own cell.
+    if (byte >= 0x20 && byte < 0x7F && (i + 1 == text.size() || static_cast<unsigned char>(text[i + 1]) < 0x80)) {
       if (*cell != byte) return false;
       ++i;
       continue;
     }
-    if (byte < 0x80) return false;  // a control character
-    const std::size_t length = CharacterLength(text.substr(i));
-    if (*cell != MakeCell(text.substr(i, length))) return false;
-    i += length;
+    if (byte < 0x20 || byte == 0x7F) return false;  // a control character
+    const Glyph glyph = NextGlyph(text.substr(i));
+    if (*cell != glyph.cell) return false;
+    if (glyph.width == 2 && (++cell == rowEnd || *cell != kWideTail)) return false;
+    i += glyph.length;
   }
   return true;
 }

@@ -20,7 +20,7 @@ class TerminalScreen final : public ConsoleDevice {
   void Clear(Size size) override;
   void SetCursor(Position position) override;
   Position Cursor() const override { return cursor_; }
-  void Put(Cell cell) override;
+  void Put(Cell cell, int width) override;
   void CarriageReturn() override;
   void NewLine() override;
   std::optional<std::string> TextAt(Position position, int width) const override;
@@ -33,6 +33,7 @@ class TerminalScreen final : public ConsoleDevice {
     return cells_[position.row * size_.columns + position.column];
   }
   void MoveTerminalCursor(Position position);
+  void ForgetSplitHalves(Position position, int width);
   void ScrollUp();
 
   OutputBuffer& out_;

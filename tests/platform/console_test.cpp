@@ -135,6 +135,13 @@ TEST(ConsoleOnTerminal, WritesTextAsTheScreenShowsIt) {
       // No control sequence gets through from the text itself.
       {"x\x1b[2Jy\a\b", {"x?[2Jy??", "", ""}, {0, 8}},
       {"\xc3\xbc-\xe2\x82\xac-\xff", {"\xc3\xbc-\xe2\x82\xac-\xff", "", ""}, {0, 5}},
+      // Wide characters take two columns; one that does not fit into the
+      // last column goes to the next row.
+      {"漢字ab", {"漢字ab", "", ""}, {0, 6}},
+      {"abcdefgh漢", {"abcdefgh漢", "", ""}, {1, 0}},
+      {"abcdefghi漢x", {"abcdefghi", "漢x", ""}, {1, 3}},
+      // A combining accent joins the letter before it.
+      {"e\xcc\x81x", {"e\xcc\x81x", "", ""}, {0, 2}},
   };
   const Size size{3, 10};
   for (const Case& c : cases) {
@@ -247,6 +254,25 @@ TEST(ConsoleOnTerminal, ReadsBackWhatTheScreenShows) {
   EXPECT_FALSE(drawn.console.Shows({5, 0}, " "));
 }
 
+TEST(ConsoleOnTerminal, HalfOfAWideCharacterOverwritten) {
+  const Size size{2, 10};
+  DrawnConsole drawn(size);
+  drawn.console.Clear();
+  drawn.console.WriteAt({0, 0}, "漢字");
+  EXPECT_TRUE(drawn.console.Shows({0, 0}, "漢字"));
+  EXPECT_FALSE(drawn.console.Shows({0, 0}, "漢x"));
+  drawn.console.WriteAt({0, 1}, "x");
+  EXPECT_EQ(drawn.console.Cursor(), (Position{0, 2}));
+  EXPECT_EQ(drawn.Screen(size).Row(0), " x字");
+  EXPECT_TRUE(drawn.console.Shows({0, 1}, "x字"));
+  // The half left over is drawn again when the text is written again.
+  drawn.console.WriteAt({0, 0}, "漢字");
+  const VtScreen screen = drawn.Screen(size);
+  EXPECT_EQ(screen.Row(0), "漢字");
+  EXPECT_EQ(screen.cursor(), (Position{0, 4}));
+  EXPECT_TRUE(screen.faults().empty()) << screen.faults().front();
+}
+
 std::string PlainOutput(const std::function<void(Console&)>& write) {
   Captured captured;
   {
@@ -311,6 +337,13 @@ TEST(ConsoleInPlainLines, EachRowIsWrittenOnceAsItEndsUp) {
        "\n\n"},
       {"lines do not wrap", [](Console& c) { c.Write(std::string(100, 'x')); },
        std::string(100, 'x') + "\n"},
+      {"half of a wide character overwritten shows blank",
+       [](Console& c) {
+         c.Write("漢字");
+         c.WriteAt({0, 1}, "x");
+         c.Write("y");
+       },
+       " xy \n"},
       {"line feeds, tabs and control bytes", [](Console& c) { c.Write("a\tb\nt\x1b[1mz"); },
        "a       b\nt?[1mz\n"},
       {"a flush ends the line; the row goes on as a new one",

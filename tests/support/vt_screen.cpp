@@ -1,5 +1,8 @@
 #include "tests/support/vt_screen.h"
 
+#include <locale.h>
+#include <wchar.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -14,6 +17,23 @@ std::size_t SequenceLength(unsigned char lead) {
   if (lead >= 0xE0) return 3;
   if (lead >= 0xC0) return 2;
   return 1;
+}
+
+// The columns a terminal gives a character: the C library's width under
+// UTF-8 (0 for a combining character, 2 for a wide one); 1 for a byte that
+// is no character and for one it cannot show.
+int Columns(std::string_view character) {
+  if (character.size() == 1) return 1;
+  static const unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  wchar_t point = static_cast<unsigned char>(character[0]) & kLeadBits[character.size()];
+  for (std::size_t i = 1; i < character.size(); ++i) {
+    point = (point << 6) | (static_cast<unsigned char>(character[i]) & 0x3F);
+  }
+  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+  const locale_t previous = uselocale(utf8);
+  const int width = wcwidth(point);
+  uselocale(previous);
+  return width < 0 ? 1 : width;
 }
 
 }  // namespace
@@ -76,14 +96,33 @@ void VtScreen::LineFeed() {
 }
 
 void VtScreen::Print(std::string_view character) {
-  if (wrap_pending_) {
+  int width = columns_ < 2 ? std::min(Columns(character), 1) : Columns(character);
+  if (width == 0) {
+    // A combining character joins the character before the cursor.
+    int column = wrap_pending_ ? cursor_.column : cursor_.column - 1;
+    if (column > 0 && cells_[cursor_.row][column].empty()) --column;
+    if (column >= 0) {
+      cells_[cursor_.row][column] += character;
+      return;
+    }
+    width = 1;
+  }
+  if (wrap_pending_ || (width == 2 && cursor_.column + 1 == columns_)) {
     cursor_.column = 0;
     LineFeed();
   }
-  cells_[cursor_.row][cursor_.column] = std::string(character);
-  if (cursor_.column + 1 < columns_) {
-    ++cursor_.column;
+  std::vector<std::string>& row = cells_[cursor_.row];
+  // Covering half of a wide character blanks its other half. A wide
+  // character's second column is an empty cell.
+  if (row[cursor_.column].empty()) row[cursor_.column - 1] = " ";
+  const int end = cursor_.column + width;
+  if (end < columns_ && row[end].empty()) row[end] = " ";
+  row[cursor_.column] = std::string(character);
+  if (width == 2) row[cursor_.column + 1].clear();
+  if (end < columns_) {
+    cursor_.column = end;
   } else {
+    cursor_.column = columns_ - 1;
     wrap_pending_ = true;
   }
 }
