@@ -4,6 +4,7 @@
 // the run takes the row number from the query itself.
 #include "app/export_run.h"
 
+#include <memory>
 #include <string_view>
 
 #include "app/elapsed_time.h"
@@ -73,8 +74,10 @@ void ExportRun(platform::Console& console, const std::shared_ptr<TQuellarSrv>& s
     *startTime = Value(TimeText());
     return Value();
   });
-  exporter->bOnRow = Value::NewCallback([&console, query](Args&) {
-    ShowLine(console, Value(static_cast<long long>(query->RecNo())), Value(static_cast<long long>(query->LastRec())));
+  const auto progress = std::make_shared<ProgressLine>();
+  exporter->bOnRow = Value::NewCallback([&console, query, progress](Args&) {
+    progress->Show(console, Value(static_cast<long long>(query->RecNo())),
+                   Value(static_cast<long long>(query->LastRec())));
     return Value();
   });
   // Marks that the worker went through its rows; the end lines wait until

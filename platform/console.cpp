@@ -51,16 +51,21 @@ Console::Console(std::unique_ptr<OutputSink> sink, Mode mode, Size size)
 Console::~Console() { Flush(); }
 
 void Console::Clear() {
+  ++revision_;
   if (fd_ >= 0) size_ = UsableSize(TerminalSize(fd_));
   device_->Clear(size_);
   Flush();
 }
 
-void Console::SetCursor(Position position) { device_->SetCursor(position); }
+void Console::SetCursor(Position position) {
+  ++revision_;
+  device_->SetCursor(position);
+}
 
 Position Console::Cursor() const { return device_->Cursor(); }
 
 void Console::Write(std::string_view text) {
+  if (!text.empty()) ++revision_;
   for (std::size_t i = 0; i < text.size();) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte == '\n') {
@@ -85,12 +90,13 @@ void Console::Write(std::string_view text) {
 }
 
 void Console::NewLine() {
+  ++revision_;
   device_->NewLine();
   Flush();
 }
 
 void Console::WriteAt(Position position, std::string_view text) {
-  device_->SetCursor(position);
+  SetCursor(position);
   Write(text);
 }
 

@@ -3,6 +3,7 @@
 // ANSI control sequences; elsewhere it writes the same text as plain lines.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +80,10 @@ class Console {
   /// Whether the screen shows `text` (printable characters) from `position`
   /// on: TextAt without making the text, false where TextAt gives nothing.
   bool Shows(Position position, std::string_view text) const;
+  /// A number that changes with every call that may change the screen or
+  /// the cursor (an empty write does not): while it stays, both stay as
+  /// they were.
+  uint64_t Revision() const { return revision_; }
   /// Sends everything written so far; on a terminal the terminal's cursor
   /// is put where the console has it, and in plain mode the row being
   /// written is ended (later text on it starts a new line).
@@ -88,6 +93,7 @@ class Console {
   Mode mode_;
   Size size_;
   int fd_ = -1;  // the terminal whose size is read again at Clear
+  uint64_t revision_ = 0;
   std::unique_ptr<detail::OutputBuffer> out_;
   std::unique_ptr<detail::ConsoleDevice> device_;
 };

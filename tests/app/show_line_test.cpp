@@ -92,5 +92,85 @@ TEST(ShowLine, KeepsWhatStandsInColumnZero) {
   EXPECT_EQ(terminal.Row(0), ">        50.00%");
 }
 
+// The rows of a total counted one by one, as the export's row callback
+// shows them, against the text worked out for each row on its own.
+TEST(ProgressLine, ShowsTheTextOfEachRow) {
+  struct Case {
+    long long total;
+    long long from;  // the rows checked: from .. to
+    long long to;
+  };
+  const Case cases[] = {
+      {1, 1, 1},          {2, 1, 2},         {3, 1, 3},         {7, 1, 7},
+      {199, 1, 199},      {200, 1, 200},     {10000, 1, 10000}, {12345, 1, 12345},
+      {99999, 1, 99999},  {1000003, 1, 30000}, {1000003, 970000, 1000003}, {3000000, 1490000, 1510000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.total) + " rows");
+    ProgressLine line;
+    const Value total(c.total);
+    for (long long row = c.from; row <= c.to; ++row) {
+      const Value current(row);
+      const std::string& shown = line.Text(current, total);
+      if (shown != ProgressText(current, total)) {
+        ADD_FAILURE() << "row " << row << ": " << shown << " instead of " << ProgressText(current, total);
+        break;
+      }
+    }
+  }
+}
+
+// Calls that do not count up one total: each shows its own text.
+TEST(ProgressLine, CallsInAnyOrderShowTheirOwnText) {
+  const std::pair<Value, Value> calls[] = {
+      {Value(5), Value(10)},  {Value(3), Value(10)},  {Value(3), Value(7)},   {Value(10), Value(10)},
+      {Value(11), Value(10)}, {Value(0), Value(10)},  {Value::Real(2.5, 1), Value(10)},
+      {Value(2), Value(10)},  {Value(-4), Value(10)}, {Value(4), Value(-8)},  {Value(4), Value(10)},
+  };
+  ProgressLine line;
+  for (const auto& [current, total] : calls) {
+    SCOPED_TRACE(current.str() + " of " + total.str());
+    EXPECT_EQ(line.Text(current, total), ProgressText(current, total));
+  }
+}
+
+TEST(ProgressLine, WritesAsShowLine) {
+  Terminal terminal;
+  terminal.console.SetCursor({5, 40});
+  ProgressLine line;
+  for (int row = 1; row <= 3; ++row) line.Show(terminal.console, Value(row), Value(3));
+  EXPECT_EQ(terminal.Row(5), "        100.00%");
+  EXPECT_EQ(terminal.screen.cursor(), (Position{5, 15}));
+}
+
+// Between two rows of the same text something else writes over the line or
+// moves the cursor: the line is drawn again, as ShowLine would.
+TEST(ProgressLine, DrawsItselfAgainAfterOtherOutput) {
+  struct Case {
+    const char* name;
+    void (*between)(Console& console);
+    const char* row5;
+  };
+  const Case cases[] = {
+      {"nothing", [](Console&) {}, "         33.33%"},
+      {"text over the line", [](Console& console) { console.WriteAt({5, 3}, "xyz"); }, "         33.33%"},
+      {"text behind it", [](Console& console) { console.Write("!"); }, "         33.33%!"},
+      {"the cursor moved", [](Console& console) { console.SetCursor({5, 0}); }, "         33.33%"},
+      {"a new line", [](Console& console) { console.NewLine(); }, "         33.33%"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Terminal terminal;
+    terminal.console.SetCursor({5, 0});
+    ProgressLine line;
+    line.Show(terminal.console, Value(1), Value(3));
+    c.between(terminal.console);
+    const Position at = terminal.console.Cursor();
+    line.Show(terminal.console, Value(1), Value(3));
+    EXPECT_EQ(terminal.Row(5), c.row5);
+    EXPECT_EQ(terminal.screen.cursor(), (Position{at.row, 15}));
+  }
+}
+
 }  // namespace
 }  // namespace quellar::app
