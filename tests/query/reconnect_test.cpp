@@ -93,5 +93,26 @@ TEST_F(ReconnectTest, AQueryWhoseLoadMeetsTheDropIsReloadedByTheReconnection) {
   EXPECT_EQ(q->FieldGet(Value(1)).asInt(), 2);
 }
 
+// A statement the clause model cannot hold is reloaded as it is: rebuilt
+// from the model it would be another statement (or none the server takes).
+TEST_F(ReconnectTest, AStatementTheModelCannotHoldIsReloadedAsItIs) {
+  const std::vector<std::string> statements = {"SELECT id FROM t WHERE id < 2 UNION SELECT 7 ORDER BY 1", "SHOW TABLES"};
+  std::vector<std::shared_ptr<TQuellarQry>> queries;
+  std::vector<int64_t> counts;
+  for (const auto& statement : statements) {
+    queries.push_back(Query(statement));
+    counts.push_back(queries.back()->nRecCount);
+  }
+  DropConnection();
+  EXPECT_FALSE(srv_->SqlQuery("SELECT 1"));  // the statement that met the drop
+  EXPECT_TRUE(errors_.records().empty()) << ErrorMessageText(errors_.records().front());
+  for (size_t i = 0; i < statements.size(); ++i) {
+    SCOPED_TRACE(statements[i]);
+    EXPECT_EQ(queries[i]->cQuery, statements[i]);
+    EXPECT_EQ(queries[i]->nRecCount, counts[i]);
+  }
+  EXPECT_EQ(queries[0]->nRecCount, 2);
+}
+
 }  // namespace
 }  // namespace quellar::test
