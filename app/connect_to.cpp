@@ -3,6 +3,7 @@
 // not reported at all.
 #include "app/connect_to.h"
 
+#include "app/connection_options.h"
 #include "app/settings_file.h"
 #include "core/error.h"
 
@@ -23,10 +24,11 @@ std::shared_ptr<TQuellarSrv> ConnectTo() {
   const Value port = NumberSetting(section.get(Value("port")));
   const Value dbName = section.get(Value("dbname"));
   const Value flags = NumberSetting(section.get(Value("flags")));
+  const Value options = ConnectionOptions(section);
 
   std::shared_ptr<TQuellarSrv> server;
   const std::optional<ErrorRecord> failure =
-      RunGuarded([&] { server = TQuellarSrv::New(host, user, password, port, flags, dbName); });
+      RunGuarded([&] { server = TQuellarSrv::New(host, user, password, port, flags, dbName, Value(), options); });
   if (failure) return nullptr;
   return server;
 }

@@ -2,6 +2,7 @@
 #include "client/connect.h"
 
 #include "client/detail/args.h"
+#include "client/detail/connect_options.h"
 #include "client/detail/driver.h"
 #include "client/detail/handles.h"
 
@@ -16,7 +17,12 @@ constexpr unsigned kDefaultPort = 3306;
 }  // namespace
 
 Value MYSQLCONNECT(const Value& host, const Value& user, const Value& psw, const Value& port, const Value& flags,
-                   const Value& db) {
+                   const Value& db, const Value& options) {
+  ConnectOptions chosen;
+  std::string bad;
+  if (!ReadConnectOptions(options, chosen, bad)) {
+    return AddConnection(FailedConnection(kClientBadOption, ClientErrorText(kClientBadOption) + bad));
+  }
   std::string why;
   const Driver* d = RemoteDriver(&why);
   if (d == nullptr) {
@@ -25,11 +31,12 @@ Value MYSQLCONNECT(const Value& host, const Value& user, const Value& psw, const
   MYSQL* mysql = d->mysql_init(nullptr);
   if (mysql == nullptr) return Value(0);
   Value handle = AddConnection(OwnConnection(*d, mysql));
+  ApplyConnectOptions(*d, mysql, chosen);
   const unsigned portNumber = port.isNumber() ? static_cast<unsigned>(Int32(port)) : kDefaultPort;
   const unsigned long clientFlags = static_cast<uint32_t>(Int32(flags));
   // A failed connection keeps its handle: its error is read from it.
   d->mysql_real_connect(mysql, TextOrNull(host), TextOrNull(user), TextOrNull(psw), TextOrNull(db), portNumber,
-                        nullptr, clientFlags);
+                        chosen.socket.empty() ? nullptr : chosen.socket.c_str(), clientFlags);
   return handle;
 }
 

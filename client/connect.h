@@ -14,8 +14,24 @@ namespace quellar {
 /// MYSQLGETERRNO on it, then MYSQLCLOSE it), and when the client library
 /// cannot be loaded (its error is then kClientLibraryUnavailable); 0 only
 /// when no connection object could be made.
+///
+/// `options`, NIL or a hash whose keys are compared without regard to case,
+/// sets what the six arguments cannot say:
+///   "charset"          text: the connection's character set ("latin1", "utf8mb4")
+///   "socket"           text: the server's Unix socket, used when the host
+///                      is NIL, "" or "localhost"
+///   "tls"              logical: the connection must use TLS (implied by
+///                      every key below that starts with "tls")
+///   "tls_ca"           text: file of the certificates that sign the server's
+///   "tls_cert", "tls_key"  text: the client's certificate and its key
+///   "tls_verify"       logical: the server's certificate must verify against
+///                      tls_ca and name the host connected to
+///   "connect_timeout", "read_timeout", "write_timeout"
+///                      number: whole seconds; 0 keeps the library's default
+/// An unknown key, or a value of another kind, gives a handle that carries
+/// kClientBadOption naming the key, without connecting.
 Value MYSQLCONNECT(const Value& host, const Value& user, const Value& psw, const Value& port = {},
-                   const Value& flags = {}, const Value& db = {});
+                   const Value& flags = {}, const Value& db = {}, const Value& options = {});
 
 /// A connection to the embedded server, which this call starts with the
 /// option texts (an array, in order) and the group texts (an array) on first

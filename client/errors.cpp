@@ -14,6 +14,8 @@ const char* ClientErrorText(ClientErrorCode code) {
       return "Embedded server already running with other options";
     case kClientEmbeddedConnectFailed:
       return "Embedded connection failed (see the error output)";
+    case kClientBadOption:
+      return "Connection option not known or of another kind: ";
   }
   return "";
 }

@@ -32,6 +32,10 @@ enum ClientErrorCode : unsigned {
   /// giving its error to the connection object; it writes it to the error
   /// output instead.
   kClientEmbeddedConnectFailed = 2993,
+  /// "Connection option not known or of another kind: " + the option's
+  /// name: MYSQLCONNECT was given an option it does not take, and connected
+  /// nowhere.
+  kClientBadOption = 2994,
 };
 
 /// The client library's own numbers for a connection that the server has

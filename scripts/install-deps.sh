@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # client library, embedded server, and the throwaway test server
   libmariadb-dev libmariadbd-dev mariadb-server mariadb-client
+  # the test server's TLS certificates
+  openssl
   # spreadsheet writing
   libxlsxwriter-dev
   # independent readers of the files the exporter writes

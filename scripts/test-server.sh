@@ -5,7 +5,10 @@
 #   scripts/test-server.sh stop
 #
 # The server lives in a fresh temporary directory (data, socket, log) and
-# listens on a free loopback port. Its pid and directory are kept in the state
+# listens on a free loopback port. It takes TLS connections with a
+# certificate of its own, made at start with a throwaway CA (files in
+# $QUELLAR_TEST_TLS_DIR: ca.pem signs server.pem and client.pem, other-ca.pem
+# signs nothing of these). Its pid and directory are kept in the state
 # file $QUELLAR_TEST_STATE, so that several servers can run side by side when
 # each has its own state file. The root password is $QUELLAR_TEST_PSW, or a
 # default one.
@@ -47,6 +50,22 @@ wait_until_gone() {
   ! is_our_server "$pid" "$dir"
 }
 
+# A key and a certificate NAME.pem in DIR, signed by SIGNER (a CA's base
+# name in DIR), or self-signed as a CA when SIGNER is empty.
+certificate() {
+  local dir=$1 name=$2 subject=$3 signer=$4
+  if [[ -z $signer ]]; then
+    openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 3 \
+      -subj "$subject" -keyout "$dir/$name.key" -out "$dir/$name.pem" 2>/dev/null
+  else
+    openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes \
+      -subj "$subject" -keyout "$dir/$name.key" -out "$dir/$name.csr" 2>/dev/null
+    openssl x509 -req -in "$dir/$name.csr" -CA "$dir/$signer.pem" -CAkey "$dir/$signer.key" \
+      -CAcreateserial -days 3 -out "$dir/$name.pem" \
+      -extfile <(printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\n') 2>/dev/null
+  fi
+}
+
 free_port() {
   python3 -c 'import socket
 s = socket.socket()
@@ -69,6 +88,7 @@ launch() {
     --socket="$dir/mariadbd.sock" --pid-file="$dir/mariadbd.pid" \
     --log-error="$dir/error.log" \
     --port="$port" --bind-address=127.0.0.1 --skip-name-resolve \
+    --ssl-ca="$dir/tls/ca.pem" --ssl-cert="$dir/tls/server.pem" --ssl-key="$dir/tls/server.key" \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
     --innodb-buffer-pool-size=128M --innodb-log-file-size=16M \
     --innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 \
@@ -122,6 +142,12 @@ start() {
     exit 1
   fi
 
+  mkdir "$dir/tls"
+  certificate "$dir/tls" ca "/CN=Quellar test CA" ""
+  certificate "$dir/tls" other-ca "/CN=Quellar other CA" ""
+  certificate "$dir/tls" server "/CN=localhost" ca
+  certificate "$dir/tls" client "/CN=quellar-test-client" ca
+
   for attempt in 1 2 3 4 5; do
     port=$(free_port)
     pid=$(launch "$dir" "$port") && break
@@ -168,6 +194,7 @@ SQL
   printf 'export QUELLAR_TEST_PSW=%q\n' "$password"
   printf 'export QUELLAR_TEST_SOCKET=%q\n' "$dir/mariadbd.sock"
   printf 'export QUELLAR_TEST_DIR=%q\n' "$dir"
+  printf 'export QUELLAR_TEST_TLS_DIR=%q\n' "$dir/tls"
   say "mariadbd (pid $pid) on 127.0.0.1:$port, ready after $((SECONDS - began)) s; data in $dir"
 }
 

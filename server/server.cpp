@@ -7,7 +7,7 @@ namespace quellar {
 
 std::shared_ptr<TQuellarSrv> TQuellarSrv::New(const Value& host, const Value& user, const Value& password,
                                                const Value& port, const Value& flags, const Value& dbName,
-                                               const Value& onError) {
+                                               const Value& onError, const Value& options) {
   std::shared_ptr<TQuellarSrv> srv(new TQuellarSrv());
   srv->cHost = host.text();
   srv->cUser = user.text();
@@ -19,9 +19,14 @@ std::shared_ptr<TQuellarSrv> TQuellarSrv::New(const Value& host, const Value& us
   srv->nInternalError = 0;
   srv->cDBName = dbName.text();
   srv->aQueries = Value::NewArray();
-  srv->lReConnect = true;
+  srv->hOptions = options;
+  // A first connection that fails is reported, never reopened: a server
+  // that drops it during the handshake (2013) would otherwise be waited for
+  // once more, and the failure reach nobody.
+  srv->lReConnect = false;
   srv->hMysql = srv->Connect();
   srv->CheckError();
+  srv->lReConnect = true;
   if (srv->lError) srv->End();
   return srv;
 }
@@ -50,7 +55,7 @@ Value TQuellarSrv::Connect(const Value& host, const Value& user, const Value& pa
                            const Value& flags, const Value& dbName) {
   return MYSQLCONNECT(host.isNil() ? Value(cHost) : host, user.isNil() ? Value(cUser) : user,
                       password.isNil() ? Value(cPassword) : password, port.isNil() ? nPort : port,
-                      flags.isNil() ? nFlags : flags, dbName.isNil() ? Value(cDBName) : dbName);
+                      flags.isNil() ? nFlags : flags, dbName.isNil() ? Value(cDBName) : dbName, hOptions);
 }
 
 void TQuellarSrv::ReConnect() {

@@ -72,14 +72,20 @@ class TQuellarSrv : public Object {
   int nInternalError = 0;
   Value nPort;
   Value aQueries = Value::NewArray();
+  /// Connection options (character set, socket, TLS, timeouts: see
+  /// MYSQLCONNECT), NIL for none; New stores them and every Connect,
+  /// ReConnect among them, passes them on.
+  Value hOptions;
   /// The statements of the dump that failed during the last Restore (each
   /// also reported); 0 after a clean one and after a refusal.
   int nRestoreErrors = 0;
 
   /// Connects at once; a failed connection is reported and the object ended.
+  /// `options` is a hash of connection options (MYSQLCONNECT lists them); an
+  /// option the client layer does not take fails the connection (2994).
   static std::shared_ptr<TQuellarSrv> New(const Value& host, const Value& user, const Value& password,
                                           const Value& port = {}, const Value& flags = {}, const Value& dbName = {},
-                                          const Value& onError = {});
+                                          const Value& onError = {}, const Value& options = {});
   /// Starts the embedded server with the options and groups and connects to it.
   static std::shared_ptr<TQuellarSrv> Embedded(const Value& dbName, const Value& options = {},
                                                const Value& groups = {}, const Value& onError = {});

@@ -28,7 +28,8 @@ Dispatch BuildServerDispatch() {
       .member("nFlags", &TQuellarSrv::nFlags)
       .member("nInternalError", &TQuellarSrv::nInternalError)
       .member("nPort", &TQuellarSrv::nPort)
-      .member("aQueries", &TQuellarSrv::aQueries);
+      .member("aQueries", &TQuellarSrv::aQueries)
+      .member("hOptions", &TQuellarSrv::hOptions);
 
   // SqlQuery is overloaded and records its caller's source line, so it is
   // named through a callable.
