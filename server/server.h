@@ -48,6 +48,7 @@ enum InternalError : int {
   kErrRowNotFound = 9032,            ///< Save/Delete: the UPDATE or DELETE found no row; extra text names the table
   kErrDumpDamaged = 9033,            ///< Restore: the dump is not whole; extra text: name and what is missing
   kErrStatementNotHeld = 9034,       ///< clause change on a statement the clause model cannot hold; extra text: the statement
+  kErrFieldTypedRead = 9035,         ///< Get<T> of a field whose type letter T does not take; extra text: the name
 };
 
 class TQuellarSrv : public Object {
