@@ -1,18 +1,14 @@
-// Backs up and restores a table of two columns (1,000,000 rows unless the
-// first argument says otherwise) at each page size given after it (500 and
-// 50,000 by default), and prints beside each figure what it is measured
-// against: the time the server alone takes to answer the same statements
-// (the count and the page statements), and mariadb-dump with the replay of
-// its dump by the mariadb client over the same table.
-//
-// The server's times vary from run to run far more than the backup's own
-// work costs, so the own work is also measured directly: the processor time
-// this process spends on the backup beyond what it spends receiving and
-// storing the same answers without it.
-#include <stdlib.h>  // mkdtemp
+// Backs up and restores a table of two columns at each row count given
+// (100,000, 1,000,000 and 3,000,000 unless the arguments say otherwise),
+// against mariadb-dump --single-transaction of the same table and the
+// mariadb client replaying mariadb-dump's file. Each run is a process of its
+// own, so that its peak memory is its own: the figures are the time of the
+// run, the processor time of the run's own process, and its peak resident
+// memory beyond that of a process that only connects.
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,29 +25,39 @@
 namespace quellar::bench {
 namespace {
 
-constexpr int kRuns = 3;  // best of, for the page sizes whose runs are short
+constexpr int kRuns = 3;  // best of
 
-struct Timing {
-  double wall = 1e300;  ///< seconds elapsed
-  double cpu = 1e300;   ///< processor seconds of this process
-  void keepBest(const Timing& t) {
-    wall = std::min(wall, t.wall);
-    cpu = std::min(cpu, t.cpu);
-  }
+struct Run {
+  double seconds = 1e300;
+  double peakMb = 0;      ///< resident memory at its peak, MB
+  double cpuSeconds = 0;  ///< processor time of the process itself
 };
 
-double CpuSeconds() {
+// Runs `body` in a child process; its time and peak memory. A failing body
+// ends the benchmark.
+Run InChild(const std::function<bool()>& body) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) _exit(body() ? 0 : 1);  // no destructors: the parent's connection stays the parent's
+  int status = 0;
   rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
+  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "a measured run failed\n");
+    std::exit(1);
+  }
   const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+          static_cast<double>(usage.ru_maxrss) / 1024.0, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
-Timing Measure(const std::function<void()>& body) {
-  const double cpu = CpuSeconds();
-  const auto start = std::chrono::steady_clock::now();
-  body();
-  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), CpuSeconds() - cpu};
+Run Best(const std::function<bool()>& body) {
+  Run best;
+  for (int run = 0; run < kRuns; ++run) {
+    Run r = InChild(body);
+    if (r.seconds < best.seconds) best = {r.seconds, std::max(best.peakMb, r.peakMb), r.cpuSeconds};
+    best.peakMb = std::max(best.peakMb, r.peakMb);
+  }
+  return best;
 }
 
 // The mariadb tools' connection options for the test server.
@@ -60,27 +66,21 @@ std::string ToolOptions() {
          " --user=" + Env("QUELLAR_TEST_USER");
 }
 
-void Shell(const std::string& command) {
+bool Shell(const std::string& command) {
   setenv("MYSQL_PWD", Env("QUELLAR_TEST_PSW").c_str(), 1);
-  if (std::system(command.c_str()) != 0) {
-    std::fprintf(stderr, "failed: %s\n", command.c_str());
-    std::exit(1);
-  }
+  return std::system(command.c_str()) == 0;
 }
 
-// The statements whose answers a backup of the table needs, the count and
-// the page statements, each answered and its result stored on the client
-// side as a query object loads it, inside a consistent snapshot as the
-// backup reads them.
-Timing ServerAlone(const BenchDatabase& db, long rows, long pageSize) {
-  db.exec("START TRANSACTION WITH CONSISTENT SNAPSHOT");
-  Timing t = Measure([&] {
-    MYSQLFREERESULT(db.store("SELECT COUNT(*) FROM `b`"));
-    for (long offset = 0; offset <= rows; offset += pageSize)
-      MYSQLFREERESULT(db.store("SELECT * FROM `b` LIMIT " + std::to_string(offset) + ", " + std::to_string(pageSize)));
-  });
-  db.exec("COMMIT");
-  return t;
+// A server object of the child's own, with every error record ending the run.
+bool WithServer(const std::string& database, const std::function<bool(TQuellarSrv&)>& body) {
+  GuardedRegion guard;
+  try {
+    auto srv = ConnectServer(database);
+    return body(*srv);
+  } catch (const ErrorException& e) {
+    std::fprintf(stderr, "%s\n", ErrorMessageText(e.record()).c_str());
+    return false;
+  }
 }
 
 std::string Checksum(const BenchDatabase& db) {
@@ -90,70 +90,69 @@ std::string Checksum(const BenchDatabase& db) {
   return row.at(2).text();
 }
 
-int Run(long rows, const std::vector<long>& pageSizes) {
+void Measure(long rows, const std::filesystem::path& dir) {
   BenchDatabase db("backup");
   db.exec("CREATE TABLE b (id INT PRIMARY KEY, name VARCHAR(40))");
   db.exec("INSERT INTO b SELECT seq, CONCAT('customer number ', seq) FROM seq_1_to_" + std::to_string(rows));
   const std::string sum = Checksum(db);
+  const std::string ours = (dir / "backup.sql").string(), theirs = (dir / "mariadb-dump.sql").string();
+
+  const Run connected = Best([&] { return WithServer(db.name(), [](TQuellarSrv&) { return true; }); });
+  const Run backup = Best([&] {
+    return WithServer(db.name(), [&](TQuellarSrv& srv) {
+      return !srv.Backup(Value::NewArray({Value("b")}), Value(ours), Value(true), Value(true));
+    });
+  });
+  const Run dump = Best([&] {
+    return Shell("mariadb-dump " + ToolOptions() + " --single-transaction " + db.name() + " b > " + theirs);
+  });
+  Run restore, replay;
+  for (int run = 0; run < kRuns; ++run) {
+    db.exec("DROP TABLE b");
+    Run r = InChild([&] { return WithServer(db.name(), [&](TQuellarSrv& srv) { return srv.Restore(Value(ours)); }); });
+    if (r.seconds < restore.seconds) restore.cpuSeconds = r.cpuSeconds;
+    restore = {std::min(restore.seconds, r.seconds), std::max(restore.peakMb, r.peakMb), restore.cpuSeconds};
+    if (Checksum(db) != sum) {
+      std::fprintf(stderr, "the restored table differs from the original\n");
+      std::exit(1);
+    }
+    db.exec("DROP TABLE b");
+    r = InChild([&] { return Shell("mariadb " + ToolOptions() + " " + db.name() + " < " + theirs); });
+    replay.seconds = std::min(replay.seconds, r.seconds);
+    if (Checksum(db) != sum) {
+      std::fprintf(stderr, "the replayed table differs from the original\n");
+      std::exit(1);
+    }
+  }
+  const double mb = 1e6;
+  std::printf("%9ld  %8.2f %7.2f %8.2f %6.2f  %8.2f %7.2f %8.2f %6.2f  %7.1f %7.1f  %6.0f %6.0f\n", rows,
+              backup.seconds, backup.cpuSeconds, dump.seconds, backup.seconds / dump.seconds, restore.seconds,
+              restore.cpuSeconds, replay.seconds, restore.seconds / replay.seconds, backup.peakMb - connected.peakMb,
+              restore.peakMb - connected.peakMb,
+              static_cast<double>(std::filesystem::file_size(ours)) / mb,
+              static_cast<double>(std::filesystem::file_size(theirs)) / mb);
+  std::fflush(stdout);
+}
+
+int Main(const std::vector<long>& rowCounts) {
+  {
+    // A buffer pool that holds the largest table, so that the figures grow
+    // with the rows rather than with the server's reads from the disk, for
+    // both tools alike (the server's default of 128 MB holds about 2,500,000
+    // of these rows).
+    BenchDatabase server("backup");
+    server.exec("SET GLOBAL innodb_buffer_pool_size = 1073741824");
+  }
   std::string pattern = (std::filesystem::temp_directory_path() / "quellar-bench-backup.XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) return 1;
   const std::filesystem::path dir = pattern;
-
-  GuardedRegion guard;  // any error record of the library ends the run
-  try {
-    auto srv = ConnectServer(db.name());
-    std::printf("backup of %ld rows of (INT, VARCHAR(40)); best of %d runs from 10,000 rows a page on, else one\n",
-                rows, kRuns);
-    std::printf("(the server alone: the best of one pass more than the backup's runs)\n");
-    std::printf("%10s %10s %15s %12s %12s %11s\n", "page size", "backup s", "server alone s", "difference", "own cpu s",
-                "own share");
-    ServerAlone(db, rows, 50000);  // warms the server's buffers up
-    std::string dump;
-    for (long pageSize : pageSizes) {
-      dump = (dir / ("dump-" + std::to_string(pageSize) + ".sql")).string();
-      const int runs = pageSize >= 10000 ? kRuns : 1;
-      Timing backup, server;
-      for (int run = 0; run < runs; ++run) {
-        server.keepBest(ServerAlone(db, rows, pageSize));
-        backup.keepBest(Measure([&] {
-          srv->Backup(Value::NewArray({Value("b")}), Value(dump), Value(true), Value(true), Value(pageSize));
-        }));
-      }
-      server.keepBest(ServerAlone(db, rows, pageSize));
-      const double own = backup.cpu - server.cpu;
-      std::printf("%10ld %10.2f %15.2f %12.2f %12.2f %10.1f%%\n", pageSize, backup.wall, server.wall,
-                  backup.wall - server.wall, own, 100 * own / backup.wall);
-    }
-
-    const std::string theirs = (dir / "mariadb-dump.sql").string();
-    const Timing mariadbDump =
-        Measure([&] { Shell("mariadb-dump " + ToolOptions() + " " + db.name() + " b > " + theirs); });
-    Timing restore, replay;
-    for (int run = 0; run < kRuns; ++run) {
-      db.exec("DROP TABLE b");
-      restore.keepBest(Measure([&] { srv->Restore(Value(dump)); }));
-      if (Checksum(db) != sum) {
-        std::fprintf(stderr, "the restored table differs from the original\n");
-        return 1;
-      }
-      db.exec("DROP TABLE b");
-      replay.keepBest(Measure([&] { Shell("mariadb " + ToolOptions() + " " + db.name() + " < " + theirs); }));
-      if (Checksum(db) != sum) {
-        std::fprintf(stderr, "the replayed table differs from the original\n");
-        return 1;
-      }
-    }
-    std::printf("mariadb-dump: %.2f s\n", mariadbDump.wall);
-    std::printf("restore of the backup's dump (%.1f MB), best of %d: %.2f s\n",
-                static_cast<double>(std::filesystem::file_size(dump)) / 1e6, kRuns, restore.wall);
-    std::printf("the mariadb client replaying mariadb-dump's dump (%.1f MB), best of %d: %.2f s\n",
-                static_cast<double>(std::filesystem::file_size(theirs)) / 1e6, kRuns, replay.wall);
-    std::printf("restore / replay: %.2f\n", restore.wall / replay.wall);
-    srv->End();
-  } catch (const ErrorException& e) {
-    std::fprintf(stderr, "%s\n", ErrorMessageText(e.record()).c_str());
-    return 1;
-  }
+  std::printf("backup and restore of (INT PRIMARY KEY, VARCHAR(40)), default page size, 1 GB buffer pool;\n"
+              "seconds, best of %d\n"
+              "(cpu: of the library's own process); peak memory in MB over a process that only connects; dump\n"
+              "sizes in MB\n", kRuns);
+  std::printf("%9s  %8s %7s %8s %6s  %8s %7s %8s %6s  %7s %7s  %6s %6s\n", "rows", "backup", "cpu", "m-dump", "ratio",
+              "restore", "cpu", "replay", "ratio", "bk mem", "rs mem", "ours", "theirs");
+  for (long rows : rowCounts) Measure(rows, dir);
   std::filesystem::remove_all(dir);
   return 0;
 }
@@ -162,9 +161,8 @@ int Run(long rows, const std::vector<long>& pageSizes) {
 }  // namespace quellar::bench
 
 int main(int argc, char** argv) {
-  long rows = argc > 1 ? std::atol(argv[1]) : 1000000;
-  std::vector<long> pageSizes;
-  for (int i = 2; i < argc; ++i) pageSizes.push_back(std::atol(argv[i]));
-  if (pageSizes.empty()) pageSizes = {500, 50000};
-  return quellar::bench::Run(rows < 1 ? 1 : rows, pageSizes);
+  std::vector<long> rowCounts;
+  for (int i = 1; i < argc; ++i) rowCounts.push_back(std::max(1L, std::atol(argv[i])));
+  if (rowCounts.empty()) rowCounts = {100000, 1000000, 3000000};
+  return quellar::bench::Main(rowCounts);
 }

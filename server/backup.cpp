@@ -1,6 +1,6 @@
 // Backup: the tables of the current database as a dump of marker lines,
-// comments and one-line SQL statements, assembled in memory and written in
-// one piece, read under the session settings that the dump states.
+// comments and one-line SQL statements, read under the session settings that
+// the dump states and written to its file as it grows.
 #include "client/client.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -68,24 +68,11 @@ std::string CreationLine(TQuellarSrv& srv, const std::string& table) {
   return OneLine(AllTrim(line));
 }
 
-// The names of the table's generated columns (VIRTUAL, PERSISTENT or
-// STORED), whose values the server computes.
-std::vector<std::string> GeneratedColumns(TQuellarSrv& srv, const std::string& table) {
-  auto query = srv.Query(
-      "SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = " +
-      QuotedText(table) + " AND IS_GENERATED = 'ALWAYS'");
-  std::vector<std::string> names;
-  for (RawRow row = RawRowAt(query->hResult, 0); row; row = RawFetchRow(query->hResult))
-    names.emplace_back(row[0].bytes());
-  query->End();
-  return names;
-}
-
 // The quoted names of the columns the rows are written for, joined by ",",
 // learned from one row of the table.
-std::string ColumnList(TQuellarSrv& srv, const std::string& quotedTable, const std::vector<std::string>& generated) {
-  auto query = srv.Query("SELECT * FROM " + quotedTable + " LIMIT 1");
-  const std::vector<CellForm> forms = CellForms(query->aStructure, generated);
+std::string ColumnList(TQuellarSrv& srv, const PagePlan& plan) {
+  auto query = srv.Query("SELECT * FROM " + plan.table + " LIMIT 1");
+  const std::vector<CellForm> forms = CellForms(query->aStructure, plan.generated);
   std::string names;
   for (int64_t field = 1; field <= query->FCount(); ++field) {
     if (static_cast<size_t>(field) <= forms.size() && forms[field - 1] == CellForm::kLeftOut) continue;
@@ -131,7 +118,9 @@ bool TQuellarSrv::Backup(const Value& tables, const Value& fileName, const Value
   // Everything is read and written under the settings the dump states.
   const std::string callerSession = SessionNow(*this);
   SqlQuery(std::string(kDumpSession));
-  std::string dump = (header.isNil() ? kDefaultHeader : header.text()) + kEol + std::string(kDumpSession) + kEol;
+  DumpFile out(file);
+  std::string& dump = out.text();  // what is not yet written; out.flush() writes it once it has grown
+  dump = (header.isNil() ? kDefaultHeader : header.text()) + kEol + std::string(kDumpSession) + kEol;
   for (const Value& name : names) dump += "** Table: " + MarkerName(name.text()) + kEol;
   dump += std::string(kEol) + kEol;
   if (withStructure)
@@ -150,19 +139,31 @@ bool TQuellarSrv::Backup(const Value& tables, const Value& fileName, const Value
     const std::string marked = MarkerName(table);
     dump += "** BEGIN " + marked + kEol;
     if (withStructure) dump += OneLine("DROP TABLE IF EXISTS " + quoted) + kEol + CreationLine(*this, table) + kEol;
-    std::string insert;
     if (rows > 0) {
       dump += std::string(kEol) + kEol + "--" + kEol + "-- Dumping data for table " + marked + kEol + "--" + kEol +
               kEol + kEol + OneLine("LOCK TABLES " + quoted + " WRITE") + ";" + kEol;
     }
-    const std::vector<std::string> generated = rows > 0 ? GeneratedColumns(*this, table) : std::vector<std::string>();
-    if (rows > 0) insert = "INSERT INTO " + quoted + " (" + ColumnList(*this, quoted, generated) + ") VALUES ";
-    AppendPages(*this, quoted, generated, rows, page, stopFlag, insert);
-    ReleaseTable(*this, hold);
-    if (rows > 0) {
-      insert.pop_back();
-      dump += OneLine(insert) + kEol;
+    const PagePlan plan = PlanPages(*this, table);
+    // The insert line is written as its pages are read; one whose names hold
+    // a line break is written in the hexadecimal form of OneLine, piece by piece.
+    const std::string head = rows > 0 ? "INSERT INTO " + quoted + " (" + ColumnList(*this, plan) + ") VALUES " : "";
+    const bool wrapped = HoldsLineBreak(head);
+    if (wrapped) {
+      dump += kWrappedBegin;
+      AppendHex(dump, head);
+    } else {
+      dump += head;
     }
+    AppendPages(*this, plan, rows, page, stopFlag, [&](std::string_view groups) {
+      if (wrapped) {
+        AppendHex(dump, groups);
+      } else {
+        dump += groups;
+      }
+      out.flush();
+    });
+    ReleaseTable(*this, hold);
+    if (rows > 0) dump += std::string(wrapped ? kWrappedEnd : "") + kEol;
     dump += std::string(kEol) + "UNLOCK TABLES" + kEol + kEol + "** END " + marked + kEol + kEol + kEol;
   }
 
@@ -175,7 +176,7 @@ bool TQuellarSrv::Backup(const Value& tables, const Value& fileName, const Value
               ? "-- Dump completed on " + Date::Today().display() + " " + TimeText() + kEol
               : footer.text();
   Notify(bOnBackUp, {Value(3), Value(file)});
-  if (std::string reason = WriteDumpFile(file, dump); !reason.empty())
+  if (std::string reason = out.finish(); !reason.empty())
     RaiseInternal(kErrDumpWrite, Value(file + ": " + reason));
   return false;
 }

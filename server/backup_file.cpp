@@ -13,8 +13,6 @@
 namespace quellar::backup_detail {
 namespace {
 
-std::string Reason(int code) { return std::error_code(code, std::generic_category()).message(); }
-
 // A name beside the target that no other file has: O_EXCL refuses one that
 // exists, and the mode leaves the permissions to the umask as for any file.
 int CreateBeside(const std::string& fileName, std::string& partName) {
@@ -47,23 +45,33 @@ bool FileExists(const std::string& fileName) {
   return !fileName.empty() && ::stat(fileName.c_str(), &info) == 0;
 }
 
-std::string WriteDumpFile(const std::string& fileName, std::string_view text) {
-  std::string partName;
-  int fd = CreateBeside(fileName, partName);
-  if (fd < 0) return Reason(errno);
-  bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-  int code = errno;
-  if (::close(fd) != 0 && written) {
-    written = false;
-    code = errno;
+DumpFile::DumpFile(const std::string& fileName) : fileName_(fileName) {
+  fd_ = CreateBeside(fileName, partName_);
+  if (fd_ < 0) {
+    failure_ = errno;
+    partName_.clear();  // not ours to remove
   }
-  if (written && ::rename(partName.c_str(), fileName.c_str()) != 0) {
-    written = false;
-    code = errno;
-  }
-  if (written) return "";
-  ::unlink(partName.c_str());
-  return Reason(code);
+  text_.reserve(kWriteSize + kWriteSize / 4);
+}
+
+DumpFile::~DumpFile() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!partName_.empty() && !renamed_) ::unlink(partName_.c_str());
+}
+
+void DumpFile::write() {
+  if (failure_ == 0 && !WriteAll(fd_, text_)) failure_ = errno;
+  text_.clear();
+}
+
+std::string DumpFile::finish() {
+  write();
+  if (failure_ == 0 && ::fsync(fd_) != 0) failure_ = errno;
+  if (fd_ >= 0 && ::close(fd_) != 0 && failure_ == 0) failure_ = errno;
+  fd_ = -1;
+  if (failure_ == 0 && ::rename(partName_.c_str(), fileName_.c_str()) != 0) failure_ = errno;
+  renamed_ = failure_ == 0;
+  return renamed_ ? "" : std::error_code(failure_, std::generic_category()).message();
 }
 
 }  // namespace quellar::backup_detail

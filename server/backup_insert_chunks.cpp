@@ -1,96 +1,119 @@
-// Cutting an insert statement between its row groups. The groups are found
-// by reading the literals the dump writes: numbers, NULL, and quoted texts in
-// which a backslash escapes the next byte and a doubled quote stands for one.
-// Every group end is found before anything is sent, so that a statement that
-// does not read as expected goes whole instead of in part.
+// Cutting an insert statement between its row groups, one byte at a time,
+// so that it can arrive in pieces of any size.
 #include "server/detail/backup_insert_chunks.h"
-
-#include <vector>
 
 namespace quellar::backup_detail {
 namespace {
 
 constexpr std::string_view kValues = " VALUES ";
 
-// The end of the part before the groups: the first " VALUES " outside
-// backquoted names; npos when there is none.
-size_t GroupsStart(std::string_view s) {
-  bool inName = false;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '`') {
-      inName = !inName;  // a doubled backquote leaves and enters again
-    } else if (!inName && s.compare(i, kValues.size(), kValues) == 0) {
-      return i + kValues.size();
-    }
-  }
-  return std::string_view::npos;
-}
-
-// The position just after the group that opens at `at`; npos when the
-// statement ends inside it.
-size_t GroupEnd(std::string_view s, size_t at) {
-  int depth = 0;
-  bool inText = false;
-  for (size_t i = at; i < s.size(); ++i) {
-    char c = s[i];
-    if (inText) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '\'') {
-        if (i + 1 < s.size() && s[i + 1] == '\'') {
-          ++i;
-        } else {
-          inText = false;
-        }
-      }
-    } else if (c == '\'') {
-      inText = true;
-    } else if (c == '(') {
-      ++depth;
-    } else if (c == ')' && --depth == 0) {
-      return i + 1;
-    }
-  }
-  return std::string_view::npos;
-}
-
-// The end of every group, or nothing when the groups do not read as "(..)"
-// joined by ",".
-std::vector<size_t> GroupEnds(std::string_view s, size_t start) {
-  std::vector<size_t> ends;
-  for (size_t at = start; at < s.size();) {
-    size_t end = s[at] == '(' ? GroupEnd(s, at) : std::string_view::npos;
-    if (end == std::string_view::npos || (end < s.size() && s[end] != ',')) return {};
-    ends.push_back(end);
-    at = end + 1;
-  }
-  return ends;
-}
-
 }  // namespace
+
+InsertChunker::InsertChunker(size_t budget, std::function<void(const std::string&)> send)
+    : budget_(budget), send_(std::move(send)) {}
+
+void InsertChunker::feed(std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    switch (state_) {
+      case State::kHead:
+        head_ += c;
+        if (c == '`') {
+          inName_ = !inName_;  // a doubled backquote leaves and enters again
+        } else if (!inName_ && c == ' ' && head_.size() >= kValues.size() &&
+                   std::string_view(head_).substr(head_.size() - kValues.size()) == kValues) {
+          chunk_ = head_;
+          state_ = State::kBeforeGroup;
+        }
+        break;
+      case State::kBeforeGroup:
+        if (c != '(') return broken(bytes.substr(i));
+        group_ = "(";
+        depth_ = 1;
+        state_ = State::kGroup;
+        break;
+      case State::kGroup:
+        if (quoteSeen_) {  // the quote before this byte ended the text unless this one doubles it
+          quoteSeen_ = false;
+          if (c == '\'') {
+            group_ += c;
+            break;
+          }
+          inText_ = false;
+        }
+        group_ += c;
+        if (inText_) {
+          if (escaped_) {
+            escaped_ = false;
+          } else if (c == '\\') {
+            escaped_ = true;
+          } else if (c == '\'') {
+            quoteSeen_ = true;
+          }
+        } else if (c == '\'') {
+          inText_ = true;
+        } else if (c == '(') {
+          ++depth_;
+        } else if (c == ')' && --depth_ == 0) {
+          groupEnded();
+        }
+        break;
+      case State::kAfterGroup:
+        if (c != ',') return broken(bytes.substr(i));
+        state_ = State::kBeforeGroup;
+        break;
+      case State::kBroken:
+        rest_.append(bytes.substr(i));
+        return;
+    }
+  }
+}
+
+void InsertChunker::groupEnded() {
+  if (chunkHasGroups_ && chunk_.size() + 1 + group_.size() > budget_) {
+    if (send_) send_(chunk_);
+    chunk_ = head_;
+    chunkHasGroups_ = false;
+  }
+  if (chunkHasGroups_) chunk_ += ',';
+  chunk_ += group_;
+  chunkHasGroups_ = true;
+  group_.clear();
+  state_ = State::kAfterGroup;
+}
+
+void InsertChunker::broken(std::string_view rest) {
+  // What the statement held after the last whole group, as it was written.
+  if (state_ == State::kHead) {
+    chunk_ = head_;
+  } else if (state_ != State::kAfterGroup && chunkHasGroups_) {  // the "," before the group was read
+    chunk_ += ',';
+  }
+  chunk_ += group_;
+  group_.clear();
+  rest_.assign(rest);
+  state_ = State::kBroken;
+}
+
+void InsertChunker::finish() {
+  if (state_ != State::kAfterGroup && state_ != State::kBroken) broken("");
+  if (send_) send_(chunk_ + rest_);
+}
 
 void ForEachInsertChunk(std::string_view statement, size_t budget,
                         const std::function<void(const std::string&)>& send) {
-  size_t start = statement.size() > budget ? GroupsStart(statement) : std::string_view::npos;
-  std::vector<size_t> ends = start == std::string_view::npos ? std::vector<size_t>() : GroupEnds(statement, start);
-  if (ends.empty()) {
-    send(std::string(statement));
-    return;
-  }
-  const std::string_view head = statement.substr(0, start);
-  std::string chunk;
-  size_t from = start;  // where the groups not yet sent begin
-  size_t last = start;  // the end of the groups taken into the chunk
-  for (size_t end : ends) {
-    if (last > from && head.size() + (end - from) > budget) {
-      chunk.assign(head).append(statement.substr(from, last - from));
-      send(chunk);
-      from = last + 1;  // past the "," between the groups
+  if (statement.size() > budget) {
+    InsertChunker reading(budget, nullptr);
+    reading.feed(statement);
+    reading.finish();
+    if (reading.wellFormed()) {
+      InsertChunker chunks(budget, send);
+      chunks.feed(statement);
+      chunks.finish();
+      return;
     }
-    last = end;
   }
-  chunk.assign(head).append(statement.substr(from, last - from));
-  send(chunk);
+  send(std::string(statement));
 }
 
 }  // namespace quellar::backup_detail

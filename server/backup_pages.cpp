@@ -1,49 +1,133 @@
 // Page reading of the backup: each page's cells are written from the stored
-// result's exact bytes, in the forms its field descriptors give.
+// result's exact bytes, in the forms its field descriptors give. Keyset pages
+// make each page an index range read, so that a table costs the server time
+// in proportion to its size; an offset page reads and skips every row before
+// its offset.
 #include "server/detail/backup_pages.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "client/client.h"
+#include "core/text.h"
 #include "query/query.h"
 #include "server/detail/backup_values.h"
 
 namespace quellar::backup_detail {
+namespace {
 
-void AppendPages(TQuellarSrv& srv, const std::string& table, const std::vector<std::string>& generated, int64_t rows,
-                 int64_t pageSize, const Value& stop, std::string& dump) {
+// The types whose literal in the dump's form compares as the column sorts.
+// ENUM and SET sort by their numbers and compare as texts; floating-point
+// texts need not give back the stored number; BIT columns are written as
+// integers.
+bool KeysetType(std::string_view type) {
+  for (std::string_view t : {"tinyint", "smallint", "mediumint", "int", "bigint", "decimal", "date", "datetime",
+                             "timestamp", "time", "year", "char", "varchar", "binary", "varbinary"})
+    if (type == t) return true;
+  return false;
+}
+
+std::vector<std::string> Generated(TQuellarSrv& srv, const std::string& literal) {
+  auto query = srv.Query(
+      "SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = " + literal +
+      " AND IS_GENERATED = 'ALWAYS'");
+  std::vector<std::string> names;
+  for (RawRow row = RawRowAt(query->hResult, 0); row; row = RawFetchRow(query->hResult))
+    names.emplace_back(row[0].bytes());
+  query->End();
+  return names;
+}
+
+std::vector<std::string> KeysetKey(TQuellarSrv& srv, const std::string& literal) {
+  auto query = srv.Query(
+      "SELECT s.COLUMN_NAME, c.DATA_TYPE, s.SUB_PART, s.INDEX_TYPE FROM information_schema.STATISTICS s "
+      "JOIN information_schema.COLUMNS c ON c.TABLE_SCHEMA = s.TABLE_SCHEMA AND c.TABLE_NAME = s.TABLE_NAME "
+      "AND c.COLUMN_NAME = s.COLUMN_NAME WHERE s.TABLE_SCHEMA = DATABASE() AND s.TABLE_NAME = " +
+      literal + " AND s.INDEX_NAME = 'PRIMARY' ORDER BY s.SEQ_IN_INDEX");
+  std::vector<std::string> key;
+  bool usable = true;
+  for (RawRow row = RawRowAt(query->hResult, 0); row; row = RawFetchRow(query->hResult)) {
+    usable = usable && KeysetType(Lower(row[1].bytes())) && row[2].isNull() && row[3].bytes() == "BTREE";
+    key.push_back(QuotedName(row[0].bytes()));
+  }
+  query->End();
+  return usable ? key : std::vector<std::string>();
+}
+
+// "k1 > v1 OR (k1 = v1 AND k2 > v2) OR ...": the rows after `row` in key
+// order, one index range for each length of the key's prefix.
+// The key's cells are the last ones of the row.
+std::string After(const std::vector<std::string>& key, const std::vector<CellForm>& forms, const RawRow& row) {
+  std::vector<std::string> values;
+  for (size_t p = row.size() - key.size(); p < row.size(); ++p) {
+    std::string literal;
+    AppendCell(literal, p < forms.size() ? forms[p] : CellForm::kQuoted, row[p]);
+    values.push_back(std::move(literal));
+  }
+  std::string condition;
+  for (size_t i = 0; i < key.size(); ++i) {
+    if (i > 0) condition += " OR ";
+    std::string term;
+    for (size_t j = 0; j < i; ++j) term += key[j] + " = " + values[j] + " AND ";
+    term += key[i] + " > " + values[i];
+    condition += i > 0 ? "(" + term + ")" : term;
+  }
+  return condition;
+}
+
+}  // namespace
+
+PagePlan PlanPages(TQuellarSrv& srv, const std::string& table) {
+  const std::string literal = QuotedText(table);
+  return {QuotedName(table), Generated(srv, literal), KeysetKey(srv, literal)};
+}
+
+void AppendPages(TQuellarSrv& srv, const PagePlan& plan, int64_t rows, int64_t pageSize, const Value& stop,
+                 const std::function<void(std::string_view groups)>& write) {
+  // A keyset page reads the key's columns once more after the row's own, so
+  // that the next page's condition is read from known places.
+  std::string order, keyCells;
+  for (const std::string& column : plan.key) {
+    order += (order.empty() ? " ORDER BY " : ",") + column;
+    keyCells += ", " + column;
+  }
+  const std::string limit = " LIMIT " + std::to_string(pageSize);
+  std::string after;  // the keyset condition of the next page
+  std::string groups;
+  bool first = true;
   for (int64_t offset = 0;; offset += pageSize) {
     if (Stopped(stop)) break;
-    auto page = srv.Query("SELECT * FROM " + table + " LIMIT " + std::to_string(offset) + ", " +
-                          std::to_string(pageSize));
-    const std::vector<CellForm> forms = CellForms(page->aStructure, generated);
+    auto page = srv.Query(plan.key.empty()
+                              ? "SELECT * FROM " + plan.table + " LIMIT " + std::to_string(offset) + ", " +
+                                    std::to_string(pageSize)
+                              : "SELECT *" + keyCells + " FROM " + plan.table + (after.empty() ? "" : " WHERE " + after) +
+                                    order + limit);
+    const std::vector<CellForm> forms = CellForms(page->aStructure, plan.generated);
     const Value result = page->hResult;
-    const size_t before = dump.size();
     int64_t read = 0;
+    groups.clear();
     MYSQLDATASEEK(result, Value(0));
     for (RawRow row = RawFetchRow(result); row && !Stopped(stop); row = RawFetchRow(result), ++read) {
-      dump += '(';
-      bool first = true;
-      for (size_t c = 0; c < row.size(); ++c) {
+      if (!first) groups += ',';
+      first = false;
+      groups += '(';
+      bool firstCell = true;
+      for (size_t c = 0; c + plan.key.size() < row.size(); ++c) {
         const CellForm form = c < forms.size() ? forms[c] : CellForm::kQuoted;
         if (form == CellForm::kLeftOut) continue;
-        if (!first) dump += ',';
-        first = false;
-        AppendCell(dump, form, row[c]);
+        if (!firstCell) groups += ',';
+        firstCell = false;
+        AppendCell(groups, form, row[c]);
       }
-      dump += "),";
+      groups += ')';
+    }
+    if (!plan.key.empty() && read > 0) {
+      // In their own forms: a generated key column is left out of the groups only.
+      RawRow last = RawRowAt(result, static_cast<uint64_t>(read - 1));
+      if (last.size() > plan.key.size()) after = After(plan.key, CellForms(page->aStructure), last);
     }
     page->End();
-    // Room for the rows still to come, at the first page's bytes a row, so
-    // that the text grows about once for the table rather than at every
-    // doubling (and at least doubles, so that many tables stay linear).
-    if (offset == 0 && read > 0 && rows > read) {
-      size_t perRow = (dump.size() - before) / static_cast<size_t>(read) + 1;
-      size_t wanted = dump.size() + perRow * static_cast<size_t>(rows - read) * 9 / 8;
-      if (wanted > dump.capacity()) dump.reserve(std::max(wanted, 2 * dump.capacity()));
-    }
-    // The next offset would pass the count (written so that it cannot overflow).
+    write(groups);
+    // The next page would pass the count (written so that it cannot overflow).
     if (rows - offset < pageSize) break;
   }
 }

@@ -1,10 +1,11 @@
 // Restore: replays a dump written by Backup, line by line, running the lines
 // that hold the statements a dump writes and skipping markers and comments.
 // A dump's settings line sets the session it was written for until the end.
+// The file is read twice, in pieces: once to check it whole and count its
+// lines, once to run them.
 #include <algorithm>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "client/client.h"
 #include "core/text.h"
@@ -15,7 +16,6 @@
 #include "server/detail/backup_insert_chunks.h"
 #include "server/detail/backup_lines.h"
 #include "server/detail/backup_session.h"
-#include "server/read_file.h"
 #include "server/server.h"
 
 namespace quellar {
@@ -27,6 +27,12 @@ namespace {
 // The longest statement that the smallest packet limit a server can be
 // given (1024) still takes; no shorter one needs the limit asked.
 constexpr size_t kAlwaysTaken = 1022;
+// A line is read in pieces of this size; an insert line longer than one is
+// cut into statements as it is read, of at most kLargestStatement bytes (or
+// the server's limit when that is lower), so that its table is never held
+// whole.
+constexpr size_t kPiece = size_t{1} << 20;
+constexpr size_t kLargestStatement = size_t{8} << 20;
 constexpr std::string_view kBegin = "** BEGIN ";
 constexpr std::string_view kCreateDatabase = "CREATE DATABASE IF NOT EXISTS ";
 
@@ -40,21 +46,6 @@ std::string DatabaseName(std::string_view text) {
     if (text[i] == '`') ++i;  // a doubled backquote stands for one
   }
   return name;
-}
-
-// Views of the text's lines, cut at every CR LF pair; a final CR LF gives a
-// last, empty line, and so does an empty text.
-std::vector<std::string_view> DumpLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  for (size_t at = 0;;) {
-    size_t end = text.find("\r\n", at);
-    if (end == std::string_view::npos) {
-      lines.push_back(text.substr(at));
-      return lines;
-    }
-    lines.push_back(text.substr(at, end - at));
-    at = end + 2;
-  }
 }
 
 // Every statement and marker of a dump begins its line, so the kinds are
@@ -84,19 +75,27 @@ std::optional<size_t> StatementLimit(TQuellarSrv& srv) {
   return limit;
 }
 
-// What is missing from the dump in the file, "" when it is whole (its lines
-// read once before anything runs; markers need only their first bytes).
-std::string Damage(const std::string& file) {
+// What a first reading of the dump finds, before anything runs: what is
+// missing ("" when it is whole) and its number of lines.
+struct Survey {
+  std::string damage;
+  size_t lines = 0;
+};
+
+// Markers need only their first bytes.
+Survey SurveyDump(const std::string& file) {
   DumpReader reader(file);
-  if (!reader.ok()) return "it cannot be read";
+  if (!reader.ok()) return {"it cannot be read", 0};
   DumpCheck check;
-  for (DumpReader::Piece piece = DumpReader::Piece::kLineEnd; piece != DumpReader::Piece::kFileEnd;) {
-    std::string head;
+  size_t lines = 0;
+  std::string head;
+  for (DumpReader::Piece piece = DumpReader::Piece::kLineEnd; piece != DumpReader::Piece::kFileEnd; ++lines) {
+    head.clear();
     piece = reader.read(head, 256);
     if (piece == DumpReader::Piece::kMore) piece = reader.skip();
     check.line(head);
   }
-  return check.damage();
+  return {check.damage(), lines};
 }
 
 }  // namespace
@@ -112,8 +111,9 @@ bool TQuellarSrv::Restore(const Value& fileName, Value* stop) {
     RaiseInternal(kErrFileExists);
     return false;
   }
-  if (std::string damage = Damage(file); !damage.empty()) {
-    RaiseInternal(kErrDumpDamaged, Value(file + ": " + damage));
+  const Survey survey = SurveyDump(file);
+  if (!survey.damage.empty()) {
+    RaiseInternal(kErrDumpDamaged, Value(file + ": " + survey.damage));
     return false;
   }
   if (bOnRestore.isCallback()) bOnRestore.call({Value(1)});
@@ -122,16 +122,33 @@ bool TQuellarSrv::Restore(const Value& fileName, Value* stop) {
     if (!SqlQuery(statement)) ++nRestoreErrors;
   };
 
-  const std::string content = Q_READFILE(file);
-  const std::vector<std::string_view> lines = DumpLines(content);
-  const Value lineCount(static_cast<long long>(lines.size()));
-  std::string table;
+  DumpReader reader(file);
+  const Value lineCount(static_cast<long long>(survey.lines));
+  std::string table, text, piece;
   std::optional<std::optional<size_t>> limit;  // asked when a statement first could exceed it
   std::string callerSession;                   // set back at the end when the dump changed it
-  for (size_t index = 0; index < lines.size() && !stopped(); ++index) {
+  bool fileEnded = false;
+  for (size_t index = 0; index < survey.lines && !fileEnded && !stopped(); ++index) {
     if (bOnRestore.isCallback())
       bOnRestore.call({Value(3), Value(table), lineCount, Value(static_cast<long long>(index + 1))});
-    std::string_view line = lines[index];
+    text.clear();
+    DumpReader::Piece read = reader.read(text, kPiece);
+    if (read == DumpReader::Piece::kMore && Begins(text, "INSERT INTO")) {
+      if (!limit) limit = StatementLimit(*this);
+      InsertChunker chunks(std::min(limit->value_or(kLargestStatement), kLargestStatement), run);
+      chunks.feed(text);
+      while (read == DumpReader::Piece::kMore) {
+        piece.clear();
+        read = reader.read(piece, kPiece);
+        chunks.feed(piece);
+      }
+      chunks.finish();
+      fileEnded = read == DumpReader::Piece::kFileEnd;
+      continue;
+    }
+    while (read == DumpReader::Piece::kMore) read = reader.read(text, kPiece);
+    fileEnded = read == DumpReader::Piece::kFileEnd;
+    std::string_view line = text;
     if (IsSessionLine(line)) {
       if (callerSession.empty()) callerSession = SessionNow(*this);
       run(std::string(line));

@@ -188,12 +188,16 @@ class TQuellarSrv : public Object {
   /// line break is written as EXECUTE IMMEDIATE X'<its bytes in hexadecimal>'.
   ///
   /// `pageSize` (default 500, at least 1) is the number of rows each page
-  /// statement "SELECT * FROM t LIMIT offset, pageSize" reads. The server
-  /// reads and skips `offset` rows for every page, so a table of n rows costs
-  /// it about n * n / (2 * pageSize) row reads: a larger page saves server time
-  /// nearly in proportion, while the client holds one page of rows at a time.
-  /// Over 1,000,000 rows of (INT, VARCHAR(40)), 500 rows a page took 96 s and
-  /// 50,000 rows a page 1.5 s (quellar-bench-backup; mariadb-dump: 0.3 s).
+  /// statement reads. A table whose primary key is whole columns of number,
+  /// date, time or text types in a B-tree is read in keyset pages, "SELECT *,
+  /// key FROM t [WHERE key > the last row's key] ORDER BY key LIMIT pageSize",
+  /// each an index range, so the backup grows with the table; any other table
+  /// is read by "SELECT * FROM t LIMIT offset, pageSize", for which the server
+  /// reads and skips `offset` rows, about n * n / (2 * pageSize) row reads for
+  /// n rows. The file is written as the pages are read: the process holds one
+  /// page at a time. Over (INT PRIMARY KEY, VARCHAR(40)), 1,000,000 rows took
+  /// 0.6 s and 3,000,000 rows 1.4 s (quellar-bench-backup; mariadb-dump
+  /// --single-transaction: 0.5 s and 0.9 s), in 3 MB beyond the process's own.
   bool Backup(const Value& tables, const Value& fileName, const Value& structure = {}, const Value& overwrite = {},
               const Value& pageSize = {}, const Value& header = {}, const Value& footer = {}, Value* stop = nullptr);
   /// Replays a dump written by Backup line by line: true when every line was
@@ -203,11 +207,15 @@ class TQuellarSrv : public Object {
   /// footer after the last. One cut short is refused with 9033, naming the
   /// file and what is missing, and nothing is changed. A statement that fails
   /// is reported and the restore goes on: the result is then still true, and
-  /// nRestoreErrors counts the failures. An insert line longer than the
-  /// server takes in one packet is sent as several statements, cut between
-  /// its row groups. A dump's settings line sets the session for the
-  /// statements after it, and the caller's session is set back at the end; a
-  /// dump without one (written before it existed) runs in the caller's session.
+  /// nRestoreErrors counts the failures. The file is read in pieces of 1 MB:
+  /// an insert line longer than that is sent as statements of at most 8 MB
+  /// (or the server's packet limit when lower), cut between its row groups as
+  /// it is read, and a shorter one longer than the packet limit likewise. A
+  /// dump's settings line sets the session for the statements after it, and
+  /// the caller's session is set back at the end; a dump without one (written
+  /// before it existed) runs in the caller's session. Over 3,000,000 rows of
+  /// (INT PRIMARY KEY, VARCHAR(40)) it took about as long as the mariadb
+  /// client replaying mariadb-dump's file, in 21 MB beyond the process's own.
   bool Restore(const Value& fileName, Value* stop = nullptr);
 
   // Row writes and statement builders (server/row_writes.cpp).

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
+#include <memory>
 
 namespace quellar::backup_detail {
 
@@ -41,7 +41,7 @@ class DumpReader {
   Piece take(std::string* out, size_t room);
 
   int fd_ = -1;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;  // of kBufferSize bytes, filled as the file is read
   size_t at_ = 0;   // the first byte not yet taken
   size_t end_ = 0;  // the end of the bytes read into the buffer
   bool eof_ = false;

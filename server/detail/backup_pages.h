@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/server.h"
@@ -13,12 +15,30 @@ namespace quellar::backup_detail {
 /// True when the caller's stop flag holds the logical true.
 inline bool Stopped(const Value& stop) { return stop.isLogical() && stop.logical(); }
 
-/// Appends "(v1,...,vn)," for every row of `table` (a name as statements
-/// take it) that the page statements "SELECT * FROM table LIMIT offset,
-/// pageSize" give, for the offsets 0, pageSize, 2 x pageSize ... while the
-/// offset does not exceed `rows`, without the cells of the `generated`
-/// columns. Checks `stop` before each page and each row.
-void AppendPages(TQuellarSrv& srv, const std::string& table, const std::vector<std::string>& generated, int64_t rows,
-                 int64_t pageSize, const Value& stop, std::string& dump);
+/// How the pages of one table are read.
+struct PagePlan {
+  std::string table;                   ///< the name as statements take it
+  std::vector<std::string> generated;  ///< columns left out of the groups
+  /// The primary key's columns, quoted, in key order, when its order serves
+  /// keyset pages; empty for pages by offset.
+  std::vector<std::string> key;
+};
+
+/// The plan for a table (its name as passed to Backup, normalized): its
+/// generated columns, and its primary key when every column of it is whole
+/// (no prefix), of a type whose literal compares as it sorts, in a B-tree.
+PagePlan PlanPages(TQuellarSrv& srv, const std::string& table);
+
+/// Hands `write` the row groups of every row, page by page: "(v1,...,vn)"
+/// joined by "," (from the second group of the table on, each comes after
+/// its ","), without the cells of generated columns. Pages hold `pageSize`
+/// rows and are read while the rows read do not pass `rows` (so that the last
+/// page of a count that is a multiple of the page size is empty), with the
+/// statement "SELECT *, key FROM t ORDER BY key LIMIT pageSize" and then
+/// "SELECT *, key FROM t WHERE key > the last row's key ORDER BY ...", or without a key "SELECT * FROM t LIMIT
+/// offset, pageSize", whose server work grows with the offset. Checks `stop`
+/// before each page and each row.
+void AppendPages(TQuellarSrv& srv, const PagePlan& plan, int64_t rows, int64_t pageSize, const Value& stop,
+                 const std::function<void(std::string_view groups)>& write);
 
 }  // namespace quellar::backup_detail

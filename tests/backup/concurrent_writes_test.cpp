@@ -67,18 +67,19 @@ TEST_P(ConcurrentWritesTest, BackupHoldsTheTableAsItWasWhenItsBackupBegan) {
   const std::vector<std::string> before = Rows("t");
   const std::string sumBefore = Checksum("t");
 
-  // Before the second page is read, another connection takes the first 100
-  // rows away: pages read without a snapshot or a lock would then skip the
-  // 100 rows after the first page.
+  // Before the second page is read, another connection takes the first and
+  // the last 100 rows away: pages read without a snapshot or a lock would then
+  // skip the 100 rows after the first page (pages by offset) or miss the last
+  // ones (keyset pages).
   const TestServer at = address_;
   const std::string writer = "MYSQL_PWD=" + ShellQuote(at.password) + " mariadb --no-defaults --protocol=TCP --host=" +
                              ShellQuote(at.host) + " --port=" + std::to_string(at.port) + " --user=" +
                              ShellQuote(at.user) + " " + ShellQuote(Database()) +
-                             " -e \"DELETE FROM t WHERE id <= 100\"";
+                             " -e \"DELETE FROM t WHERE id <= 100 OR id > 2900\"";
   std::unique_ptr<Background> changes;
   bool changedDuringBackup = false;
   srv_->bDebug = Value::NewCallback([&](Args& a) {
-    if (Arg(a, 0).text() == "SELECT * FROM `t` LIMIT 500, 500") {
+    if (Arg(a, 0).text() == "SELECT *, `id` FROM `t` WHERE `id` > 500 ORDER BY `id` LIMIT 500") {
       changes = std::make_unique<Background>(writer);
       changedDuringBackup = changes->WaitFor(std::chrono::milliseconds(GetParam().writerWaits ? 1000 : 30000));
     }

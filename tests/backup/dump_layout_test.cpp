@@ -115,37 +115,54 @@ TEST_F(DumpLayoutTest, GeneratedColumnsAreLeftOut) {
 }
 
 TEST_F(DumpLayoutTest, PagesRunAtEveryOffsetUpToTheCount) {
+  // A table with a primary key is read in keyset pages, one without in
+  // pages by offset; both give the same rows at the same page boundaries.
   Exec("CREATE TABLE seq (id INT PRIMARY KEY)");
   Exec("INSERT INTO seq SELECT seq FROM seq_1_to_1000");
+  Exec("CREATE TABLE heap (id INT)");
+  Exec("INSERT INTO heap SELECT seq FROM seq_1_to_1000");
+  const auto keyset = [](int size, std::vector<int> after) {
+    std::vector<std::string> pages;
+    for (int last : after)
+      pages.push_back("SELECT *, `id` FROM `seq`" + (last > 0 ? " WHERE `id` > " + std::to_string(last) : "") +
+                      " ORDER BY `id` LIMIT " + std::to_string(size));
+    return pages;
+  };
+  const auto offsets = [](int size, std::vector<int> at) {
+    std::vector<std::string> pages;
+    for (int offset : at)
+      pages.push_back("SELECT * FROM `heap` LIMIT " + std::to_string(offset) + ", " + std::to_string(size));
+    return pages;
+  };
   struct Case {
     Value pageSize;
-    std::vector<std::string> pages;
+    std::vector<std::string> keysetPages, offsetPages;
   };
   const Case cases[] = {
-      {kNil, {"SELECT * FROM `seq` LIMIT 0, 500", "SELECT * FROM `seq` LIMIT 500, 500",
-              "SELECT * FROM `seq` LIMIT 1000, 500"}},
-      {Value(400), {"SELECT * FROM `seq` LIMIT 0, 400", "SELECT * FROM `seq` LIMIT 400, 400",
-                    "SELECT * FROM `seq` LIMIT 800, 400"}},
-      {Value(1000), {"SELECT * FROM `seq` LIMIT 0, 1000", "SELECT * FROM `seq` LIMIT 1000, 1000"}},
-      {Value(5000), {"SELECT * FROM `seq` LIMIT 0, 5000"}},
+      {kNil, keyset(500, {0, 500, 1000}), offsets(500, {0, 500, 1000})},
+      {Value(400), keyset(400, {0, 400, 800}), offsets(400, {0, 400, 800})},
+      {Value(1000), keyset(1000, {0, 1000}), offsets(1000, {0, 1000})},
+      {Value(5000), keyset(5000, {0}), offsets(5000, {0})},
   };
+  std::string groups;
+  for (int id = 1; id <= 1000; ++id) groups += "(" + std::to_string(id) + "),";
+  groups.pop_back();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pageSize.str());
     sent_.clear();
-    ASSERT_FALSE(srv_->Backup(List({Value("seq")}), Value(DumpPath()), kNil, Value(true), c.pageSize));
-    EXPECT_EQ(SentBeginning("SELECT * FROM `seq` LIMIT "),
+    ASSERT_FALSE(srv_->Backup(List({Value("seq"), Value("heap")}), Value(DumpPath()), kNil, Value(true), c.pageSize));
+    EXPECT_EQ(SentBeginning("SELECT *, `id` FROM `seq`"), c.keysetPages);
+    EXPECT_EQ(SentBeginning("SELECT * FROM `heap` LIMIT "),
               [&] {
-                std::vector<std::string> all{"SELECT * FROM `seq` LIMIT 1"};  // the column names
-                all.insert(all.end(), c.pages.begin(), c.pages.end());
+                std::vector<std::string> all{"SELECT * FROM `heap` LIMIT 1"};  // the column names
+                all.insert(all.end(), c.offsetPages.begin(), c.offsetPages.end());
                 return all;
               }());
-    std::string insert;
+    std::vector<std::string> inserts;
     for (const std::string& line : Lines(FileText(DumpPath())))
-      if (line.rfind("INSERT INTO", 0) == 0) insert = line;
-    std::string groups;
-    for (int id = 1; id <= 1000; ++id) groups += "(" + std::to_string(id) + "),";
-    groups.pop_back();
-    EXPECT_EQ(insert, "INSERT INTO `seq` (`id`) VALUES " + groups);
+      if (line.rfind("INSERT INTO", 0) == 0) inserts.push_back(line);
+    EXPECT_EQ(inserts, (std::vector<std::string>{"INSERT INTO `seq` (`id`) VALUES " + groups,
+                                                 "INSERT INTO `heap` (`id`) VALUES " + groups}));
   }
 }
 

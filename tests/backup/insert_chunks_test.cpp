@@ -1,6 +1,6 @@
 // Cutting an insert statement between its row groups, reading the quoted
 // texts the dump writes (escapes, doubled quotes, parentheses and commas
-// inside them) and backquoted names.
+// inside them) and backquoted names, whole or in pieces.
 #include <gtest/gtest.h>
 
 #include "server/detail/backup_insert_chunks.h"
@@ -9,6 +9,16 @@ namespace quellar::test {
 namespace {
 
 using backup_detail::ForEachInsertChunk;
+using backup_detail::InsertChunker;
+
+// The statements the chunker sends for a statement fed in pieces of `size` bytes.
+std::vector<std::string> InPieces(const std::string& statement, size_t budget, size_t size) {
+  std::vector<std::string> chunks;
+  InsertChunker chunker(budget, [&](const std::string& chunk) { chunks.push_back(chunk); });
+  for (size_t at = 0; at < statement.size(); at += size) chunker.feed(std::string_view(statement).substr(at, size));
+  chunker.finish();
+  return chunks;
+}
 
 TEST(InsertChunks, CutBetweenRowGroupsWithinTheBudget) {
   const std::string head = "INSERT INTO `t` (`a`,`b`) VALUES ";
@@ -44,6 +54,46 @@ TEST(InsertChunks, CutBetweenRowGroupsWithinTheBudget) {
     std::vector<std::string> chunks;
     ForEachInsertChunk(c.statement, c.budget, [&](const std::string& chunk) { chunks.push_back(chunk); });
     EXPECT_EQ(chunks, c.chunks);
+  }
+}
+
+TEST(InsertChunks, PiecesOfAnySizeGiveTheSameChunks) {
+  const std::string head = "INSERT INTO `t` (`a`,`b`) VALUES ";
+  // Groups whose texts hold quotes, escapes, parentheses and commas, cut at
+  // every byte: the quote that ends a text and the one that doubles it may
+  // arrive in different pieces.
+  std::string statement = head;
+  for (int id = 1; id <= 40; ++id)
+    statement += (id > 1 ? "," : "") + std::string("(") + std::to_string(id) + ",'it''s (" + std::to_string(id) +
+                 "), \\\\ \\' ''''')";
+  for (size_t budget : {head.size() + 30, head.size() + 100, statement.size()}) {
+    std::vector<std::string> whole;
+    ForEachInsertChunk(statement, budget, [&](const std::string& chunk) { whole.push_back(chunk); });
+    ASSERT_EQ(whole.size() > 1, budget < statement.size());
+    for (size_t size : {1, 2, 3, 5, 7, 64, 100000}) {
+      SCOPED_TRACE(std::to_string(budget) + " " + std::to_string(size));
+      EXPECT_EQ(InPieces(statement, budget, size), whole);
+    }
+  }
+}
+
+TEST(InsertChunks, FedInPiecesWhatDoesNotReadAsGroupsGoesWithTheGroupsNotYetSent) {
+  const std::string head = "INSERT INTO `t` (`a`) VALUES ";
+  struct Case {
+    const char* name;
+    std::string statement;
+    std::vector<std::string> chunks;
+  };
+  const Case cases[] = {
+      {"text after the groups", head + "(1),(2),(3) ON DUPLICATE KEY UPDATE a = 1",
+       {head + "(1)", head + "(2)", head + "(3) ON DUPLICATE KEY UPDATE a = 1"}},
+      {"an unclosed group", head + "(1),(2),(3", {head + "(1)", head + "(2),(3"}},
+      {"a comma at the end", head + "(1),(2),", {head + "(1)", head + "(2),"}},
+      {"no groups", "INSERT INTO t SELECT 1", {"INSERT INTO t SELECT 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(InPieces(c.statement, head.size() + 4, 1), c.chunks);
   }
 }
 

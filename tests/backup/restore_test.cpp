@@ -137,6 +137,22 @@ TEST_F(RestoreTest, DatabaseNamesAreReadBackWhole) {
   Exec("DROP DATABASE " + Quoted(name));
 }
 
+TEST_F(RestoreTest, InsertLineLongerThanAPieceOfTheFileRestoresWhole) {
+  // About 4 MB of rows: the insert line is read in pieces and sent as one
+  // statement, which the server's limit (far above it) takes.
+  Exec("CREATE TABLE big (id INT PRIMARY KEY, v VARCHAR(200))");
+  Exec("INSERT INTO big SELECT seq, REPEAT(CONCAT('it''s \\\\ ', seq), 10) FROM seq_1_to_30000");
+  const std::string sum = Checksum("big");
+  ASSERT_FALSE(srv_->Backup(List({Value("big")}), Value(DumpPath())));
+  ASSERT_GT(FileText(DumpPath()).size(), size_t{3} << 20);
+  Exec("TRUNCATE TABLE big");
+  sent_.clear();
+  EXPECT_TRUE(srv_->Restore(Value(DumpPath())));
+  EXPECT_EQ(SentBeginning("INSERT INTO").size(), 1u);
+  EXPECT_EQ(Checksum("big"), sum);
+  EXPECT_EQ(errors_.records(), std::vector<ErrorRecord>{});
+}
+
 TEST_F(RestoreTest, DumpWrittenBeforeNamesWereQuoted) {
   const std::string dump =
       "-- CLASS TQuellar, for [x]Ondarax\r\n---------------------------------\r\n\r\n** Table: clientes\r\n\r\n\r\n"
@@ -150,6 +166,27 @@ TEST_F(RestoreTest, DumpWrittenBeforeNamesWereQuoted) {
   WriteFile(DumpPath(), dump);
   EXPECT_TRUE(srv_->Restore(Value(DumpPath())));
   EXPECT_EQ(Column("SELECT name FROM clientes ORDER BY id"), (std::vector<std::string>{"Ann", "it's"}));
+  EXPECT_TRUE(errors_.records().empty());
+}
+
+TEST_F(RestoreTest, DumpWrittenBeforeItsSettingsLine) {
+  // Names quoted, the database not, no settings line: the caller's session
+  // reads it, as it was written.
+  const std::string dump =
+      "-- CLASS TQuellar, for [x]Ondarax\r\n---------------------------------\r\n\r\n** Table: clientes\r\n\r\n\r\n"
+      "** Create database **\r\nCREATE DATABASE IF NOT EXISTS " +
+      Database() +
+      "\r\n\r\n** BEGIN clientes\r\nDROP TABLE IF EXISTS `clientes`\r\n"
+      "CREATE TABLE `clientes` (  `id` int(11) NOT NULL,  `name` varchar(10) DEFAULT NULL,  PRIMARY KEY (`id`)) "
+      "ENGINE=InnoDB DEFAULT CHARSET=utf8mb4\r\n\r\n\r\n--\r\n-- Dumping data for table clientes\r\n--\r\n\r\n\r\n"
+      "LOCK TABLES `clientes` WRITE;\r\nINSERT INTO `clientes` (`id`,`name`) VALUES (1,'Ann'),(2,'it\\'s')\r\n\r\n"
+      "UNLOCK TABLES\r\n\r\n** END clientes\r\n\r\n\r\n-- Dump completed on 12/24/26 12:39:19\r\n";
+  WriteFile(DumpPath(), dump);
+  ASSERT_TRUE(srv_->SelectDB(Value("information_schema")));
+  EXPECT_TRUE(srv_->Restore(Value(DumpPath())));
+  EXPECT_EQ(srv_->cDBName, Database());
+  EXPECT_EQ(Column("SELECT name FROM clientes ORDER BY id"), (std::vector<std::string>{"Ann", "it's"}));
+  EXPECT_EQ(srv_->nRestoreErrors, 0);
   EXPECT_TRUE(errors_.records().empty());
 }
 

@@ -104,6 +104,51 @@ TEST_P(RoundTripTest, EnginesAndReservedNames) {
   RoundTrip({"e_innodb", "e_myisam", "e_aria", "e_memory", "order", "odd`name"});
 }
 
+TEST_P(RoundTripTest, KeysOfEveryKindPageWhole) {
+  // Small pages over primary keys of several columns and kinds, whose next
+  // page starts after the last row's key; keys that cannot page so (a hash
+  // index, an ENUM, a prefix) are read by offset. Each table comes back
+  // with every row once.
+  const char* tables[] = {
+      "CREATE TABLE k_text (a VARCHAR(10) COLLATE utf8mb4_general_ci, b INT, c DATE, v INT, PRIMARY KEY (a, b, c))",
+      "CREATE TABLE k_bytes (a VARBINARY(4), v INT, PRIMARY KEY (a))",
+      "CREATE TABLE k_numbers (a BIGINT UNSIGNED, b DECIMAL(30,10), c INT, v INT, PRIMARY KEY (a, b, c))",
+      "CREATE TABLE k_time (a DATETIME(6), b TIME, c TIMESTAMP(3), v INT, PRIMARY KEY (a, b, c))",
+      "CREATE TABLE k_hash (a INT, v INT, PRIMARY KEY (a)) ENGINE=MEMORY",
+      "CREATE TABLE k_enum (a ENUM('z','a','m'), v INT, PRIMARY KEY (a))",
+      "CREATE TABLE k_prefix (a TEXT, v INT, PRIMARY KEY (a(3)))",
+      "CREATE TABLE k_myisam (a INT, b CHAR(3), v INT, PRIMARY KEY (b, a)) ENGINE=MyISAM",
+  };
+  for (const char* t : tables) Exec(t);
+  Exec("INSERT INTO k_text SELECT ELT(seq % 4 + 1, 'a', 'B', 'it''s', 'ñ\\\\'), seq % 5, "
+       "DATE_ADD('2024-01-01', INTERVAL seq % 3 DAY), seq FROM seq_1_to_60");
+  Exec("INSERT INTO k_bytes SELECT UNHEX(LPAD(HEX(seq * 997), 6, '0')), seq FROM seq_1_to_50");
+  Exec("INSERT INTO k_numbers SELECT 18446744073709551615 - seq % 3, seq % 4 - 1.5, -seq, seq FROM seq_1_to_60");
+  Exec("INSERT INTO k_time SELECT DATE_ADD('2024-03-31 01:00:00.5', INTERVAL seq % 3 HOUR), SEC_TO_TIME(seq % 2), "
+       "FROM_UNIXTIME(1711846800 + seq), seq FROM seq_1_to_40");
+  Exec("INSERT INTO k_hash SELECT seq, seq FROM seq_1_to_30");
+  Exec("INSERT INTO k_enum VALUES ('z', 1), ('a', 2), ('m', 3)");
+  Exec("INSERT INTO k_prefix SELECT CONCAT(seq, 'xx', seq), seq FROM seq_1_to_30");
+  Exec("INSERT INTO k_myisam SELECT seq, ELT(seq % 3 + 1, 'x', 'y', 'z'), seq FROM seq_1_to_40");
+  std::vector<std::string> names = {"k_text", "k_bytes", "k_numbers", "k_time", "k_hash", "k_enum", "k_prefix",
+                                    "k_myisam"};
+  std::vector<std::vector<std::string>> before;
+  std::vector<Value> list;
+  for (const std::string& t : names) {
+    before.push_back(Rows(t));
+    list.emplace_back(t);
+  }
+  ASSERT_FALSE(srv_->Backup(Value::NewArray(list), Value(DumpPath()), Value(GetParam().structure), kNil, Value(7)));
+  for (const std::string& t : names) Exec((GetParam().structure ? "DROP TABLE " : "TRUNCATE TABLE ") + t);
+  ASSERT_TRUE(srv_->Restore(Value(DumpPath())));
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(Rows(names[i]), before[i]) << names[i];
+  EXPECT_EQ(SentBeginning("SELECT * FROM `k_hash` LIMIT 7, 7").size(), 1u) << "a hash index pages by offset";
+  EXPECT_EQ(SentBeginning("SELECT * FROM `k_enum` LIMIT 0, 7").size(), 1u);
+  EXPECT_EQ(SentBeginning("SELECT * FROM `k_prefix` LIMIT 7, 7").size(), 1u);
+  EXPECT_EQ(SentBeginning("SELECT *, `a`, `b`, `c` FROM `k_text` WHERE ").size(), 8u);
+  EXPECT_EQ(errors_.records(), std::vector<ErrorRecord>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, RoundTripTest,
                          ::testing::Values(Way{"withStructure", true}, Way{"dataOnly", false}),
                          [](const auto& info) { return std::string(info.param.name); });
