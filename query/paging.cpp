@@ -2,6 +2,9 @@
 // holds the page's offset and size; a page move counts the selection afresh,
 // so that the page count follows rows added or removed, rewrites the clause
 // and runs the statement again.
+#include <functional>
+
+#include "core/value.h"
 #include "query/detail/query_dispatch.h"
 #include "query/query.h"
 #include "server/server.h"
@@ -54,6 +57,48 @@ void ShowPage(TQuellarQry& q, const Value& notify, bool backward) {
 
 Value PageCount(const Value& count) { return count.isNil() ? Value(1) : count; }
 
+// Settles a move on a page of the result as it is now. Rows added or
+// removed since the last move can take the page arithmetic past either end
+// (a page beyond the last, a negative offset) or leave an offset outside its
+// page, so the page is kept within 1 and nMaxPages, page 1 starts at the
+// first row, the last page shows the last nPageStep rows, and any other page
+// p starts within its own rows: after row (p - 2) * nPageStep, at row
+// (p - 1) * nPageStep + 1 at the latest.
+void SettlePage(TQuellarQry& q, Value page, Value offset) {
+  const Value last = Max(q.nTotalRows - q.nPageStep, Value(0));
+  if (q.nMaxPages > Value(0) && page >= q.nMaxPages) {
+    page = q.nMaxPages;
+    offset = last;
+  } else if (page <= Value(1)) {
+    page = Value(1);
+    offset = Value(0);
+  } else {
+    const Value earliest = (page - Value(2)) * q.nPageStep + Value(1);
+    offset = Min(Min(Max(offset, earliest), (page - Value(1)) * q.nPageStep), last);
+  }
+  q.nCurrentPage = page;
+  q.nCurrentLimit = offset;
+}
+
+// A forward move by the number of pages `pages` gives once the selection has
+// been counted afresh.
+void MoveForward(TQuellarQry& q, const std::function<Value(const TQuellarQry&)>& pages, const Value& notify) {
+  if (!q.lPagination) return;
+  auto keep = q.shared_from_this();  // callbacks of the load may drop the caller's reference
+  if (!Recount(q)) return;
+  const Value target = q.nCurrentPage + pages(q);
+  if (target < q.nMaxPages) {
+    SettlePage(q, target, q.nCurrentLimit + q.nPageStep * (target - q.nCurrentPage));
+  } else {
+    // The last page shows the last nPageStep rows, overlapping the page
+    // before it when the row count is no multiple of the step; a result of
+    // no rows has no pages, and shows page 0.
+    q.nCurrentLimit = Max(q.nTotalRows - q.nPageStep, Value(0));
+    q.nCurrentPage = q.nMaxPages;
+  }
+  ShowPage(q, notify, false);
+}
+
 }  // namespace
 
 void TQuellarQry::SetPages(const Value& step) {
@@ -71,20 +116,7 @@ void TQuellarQry::SetPages(const Value& step) {
 }
 
 void TQuellarQry::NextPage(const Value& count, const Value& notify) {
-  if (!lPagination) return;
-  auto keep = shared_from_this();
-  if (!Recount(*this)) return;
-  const Value pages = PageCount(count);
-  if (nCurrentPage + pages < nMaxPages) {
-    nCurrentLimit = nCurrentLimit + nPageStep * pages;
-    nCurrentPage = nCurrentPage + pages;
-  } else {
-    // The last page shows the last nPageStep rows, overlapping the page
-    // before it when the row count is no multiple of the step.
-    nCurrentLimit = Max(nTotalRows - nPageStep, Value(0));
-    nCurrentPage = nMaxPages;
-  }
-  ShowPage(*this, notify, false);
+  MoveForward(*this, [&count](const TQuellarQry&) { return PageCount(count); }, notify);
 }
 
 void TQuellarQry::PrevPage(const Value& count, const Value& notify) {
@@ -92,13 +124,7 @@ void TQuellarQry::PrevPage(const Value& count, const Value& notify) {
   auto keep = shared_from_this();
   if (!Recount(*this)) return;
   const Value pages = PageCount(count);
-  if (nCurrentPage - pages > Value(0)) {
-    nCurrentLimit = Max(nCurrentLimit - nPageStep * pages, Value(0));
-    nCurrentPage = Max(nCurrentPage - pages, Value(1));
-  } else {
-    nCurrentLimit = Value(0);
-    nCurrentPage = Value(1);
-  }
+  SettlePage(*this, nCurrentPage - pages, nCurrentLimit - nPageStep * pages);
   ShowPage(*this, notify, true);
 }
 
@@ -107,7 +133,9 @@ void TQuellarQry::FirstPage() {
 }
 
 void TQuellarQry::LastPage() {
-  if (lPagination) NextPage(nMaxPages - nCurrentPage);
+  // The distance to the last page is taken from the move's own count: the
+  // last count may be out of date.
+  MoveForward(*this, [](const TQuellarQry& q) { return q.nMaxPages - q.nCurrentPage; }, Value());
 }
 
 void TQuellarQry::GoToPage(const Value& page) {
@@ -120,12 +148,12 @@ void TQuellarQry::GoToPage(const Value& page) {
 }
 
 void AddPagingMethods(DispatchBuilder<TQuellarQry>& b) {
-  b.method("SetPages", &TQuellarQry::SetPages)
-      .method("NextPage", &TQuellarQry::NextPage)
-      .method("PrevPage", &TQuellarQry::PrevPage)
-      .method("FirstPage", &TQuellarQry::FirstPage)
-      .method("LastPage", &TQuellarQry::LastPage)
-      .method("GoToPage", &TQuellarQry::GoToPage);
+  b.method("SetPages", [](TQuellarQry& q, Args& a) { q.SetPages(Arg(a, 0)); return Value(); })
+      .method("NextPage", [](TQuellarQry& q, Args& a) { q.NextPage(Arg(a, 0), Arg(a, 1)); return Value(); })
+      .method("PrevPage", [](TQuellarQry& q, Args& a) { q.PrevPage(Arg(a, 0), Arg(a, 1)); return Value(); })
+      .method("FirstPage", [](TQuellarQry& q, Args&) { q.FirstPage(); return Value(); })
+      .method("LastPage", [](TQuellarQry& q, Args&) { q.LastPage(); return Value(); })
+      .method("GoToPage", [](TQuellarQry& q, Args& a) { q.GoToPage(Arg(a, 0)); return Value(); });
 }
 
 }  // namespace quellar

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "client/client.h"
 #include "tests/schema/schema_fixture.h"
 
 namespace quellar::test {
@@ -230,10 +233,41 @@ TEST_F(PagingTest, ThePageCountFollowsRowsAddedBetweenMoves) {
   auto q = Pages(250);
   q->SetPages();
   ASSERT_TRUE(inspector_->SqlQuery("INSERT INTO pages SELECT seq FROM seq_251_to_400"));
-  q->LastPage();  // NextPage by the two pages the last count knew of
-  EXPECT_EQ(Members(*q), "3/4, 200,100, 400");
+  q->LastPage();  // the last page of the new count, not of the one before
+  EXPECT_EQ(Members(*q), "4/4, 300,100, 400");
   q->LastPage();
   EXPECT_EQ(Members(*q), "4/4, 300,100, 400");
+}
+
+// Rows removed while the query stands on a page beyond the new last one:
+// each move lands in the result, never on a page the result lacks or at a
+// negative offset.
+TEST_F(PagingTest, MovesAfterRowsRemovedStayInTheResult) {
+  struct Case {
+    const char* what;
+    std::function<void(TQuellarQry&)> move;
+    std::string members;
+  };
+  const std::vector<Case> cases = {
+      {"PrevPage", [](TQuellarQry& q) { q.PrevPage(); }, "1/1, 0,100, 60"},
+      {"LastPage", [](TQuellarQry& q) { q.LastPage(); }, "1/1, 0,100, 60"},
+      {"NextPage", [](TQuellarQry& q) { q.NextPage(); }, "1/1, 0,100, 60"},
+      {"GoToPage(2)", [](TQuellarQry& q) { q.GoToPage(Value(2)); }, "1/1, 0,100, 60"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(srv_->SqlQuery("DROP TABLE IF EXISTS pages"));
+    auto q = Pages(250);
+    q->SetPages();
+    q->LastPage();
+    ASSERT_EQ(Members(*q), "3/3, 150,100, 250");
+    ASSERT_TRUE(inspector_->SqlQuery("DELETE FROM pages WHERE id > 60"));
+    c.move(*q);
+    EXPECT_EQ(Members(*q), c.members);
+    EXPECT_EQ(q->FieldGet(Value("id")).asInt(), 1);
+    EXPECT_TRUE(errors_.records().empty());
+    q->End();
+  }
 }
 
 TEST_F(PagingTest, MovesDoNothingWhilePagingIsOff) {
@@ -320,6 +354,112 @@ TEST_F(PagingTest, ReachableByName) {
   q->send("LastPage");
   EXPECT_EQ(Members(*q), "5/5, 200,50, 250");
   EXPECT_EQ(told_, (std::vector<Value>{kForward, kForward, kBackward, kForward}));
+}
+
+// The ids of the table, in order, read through the other connection.
+std::vector<long long> IdsOf(TQuellarSrv& srv) {
+  std::vector<long long> ids;
+  EXPECT_TRUE(srv.SqlQueryForResult("SELECT id FROM pages ORDER BY id"));
+  const Value result = MYSQLSTORERESULT(srv.hMysql);
+  const auto rows = static_cast<uint64_t>(MYSQLNUMROWS(result).asInt());
+  for (uint64_t r = 0; r < rows; ++r) ids.push_back(std::stoll(std::string(RawRowAt(result, r)[0].bytes())));
+  MYSQLFREERESULT(result);
+  return ids;
+}
+
+// Random page moves over a table that grows and shrinks between them: every
+// move lands on the page its numbers say, clamped into the result, and
+// shows that page's rows.
+TEST_F(PagingTest, RandomMovesOverAGrowingAndShrinkingTableShowThePageTheNumbersSay) {
+  auto q = Pages(40);
+  const int step = 7;
+  q->SetPages(Value(step));
+  std::mt19937 random(17);
+  int nextId = 41;
+  for (int move = 1; move <= 400; ++move) {
+    // The table changes: rows added, rows removed, or none.
+    switch (random() % 3) {
+      case 0: {
+        const int added = static_cast<int>(random() % 20);
+        for (int i = 0; i < added; ++i)
+          ASSERT_TRUE(inspector_->SqlQuery("INSERT INTO pages VALUES (" + std::to_string(nextId++) + ")"));
+        break;
+      }
+      case 1:
+        ASSERT_TRUE(inspector_->SqlQuery("DELETE FROM pages ORDER BY RAND(" + std::to_string(move) + ") LIMIT " +
+                                         std::to_string(random() % 25)));
+        break;
+      default:
+        break;
+    }
+    const std::vector<long long> ids = IdsOf(*inspector_);
+    const long long total = static_cast<long long>(ids.size());
+    const long long maxPages = (total + step - 1) / step;
+    const long long current = q->nCurrentPage.asInt();
+    const long long k = 1 + static_cast<long long>(random() % 4);
+    long long expected = current;
+    std::string what;
+    switch (random() % 5) {
+      case 0:
+        what = "NextPage(" + std::to_string(k) + ")";
+        q->NextPage(Value(k));
+        expected = std::min(current + k, maxPages);
+        if (total > 0) expected = std::max(expected, 1LL);
+        break;
+      case 1:
+        what = "PrevPage(" + std::to_string(k) + ")";
+        q->PrevPage(Value(k));
+        expected = std::max(1LL, std::min(current - k, maxPages));
+        break;
+      case 2:
+        what = "FirstPage";
+        q->FirstPage();
+        expected = 1;
+        break;
+      case 3:
+        what = "LastPage";
+        q->LastPage();
+        expected = maxPages;
+        break;
+      default: {
+        const long long page = 1 + static_cast<long long>(random() % 12);
+        what = "GoToPage(" + std::to_string(page) + ")";
+        q->GoToPage(Value(page));
+        if (page == current) continue;  // nothing moves, nothing is counted
+        expected = std::max(1LL, std::min(page, maxPages));
+        if (page > current && total == 0) expected = 0;
+        break;
+      }
+    }
+    SCOPED_TRACE("move " + std::to_string(move) + ": " + what + " from page " + std::to_string(current) + " of " +
+                 std::to_string(total) + " rows");
+    const long long page = q->nCurrentPage.asInt();
+    const long long offset = q->nCurrentLimit.asInt();
+    const long long last = std::max(total - step, 0LL);
+    EXPECT_EQ(q->nTotalRows.asInt(), total);
+    EXPECT_EQ(q->nMaxPages.asInt(), maxPages);
+    EXPECT_EQ(page, expected);
+    EXPECT_GE(offset, 0);
+    EXPECT_LE(offset, last);
+    if (page <= 1) {
+      EXPECT_EQ(offset, 0);
+    }
+    if (page == maxPages) {
+      EXPECT_EQ(offset, last);
+    }
+    if (page > 1 && page < maxPages) {
+      EXPECT_GT(offset, (page - 2) * step);
+      EXPECT_LE(offset, (page - 1) * step);
+    }
+    // The page's rows, from its offset.
+    const long long shown = std::min<long long>(step, total - offset);
+    EXPECT_EQ(q->LastRec(), shown);
+    if (shown > 0) {
+      q->GoTop();
+      EXPECT_EQ(q->FieldGet(Value("id")).asInt(), ids[static_cast<size_t>(offset)]);
+    }
+    ASSERT_TRUE(errors_.records().empty()) << errors_.records().front().description;
+  }
 }
 
 }  // namespace
