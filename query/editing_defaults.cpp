@@ -129,7 +129,7 @@ std::map<std::string, ColumnDefault> TableDefaults(TQuellarSrv& server, const st
     return defaults;
   Value result = MYSQLSTORERESULT(server.hMysql);
   if (result.asInt() == 0) {
-    server.CheckError();
+    server.CheckResultError();
     return defaults;
   }
   server.FreeNextResults();

@@ -35,9 +35,10 @@ void TQuellarQry::LoadQuery(const Value& split) {
   hResult = MYSQLSTORERESULT(srv->hMysql);
   if (!HoldsResult()) {
     // No result set: a statement without rows is fine; one whose result was
-    // due but could not be stored is the client's error.
-    if (MYSQLFIELDCOUNT(srv->hMysql).asInt() != 0)
-      srv->CheckError();
+    // due but could not be stored is the client's error. A connection lost
+    // while the rows were read leaves no column count, only its error.
+    if (MYSQLGETERRNO(srv->hMysql).asInt() != 0 || MYSQLFIELDCOUNT(srv->hMysql).asInt() != 0)
+      srv->CheckResultError();
     else
       srv->FreeNextResults();
     return;

@@ -122,6 +122,11 @@ class TQuellarSrv : public Object {
   /// caller has stored; a further statement that failed is reported, and the
   /// result is false.
   bool FreeNextResults();
+  /// Reports why the result of the last statement could not be stored. A
+  /// connection lost while the result was read is reported, not reopened
+  /// silently: its rows are gone, and a caller must not take the missing
+  /// result for an empty one.
+  void CheckResultError();
   bool Execute(const std::string& statement, std::source_location where = std::source_location::current());
   bool MultiQuery(const Value& statements, const Value& useTransaction = {}, const Value& callback = {});
 
@@ -249,6 +254,8 @@ class TQuellarSrv : public Object {
   bool SendStatement(const std::string& statement, const std::string& shown, std::source_location where);
   // Frees every result of the last statement, the first included.
   bool FreeAllResults();
+  // Hands an error to bOnError, or without one to QUELLAR_DEFERROR.
+  void Report(int number, bool internal, const Value& extra);
 };
 
 /// The default reporter: builds the error record ("TQUELLAR" for internal

@@ -43,6 +43,24 @@ void TQuellarSrv::CheckError(const Value& errorNo, const Value& extra) {
     ReConnect();
     return;
   }
+  Report(number, internal, extra);
+}
+
+void TQuellarSrv::CheckResultError() {
+  const int number = ErrorNo();
+  // The rows of a result lost with its connection are gone: reopening the
+  // connection silently would let the caller take the missing result for
+  // an empty one. The next statement finds the connection dropped and
+  // reopens it.
+  if (!IsConnectionLost(number)) {
+    CheckError(Value(number));
+    return;
+  }
+  lError = true;
+  Report(number, false, Value());
+}
+
+void TQuellarSrv::Report(int number, bool internal, const Value& extra) {
   auto self = std::static_pointer_cast<TQuellarSrv>(shared_from_this());
   if (bOnError.isCallback()) {
     bOnError.call({Value(self), Value(number), Value(internal), extra});

@@ -43,8 +43,8 @@ bool TQuellarSrv::FreeAllResults() {
   Value result = MYSQLSTORERESULT(hMysql);
   if (result.asInt() != 0) {
     MYSQLFREERESULT(result);
-  } else if (MYSQLFIELDCOUNT(hMysql).asInt() != 0) {
-    CheckError();  // a result set was due and could not be read
+  } else if (MYSQLGETERRNO(hMysql).asInt() != 0 || MYSQLFIELDCOUNT(hMysql).asInt() != 0) {
+    CheckResultError();  // a result set was due and could not be read
     return false;
   }
   return FreeNextResults();

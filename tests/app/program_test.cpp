@@ -4,10 +4,12 @@
 // that succeed, a run that fails half-way, and what the table file then holds.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/app/program_fixture.h"
@@ -251,6 +253,38 @@ TEST_F(Program, FailingQueryIsReportedAfterTheScreenWasCleared) {
       << run.errors;
   const VtScreen screen = ScreenOf(run.output);
   EXPECT_EQ(screen.Row(0), "");  // cleared before the query ran
+}
+
+// The connection killed while the query's rows are read: the user sees the
+// lost connection, not the table layer's refusal of a table without fields,
+// and no table is made.
+TEST_F(Program, AConnectionLostWhileTheQueryLoadsIsReportedAndNothingIsMade) {
+  // The rows before the 300th fill the network buffer, so the program is
+  // reading the result when the server pauses.
+  Sql("CREATE TABLE base (id INT PRIMARY KEY, name VARCHAR(600))");
+  Sql("INSERT INTO base SELECT seq, REPEAT('n', 500) FROM seq_1_to_600");
+  Sql("CREATE VIEW clientes AS SELECT id, name, IF(id = 300, SLEEP(20), 0) AS pause FROM base");
+  WriteSettings(SettingsText(Settings()));
+  bool killed = false;
+  std::thread killer([&] {
+    for (int attempt = 0; attempt < 200 && !killed; ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      const std::string id = SqlIn("", "SELECT ID FROM information_schema.PROCESSLIST WHERE INFO = "
+                                       "'SELECT * FROM clientes' AND TIME_MS > 300");
+      if (!id.empty()) {
+        SqlIn("", "KILL " + id);
+        killed = true;
+      }
+    }
+  });
+  const RunResult run = Piped();
+  killer.join();
+  ASSERT_TRUE(killed);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(std::regex_search(run.errors, std::regex("^\nError MYSQL/(1927|2013|2006) "))) << run.errors;
+  EXPECT_EQ(run.errors.find("DBCMD"), std::string::npos) << run.errors;
+  EXPECT_EQ(run.output.find("Started..."), std::string::npos) << run.output;
+  EXPECT_FALSE(fs::exists(work_ / "client.dbf"));
 }
 
 TEST_F(Program, TableThatCannotBeCreatedIsReportedWithTheSystemsCode) {
