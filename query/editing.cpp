@@ -5,6 +5,7 @@
 #include "core/sql_text.h"
 #include "query/detail/editing_conditions.h"
 #include "query/detail/query_dispatch.h"
+#include "query/detail/sql_name.h"
 #include "query/query.h"
 #include "query/row.h"
 #include "server/server.h"
@@ -57,7 +58,7 @@ Value TQuellarQry::Save() {
       if (value.exactEquals(old ? *old : Value())) continue;
     }
     if (value.isText()) value = MYSQLESCAPE(value, connection);
-    assignments += name + "=" + CLIPVALUE2SQL(value, Value(), Value(), Value(notNull)) + ",";
+    assignments += detail::SqlName(name) + "=" + CLIPVALUE2SQL(value, Value(), Value(), Value(notNull)) + ",";
   }
   if (!assignments.empty()) assignments.pop_back();
   const bool append = lAppend;

@@ -6,6 +6,7 @@
 #include "query/detail/editing_conditions.h"
 
 #include "client/client.h"
+#include "query/detail/sql_name.h"
 #include "query/query.h"
 #include "server/server.h"
 
@@ -61,7 +62,7 @@ std::string KeyCondition(TQuellarQry& query, const RowCells& cells) {
   for (size_t i = 0; i < query.aStructure.size(); ++i) {
     const Value record = query.aStructure.at(i + 1);
     if ((Flags(record) & kPrimaryKeyFlag) == 0) continue;
-    condition += CellCondition(record.at(kFieldName).text(), CellAt(cells, i), TypeCode(record), CellMatch::kKey,
+    condition += CellCondition(SqlName(record.at(kFieldName).text()), CellAt(cells, i), TypeCode(record), CellMatch::kKey,
                                connection) +
                  " AND ";
   }
@@ -73,7 +74,7 @@ std::string DataCondition(TQuellarQry& query, const RowCells& cells) {
   std::string condition;
   for (size_t i = 0; i < query.aStructure.size(); ++i) {
     const Value record = query.aStructure.at(i + 1);
-    condition += CellCondition(record.at(kFieldName).text(), CellAt(cells, i), TypeCode(record), CellMatch::kExact,
+    condition += CellCondition(SqlName(record.at(kFieldName).text()), CellAt(cells, i), TypeCode(record), CellMatch::kExact,
                                connection) +
                  " AND ";
   }

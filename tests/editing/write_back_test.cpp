@@ -307,6 +307,38 @@ TEST_F(TableFixture, WritesNameTheTableAsTheStatementDoes) {
   EXPECT_EQ(Read("SELECT * FROM mixed"), (Rows{{"1", "lower"}}));
 }
 
+// Columns of any name the server accepts: reserved words, blanks, a
+// backquote, a name that reads as a number, bytes above 127. Save, Delete
+// and a blank row name each column so that the server takes it.
+TEST_F(TableFixture, ColumnsOfAnyNameTheServerAcceptsAreWrittenAndFound) {
+  Exec("CREATE TABLE n (`key` INT NOT NULL PRIMARY KEY, `order` VARCHAR(5) NULL, `my col` INT NULL,"
+       " `a``b` INT NULL DEFAULT 3, `1e5` INT NULL, `gr\xc3\xb6\xc3\x9f" "e` INT NULL, name INT NULL)");
+  Exec("CREATE TABLE nk (`select` VARCHAR(5) NULL, `from` INT NOT NULL)");
+  Exec("INSERT INTO n VALUES (1, 'a', 1, 1, 1, 1, 1), (2, 'b', 2, 2, 2, 2, 2)");
+  Exec("INSERT INTO nk VALUES ('x', 1), ('y', 2)");
+  auto q = Query("SELECT * FROM n ORDER BY `key`");
+  q->GoTo(Value(2));
+  for (const char* field : {"order", "my col", "a`b", "1e5", "gr\xc3\xb6\xc3\x9f" "e", "name"})
+    q->FieldPut(Value(field), field == std::string("order") ? Value("z") : Value(9));
+  Sent();
+  EXPECT_EQ(q->Save(), Value(true));
+  EXPECT_EQ(Sent().front(),
+            "UPDATE n SET `order`='z',`my col`=9,`a``b`=9,`1e5`=9,gr\xc3\xb6\xc3\x9f" "e=9,name=9 WHERE `key` = 2");
+  q->GetBlankRow(Value(false));
+  q->FieldPut(Value("key"), Value(3));
+  EXPECT_EQ(q->Save(), Value(true));
+  q->GoTo(Value(1));
+  EXPECT_TRUE(q->Delete());
+  auto k = Query("SELECT * FROM nk ORDER BY `from`");
+  k->GoTo(Value(2));
+  k->FieldPut(Value("from"), Value(7));
+  EXPECT_EQ(k->Save(), Value(true));
+  EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+  EXPECT_EQ(Read("SELECT * FROM n ORDER BY `key`"),
+            (Rows{{"2", "z", "9", "9", "9", "9", "9"}, {"3", Cell(), Cell(), "3", Cell(), Cell(), Cell()}}));
+  EXPECT_EQ(Read("SELECT * FROM nk ORDER BY `from`"), (Rows{{"x", "1"}, {"y", "7"}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Tables, WriteBackTest, ::testing::ValuesIn(kCases), [](const auto& info) {
   std::string name;
   for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
