@@ -145,6 +145,9 @@ class TQuellarQry : public Object {
   int64_t LastRec() const { return nRecCount; }
   /// Runs cQuery and loads its whole result; split (default true) first
   /// splits the statement into the clause model. The row number survives.
+  /// A statement that yields several result sets (a CALL of a procedure
+  /// that selects, a multi-statement text) is held by its first; the others
+  /// are read and freed, so the connection takes the next statement.
   void LoadQuery(const Value& split = {});
   int64_t Locate(const Value& values, const Value& fields, const Value& first = {}, const Value& last = {},
                  const Value& move = {});  // search.cpp
