@@ -71,7 +71,7 @@ std::string CreationLine(TQuellarSrv& srv, const std::string& table) {
 // The quoted names of the columns the rows are written for, joined by ",",
 // learned from one row of the table.
 std::string ColumnList(TQuellarSrv& srv, const PagePlan& plan) {
-  auto query = srv.Query("SELECT * FROM " + plan.table + " LIMIT 1");
+  auto query = srv.Query("SELECT " + plan.select + " FROM " + plan.table + " LIMIT 1");
   const std::vector<CellForm> forms = CellForms(query->aStructure, plan.generated);
   std::string names;
   for (int64_t field = 1; field <= query->FCount(); ++field) {

@@ -26,15 +26,22 @@ bool KeysetType(std::string_view type) {
   return false;
 }
 
-std::vector<std::string> Generated(TQuellarSrv& srv, const std::string& literal) {
+// The generated columns, and the select list: "*", or every column by name
+// when one is INVISIBLE (which "*" leaves out, and with it its values).
+void ReadColumns(TQuellarSrv& srv, const std::string& literal, PagePlan& plan) {
   auto query = srv.Query(
-      "SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = " + literal +
-      " AND IS_GENERATED = 'ALWAYS'");
-  std::vector<std::string> names;
-  for (RawRow row = RawRowAt(query->hResult, 0); row; row = RawFetchRow(query->hResult))
-    names.emplace_back(row[0].bytes());
+      "SELECT COLUMN_NAME, IS_GENERATED, EXTRA FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+      "AND TABLE_NAME = " +
+      literal + " ORDER BY ORDINAL_POSITION");
+  std::string every;
+  bool invisible = false;
+  for (RawRow row = RawRowAt(query->hResult, 0); row; row = RawFetchRow(query->hResult)) {
+    if (row[1].bytes() == "ALWAYS") plan.generated.emplace_back(row[0].bytes());
+    invisible = invisible || row[2].bytes().find("INVISIBLE") != std::string_view::npos;
+    every += (every.empty() ? "" : ", ") + QuotedName(row[0].bytes());
+  }
   query->End();
-  return names;
+  plan.select = invisible ? every : "*";
 }
 
 std::vector<std::string> KeysetKey(TQuellarSrv& srv, const std::string& literal) {
@@ -78,7 +85,9 @@ std::string After(const std::vector<std::string>& key, const std::vector<CellFor
 
 PagePlan PlanPages(TQuellarSrv& srv, const std::string& table) {
   const std::string literal = QuotedText(table);
-  return {QuotedName(table), Generated(srv, literal), KeysetKey(srv, literal)};
+  PagePlan plan{QuotedName(table), "*", {}, KeysetKey(srv, literal)};
+  ReadColumns(srv, literal, plan);
+  return plan;
 }
 
 void AppendPages(TQuellarSrv& srv, const PagePlan& plan, int64_t rows, int64_t pageSize, const Value& stop,
@@ -96,11 +105,11 @@ void AppendPages(TQuellarSrv& srv, const PagePlan& plan, int64_t rows, int64_t p
   bool first = true;
   for (int64_t offset = 0;; offset += pageSize) {
     if (Stopped(stop)) break;
-    auto page = srv.Query(plan.key.empty()
-                              ? "SELECT * FROM " + plan.table + " LIMIT " + std::to_string(offset) + ", " +
-                                    std::to_string(pageSize)
-                              : "SELECT *" + keyCells + " FROM " + plan.table + (after.empty() ? "" : " WHERE " + after) +
-                                    order + limit);
+    const std::string from = " FROM " + plan.table;
+    auto page = srv.Query(plan.key.empty() ? "SELECT " + plan.select + from + " LIMIT " + std::to_string(offset) + ", " +
+                                                 std::to_string(pageSize)
+                                           : "SELECT " + plan.select + keyCells + from +
+                                                 (after.empty() ? "" : " WHERE " + after) + order + limit);
     const std::vector<CellForm> forms = CellForms(page->aStructure, plan.generated);
     const Value result = page->hResult;
     int64_t read = 0;

@@ -18,6 +18,7 @@ inline bool Stopped(const Value& stop) { return stop.isLogical() && stop.logical
 /// How the pages of one table are read.
 struct PagePlan {
   std::string table;                   ///< the name as statements take it
+  std::string select;                  ///< the select list of its rows: "*" unless a column is INVISIBLE
   std::vector<std::string> generated;  ///< columns left out of the groups
   /// The primary key's columns, quoted, in key order, when its order serves
   /// keyset pages; empty for pages by offset.
@@ -25,7 +26,7 @@ struct PagePlan {
 };
 
 /// The plan for a table (its name as passed to Backup, normalized): its
-/// generated columns, and its primary key when every column of it is whole
+/// columns, the generated ones among them, and its primary key when every column of it is whole
 /// (no prefix), of a type whose literal compares as it sorts, in a B-tree.
 PagePlan PlanPages(TQuellarSrv& srv, const std::string& table);
 
@@ -35,9 +36,10 @@ PagePlan PlanPages(TQuellarSrv& srv, const std::string& table);
 /// rows and are read while the rows read do not pass `rows` (so that the last
 /// page of a count that is a multiple of the page size is empty), with the
 /// statement "SELECT *, key FROM t ORDER BY key LIMIT pageSize" and then
-/// "SELECT *, key FROM t WHERE key > the last row's key ORDER BY ...", or without a key "SELECT * FROM t LIMIT
-/// offset, pageSize", whose server work grows with the offset. Checks `stop`
-/// before each page and each row.
+/// "SELECT *, key FROM t WHERE key > the last row's key ORDER BY ...", or
+/// without a key "SELECT * FROM t LIMIT offset, pageSize", whose server work
+/// grows with the offset ("*" stands for the plan's select list). Checks
+/// `stop` before each page and each row.
 void AppendPages(TQuellarSrv& srv, const PagePlan& plan, int64_t rows, int64_t pageSize, const Value& stop,
                  const std::function<void(std::string_view groups)>& write);
 

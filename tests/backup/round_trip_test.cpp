@@ -149,6 +149,15 @@ TEST_P(RoundTripTest, KeysOfEveryKindPageWhole) {
   EXPECT_EQ(errors_.records(), std::vector<ErrorRecord>{});
 }
 
+TEST_P(RoundTripTest, InvisibleColumnsKeepTheirValues) {
+  // "SELECT *" leaves an INVISIBLE column out; its values must come back all the same.
+  Exec("CREATE TABLE inv_key (id INT PRIMARY KEY, h INT INVISIBLE, v VARCHAR(5), g INT AS (h + 1) VIRTUAL)");
+  Exec("INSERT INTO inv_key (id, h, v) SELECT seq, seq * 10, 'x' FROM seq_1_to_20");
+  Exec("CREATE TABLE inv_heap (h VARCHAR(5) INVISIBLE DEFAULT 'none', v INT)");
+  Exec("INSERT INTO inv_heap (h, v) VALUES ('a', 1), (NULL, 2), ('', 3)");
+  RoundTrip({"inv_key", "inv_heap"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, RoundTripTest,
                          ::testing::Values(Way{"withStructure", true}, Way{"dataOnly", false}),
                          [](const auto& info) { return std::string(info.param.name); });
