@@ -18,6 +18,9 @@ ErrorRecord ExportErrorRecord(ExportError error, std::string operation) {
     case kExportNoResultSet:
       record.description = "Statement without a result set";
       break;
+    case kExportNotAsWritten:
+      record.description = "Setting not read as written";
+      break;
   }
   return record;
 }

@@ -24,6 +24,11 @@ enum ExportError : int {
   /// EXPORT/1003 "Statement without a result set", operation the
   /// statement: it ran, but gave no rows to export (an UPDATE, a SET).
   kExportNoResultSet = 1003,
+  /// EXPORT/1004 "Setting not read as written", operation "<key>: " and
+  /// what the settings reader did to the line: a key line of section
+  /// "export" lost text to a "#" or a second "=", or was read as a section
+  /// header or an include, so its key would not mean what it says.
+  kExportNotAsWritten = 1004,
 };
 
 /// The record of a condition; `operation` is the setting as written, or the

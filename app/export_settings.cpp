@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/export_errors.h"
+#include "app/settings_file.h"
 #include "core/error.h"
 #include "core/text.h"
 
@@ -102,6 +103,47 @@ int HexDigit(char c) {
   return -1;
 }
 
+// The byte of a "\xHH" escape at the start of `text`, if one stands there.
+std::optional<char> HexEscape(std::string_view text) {
+  if (text.size() < 4 || !text.starts_with("\\x") || HexDigit(text[2]) < 0 || HexDigit(text[3]) < 0) {
+    return std::nullopt;
+  }
+  return static_cast<char>(HexDigit(text[2]) * 16 + HexDigit(text[3]));
+}
+
+// What the reader did to a key line, and how to write what it took.
+std::string Alteration(KeyLineFate fate) {
+  switch (fate) {
+    case KeyLineFate::kCutAtComment:
+      return "\"#\" starts a comment (\\x23 writes \"#\")";
+    case KeyLineFate::kCutAtEquals:
+      return "a second \"=\" ends the value (\\x3D writes \"=\")";
+    case KeyLineFate::kSectionHeader:
+      return "\"[\" and a later \"]\" make a section header (\\x5B and \\x5D write them)";
+    case KeyLineFate::kInclude:
+      return "\"include \" reads a file (\\x20 writes the blank)";
+    case KeyLineFate::kStored:
+      break;
+  }
+  return {};
+}
+
+// Reads the settings file, raising EXPORT/1004 for the first key line of
+// section "export" that the reader did not take as written: its key would
+// hold a value the user did not write, or keys after it would leave the
+// section, and the run would export other rows without a word.
+std::optional<Value> ReadAsWritten(std::string_view fileSpec) {
+  std::optional<KeyLine> altered;
+  const Value settings = ReadSettingsFile(fileSpec, [&altered](const KeyLine& line) {
+    if (!altered && line.fate != KeyLineFate::kStored && line.section == kExportSection) altered = line;
+  });
+  if (altered) {
+    RaiseError(ExportErrorRecord(kExportNotAsWritten, altered->key + ": " + Alteration(altered->fate)));
+    return std::nullopt;
+  }
+  return settings;
+}
+
 }  // namespace
 
 std::string UnescapeSetting(std::string_view text) {
@@ -114,8 +156,8 @@ std::string UnescapeSetting(std::string_view text) {
     } else if (rest.starts_with("\\\\")) {
       out += '\\';
       ++i;
-    } else if (rest.size() >= 4 && rest.starts_with("\\x") && HexDigit(rest[2]) >= 0 && HexDigit(rest[3]) >= 0) {
-      out += static_cast<char>(HexDigit(rest[2]) * 16 + HexDigit(rest[3]));
+    } else if (const std::optional<char> byte = HexEscape(rest)) {
+      out += *byte;
       i += 3;
     } else {
       out += text[i];
@@ -124,13 +166,33 @@ std::string UnescapeSetting(std::string_view text) {
   return out;
 }
 
-std::optional<ExportSettings> ReadExportSettings(const Value& settings) {
-  ExportSettings result;
-  if (settings.keyPos(Value(kExportSection)) == 0) return result;
-  const Value section = settings.get(Value(kExportSection));
+std::string UnescapeReserved(std::string_view text) {
+  // The bytes that a settings line cannot hold as such: the reader's marks,
+  // the blank of "include " and of the value's trimmed ends, the line ends,
+  // and the backslash itself.
+  constexpr std::string_view kReserved("=#[]|\\ \t\r\n");
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const std::optional<char> byte = HexEscape(text.substr(i));
+    if (byte && kReserved.find(*byte) != std::string_view::npos) {
+      out += *byte;
+      i += 3;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
 
-  if (std::optional<std::string> query = NonEmpty(section, "query")) result.query = *query;
-  if (std::optional<std::string> file = NonEmpty(section, "file")) result.file = *file;
+std::optional<ExportSettings> ReadExportSettings(std::string_view fileSpec) {
+  const std::optional<Value> settings = ReadAsWritten(fileSpec);
+  if (!settings) return std::nullopt;
+  ExportSettings result;
+  if (settings->keyPos(Value(kExportSection)) == 0) return result;
+  const Value section = settings->get(Value(kExportSection));
+
+  if (std::optional<std::string> query = NonEmpty(section, "query")) result.query = UnescapeReserved(*query);
+  if (std::optional<std::string> file = NonEmpty(section, "file")) result.file = UnescapeReserved(*file);
   if (!ReadFormat(NonEmpty(section, "type"), result)) return std::nullopt;
 
   switch (result.format) {

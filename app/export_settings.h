@@ -36,10 +36,11 @@ struct ExportSettings {
   bool operator==(const ExportSettings&) const = default;
 };
 
-/// Reads section kExportSection of a settings table made by
-/// ReadSettingsFile; a table without it gives the defaults.
-///  - "query", "file": the statement and the file name, as written; an empty
-///    value is the default.
+/// Reads section kExportSection of the settings file `fileSpec`, read as
+/// ReadSettingsFile reads it; a file without the section gives the
+/// defaults.
+///  - "query", "file": the statement and the file name, as written but for
+///    the escapes of UnescapeReserved; an empty value is the default.
 ///  - "type": "dbf", "text" or "xlsx", in any case. Without it (or empty) the
 ///    file's extension decides: ".txt" and ".csv" are text, ".xlsx" a
 ///    workbook, anything else (none included) a table.
@@ -49,13 +50,23 @@ struct ExportSettings {
 ///    value is an empty text.
 ///  - "header", "totals": yes, no, true, false, on, off, 1, 0, y, n, t, f,
 ///    .t. or .f., in any case; an empty value is the worker's default.
-/// Keys that the format does not use, and unknown keys, are ignored. A type
-/// that is none of the three raises EXPORT/1001, and a switch that is no
-/// yes or no raises EXPORT/1002; either gives nothing.
-std::optional<ExportSettings> ReadExportSettings(const Value& settings);
+/// Keys that the format does not use, and unknown keys, are ignored. A key
+/// line of the section that the reader did not take as written (cut at a
+/// "#" or a second "=", read as a section header or an include) raises
+/// EXPORT/1004, a type that is none of the three EXPORT/1001 and a switch
+/// that is no yes or no EXPORT/1002; each gives nothing.
+std::optional<ExportSettings> ReadExportSettings(std::string_view fileSpec);
 
 /// The text of a delimiter or qualifier setting with its escapes replaced.
 /// A backslash that starts none of the escapes stays as it is.
 std::string UnescapeSetting(std::string_view text);
+
+/// The text of a query or file setting with the escapes of the characters
+/// a settings line cannot hold replaced: "\x" and the two hex digits (in
+/// either case) of "=", "#", "[", "]", "|", "\", a blank, a tab, CR or LF
+/// stand for that character. Every other backslash stays as written, so
+/// that SQL's own escapes ("\n", "\'", "\\") reach the server unchanged;
+/// "\x5C" writes a backslash where one would start an escape.
+std::string UnescapeReserved(std::string_view text);
 
 }  // namespace quellar::app

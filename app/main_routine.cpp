@@ -6,7 +6,6 @@
 #include "app/error_report.h"
 #include "app/export_run.h"
 #include "app/export_settings.h"
-#include "app/settings_file.h"
 #include "core/error.h"
 #include "core/settings.h"
 #include "platform/console.h"
@@ -18,7 +17,7 @@ void Main() {
   SetErrorHandler(UnhandledErrorReport);
   // Read first, so that a setting the run cannot use is reported before a
   // connection is tried and before the screen is cleared.
-  const std::optional<ExportSettings> settings = ReadExportSettings(ReadSettingsFile(kSettingsFile));
+  const std::optional<ExportSettings> settings = ReadExportSettings(kSettingsFile);
   if (!settings) return;
   const std::shared_ptr<TQuellarSrv> server = ConnectTo();
   if (!server) return;

@@ -112,17 +112,32 @@ std::optional<std::string> SectionName(std::string_view text) {
 }
 
 // Key and value are the texts before the first "=" and between the first and
-// the second one; anything from a second "=" on is dropped.
-void StoreKeyLine(std::string_view text, const Value& section) {
+// the second one; anything from a second "=" on is dropped, and the answer
+// says whether something was.
+KeyLineFate StoreKeyLine(std::string_view text, const Value& section) {
   const size_t first = text.find('=');
-  if (first == kNone) return;
+  if (first == kNone) return KeyLineFate::kStored;
   const std::string_view rest = text.substr(first + 1);
-  section.put(Value(AllTrim(text.substr(0, first))), Value(AllTrim(rest.substr(0, rest.find('=')))));
+  const size_t second = rest.find('=');
+  section.put(Value(AllTrim(text.substr(0, first))), Value(AllTrim(rest.substr(0, second))));
+  return second == kNone ? KeyLineFate::kStored : KeyLineFate::kCutAtEquals;
+}
+
+// The key of a line written as a key line: the text before its first "=",
+// when no rule of the reader applies to that text itself.
+std::optional<std::string> WrittenKey(std::string_view line) {
+  const size_t equals = line.find('=');
+  if (equals == kNone) return std::nullopt;
+  const std::string_view key = line.substr(0, equals);
+  if (key.find_first_of("#[]") != kNone || key.find("include ") != kNone) return std::nullopt;
+  return AllTrim(key);
 }
 
 class SettingsReader {
  public:
-  SettingsReader() { table_.put(Value(kMainSection), Value::NewHash()); }
+  explicit SettingsReader(const KeyLineObserver& observer) : observer_(observer) {
+    table_.put(Value(kMainSection), Value::NewHash());
+  }
 
   const Value& table() const { return table_; }
 
@@ -148,6 +163,7 @@ class SettingsReader {
  private:
   void readLines(std::string_view content) {
     Value section = table_.get(Value(kMainSection));
+    std::string sectionName(kMainSection);
     LineSplitter lines(content);
     // Continued lines collect here until a complete line can be interpreted.
     std::string pending;
@@ -158,33 +174,50 @@ class SettingsReader {
         pending.resize(pending.size() - 2);  // the blank stays between the joined parts
         if (!lines.atEnd()) continue;
       }
-      pending = AllTrim(BeforeComment(pending));
+      const std::string written = std::move(pending);
+      pending = AllTrim(BeforeComment(written));
       if (pending.empty()) continue;
       if (const std::optional<std::string> name = IncludeName(pending)) {
         // An include whose name is empty (only tabs) is kept and joined to the next line.
         if (name->empty()) continue;
+        observe(written, sectionName, KeyLineFate::kInclude);
         readFile(*name);
       } else if (const std::optional<std::string> name = SectionName(pending)) {
+        observe(written, sectionName, KeyLineFate::kSectionHeader);
         if (!name->empty()) {
           // A new table, so that a repeated header drops the keys of the earlier one.
           section = Value::NewHash();
           table_.put(Value(*name), section);
+          sectionName = *name;
         }
       } else {
-        StoreKeyLine(pending, section);
+        observe(written, sectionName, StoreKeyLine(pending, section));
       }
       pending.clear();
     }
+    // Only an include without a name is left over at the end: nothing was made of it.
+    if (!pending.empty()) observe(pending, sectionName, KeyLineFate::kInclude);
   }
 
+  // Tells the observer what became of `written` when it is a key line. The
+  // comment was cut before any other rule ran, so a "#" names the fate.
+  void observe(std::string_view written, const std::string& sectionName, KeyLineFate fate) const {
+    if (!observer_) return;
+    const std::optional<std::string> key = WrittenKey(written);
+    if (!key) return;
+    if (written.find('#') != kNone) fate = KeyLineFate::kCutAtComment;
+    observer_(KeyLine{sectionName, *key, fate});
+  }
+
+  const KeyLineObserver& observer_;
   Value table_ = Value::NewHash();
   std::vector<fs::path> reading_;  // the include chain, outermost file first
 };
 
 }  // namespace
 
-Value ReadSettingsFile(std::string_view fileSpec) {
-  SettingsReader reader;
+Value ReadSettingsFile(std::string_view fileSpec, const KeyLineObserver& observer) {
+  SettingsReader reader(observer);
   reader.readFile(fileSpec);
   return reader.table();
 }

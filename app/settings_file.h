@@ -2,6 +2,8 @@
 // continued lines and included files, returned as a table of sections.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "core/value.h"
@@ -10,6 +12,32 @@ namespace quellar {
 
 /// The section that holds the key lines before the first section header.
 inline constexpr std::string_view kMainSection = "MAIN";
+
+/// What the reader made of a key line: the comment, include and section
+/// header rules run before the line is split at "=", so they, and the split
+/// itself, can keep less of the line than was written or read it as a line
+/// of another kind.
+enum class KeyLineFate {
+  kStored,         ///< stored as written, its key and value trimmed
+  kCutAtComment,   ///< a "#" in it: whatever stood from the "#" on is gone
+  kCutAtEquals,    ///< a second "=" in it: stored without the text from there on
+  kSectionHeader,  ///< a "[" with a later "]" in it: read as a section header
+  kInclude,        ///< "include " in it: read as an include
+};
+
+/// A line written as a key line: a "=" whose text before it holds no "#",
+/// "[", "]" or "include ", so that it reads as a key whatever follows.
+struct KeyLine {
+  std::string section;  ///< the section current when the line was read
+  std::string key;      ///< the text before the first "=", trimmed
+  KeyLineFate fate;
+
+  bool operator==(const KeyLine&) const = default;
+};
+
+/// Told of every key line as the reader reaches it, lines of included files
+/// included; a continued line is told once, joined.
+using KeyLineObserver = std::function<void(const KeyLine&)>;
 
 /// Reads the first usable file of a ";"-separated list of candidate names into
 /// a case-sensitive hash from section name to a case-sensitive hash from key to
@@ -23,7 +51,8 @@ inline constexpr std::string_view kMainSection = "MAIN";
 /// "[" and a later "]" is a section header even when it looks like a key line
 /// ("psw=[x]"); a line containing "include " includes the file named by the
 /// rest of the line, resolved against the current directory, not against the
-/// including file's folder.
-Value ReadSettingsFile(std::string_view fileSpec);
+/// including file's folder. An `observer` learns what became of each key
+/// line; the table is the same with or without one.
+Value ReadSettingsFile(std::string_view fileSpec, const KeyLineObserver& observer = {});
 
 }  // namespace quellar

@@ -34,7 +34,7 @@ using Format = ExportFormat;
 std::optional<ExportSettings> Read(const std::string& text) {
   const test::TempDir dir;
   std::ofstream(dir / "connect.ini", std::ios::binary) << text;
-  return ReadExportSettings(ReadSettingsFile((dir / "connect.ini").string()));
+  return ReadExportSettings((dir / "connect.ini").string());
 }
 
 ExportSettings Defaults() { return {}; }
@@ -185,16 +185,18 @@ TEST(ExportSettings, DelimiterAndQualifierTakeEscapesForWhatALineCannotHold) {
   }
 }
 
+ErrorRecord Record(ExportError error, const std::string& description, const std::string& operation) {
+  ErrorRecord r;
+  r.subsystem = "EXPORT";
+  r.subCode = error;
+  r.severity = kSeverityError;
+  r.description = description;
+  r.operation = operation;
+  return r;
+}
+
 TEST(ExportSettings, AnUnknownTypeOrSwitchIsReportedAndGivesNothing) {
-  const auto record = [](ExportError error, const std::string& description, const std::string& operation) {
-    ErrorRecord r;
-    r.subsystem = "EXPORT";
-    r.subCode = error;
-    r.severity = kSeverityError;
-    r.description = description;
-    r.operation = operation;
-    return r;
-  };
+  const auto record = Record;
   const ErrorRecord xls = record(kExportUnknownType, "Unknown export type (dbf, text or xlsx)", "type=xls");
   struct Case {
     std::string section;
@@ -217,6 +219,89 @@ TEST(ExportSettings, AnUnknownTypeOrSwitchIsReportedAndGivesNothing) {
     EXPECT_EQ(errors.records(), std::vector<ErrorRecord>{c.expected});
   }
   EXPECT_EQ(ErrorMessageText(xls), "Error EXPORT/1001  Unknown export type (dbf, text or xlsx): type=xls");
+}
+
+// Only the escapes of the characters a line cannot hold are read in a
+// statement or a file name; every other backslash is the statement's own.
+TEST(ExportSettings, QueryAndFileReadOnlyTheEscapesOfWhatALineCannotHold) {
+  struct Case {
+    std::string written;
+    std::string meant;
+  };
+  const Case cases[] = {
+      {"id \\x3D 1", "id = 1"},
+      {"\\x3d\\x23\\x5b\\x5d", "=#[]"},
+      {"'\\x5Ba\\x5D'", "'[a]'"},
+      {"'include\\x20me'", "'include me'"},
+      {"a \\x7C\\x7C b", "a || b"},
+      {"\\x20both ends\\x20", " both ends "},
+      {"'a\\x0Ab\\x0D\\x09'", "'a\nb\r\t'"},
+      {"\\x5C", "\\"},
+      {"\\x5Cx3D", "\\x3D"},
+      {"\\\\x23", "\\#"},
+      {"'a\\\\b' '\\n' '\\t' 'it\\'s'", "'a\\\\b' '\\n' '\\t' 'it\\'s'"},
+      {"'\\x41' '\\x00' '\\x3'", "'\\x41' '\\x00' '\\x3'"},
+      {"'\\x3G' '\\x' '\\", "'\\x3G' '\\x' '\\"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    EXPECT_EQ(UnescapeReserved(c.written), c.meant);
+    const std::optional<ExportSettings> s = Read("[export]\nquery=" + c.written + "\nfile=" + c.written + "\n");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->query, c.meant);
+    EXPECT_EQ(s->file, c.meant);
+  }
+}
+
+// A key line of section "export" that the reader cuts or reads as another
+// kind of line is refused, naming its key and what to write instead; the
+// same lines elsewhere are read by the reader's rules as ever.
+TEST(ExportSettings, AKeyLineNotReadAsWrittenIsReportedAndGivesNothing) {
+  const std::string hash = "\"#\" starts a comment (\\x23 writes \"#\")";
+  const std::string equals = "a second \"=\" ends the value (\\x3D writes \"=\")";
+  const std::string brackets = "\"[\" and a later \"]\" make a section header (\\x5B and \\x5D write them)";
+  const std::string include = "\"include \" reads a file (\\x20 writes the blank)";
+  struct Case {
+    std::string file;
+    std::string operation;  // empty when the settings are read
+  };
+  const Case cases[] = {
+      {"[export]\nquery=SELECT * FROM clientes WHERE active = 0\n", "query: " + equals},
+      {"[export]\nquery=SELECT * FROM t WHERE a = '#'\n", "query: " + hash},
+      {"[export]\nquery=SELECT * FROM t # the active ones\n", "query: " + hash},
+      {"[export]\nquery=SELECT * FROM t WHERE code IN ('[a]')\n", "query: " + brackets},
+      {"[export]\nquery=SELECT '[]'\n", "query: " + brackets},
+      {"[export]\nquery=SELECT 'include me'\n", "query: " + include},
+      {"[export]\nquery=SELECT 1 include \t", "query: " + include},
+      {"[export]\nquery=SELECT * FROM t WHERE ||\n  a = 0\n", "query: " + equals},
+      {"[export]\nfile=out#1.csv\n", "file: " + hash},
+      {"[export]\nfile=a.csv\ndelimiter==\n", "delimiter: " + equals},
+      {"[export]\ntype=text # for the clerk\n", "type: " + hash},
+      {"[export]\nfile=a.xlsx\ntotals=[yes]\n", "totals: " + brackets},
+      {"[export]\nnote=see # below\nquery=SELECT 1\n", "note: " + hash},
+      {"[export]\nquery = SELECT 1 = 1\nquery=SELECT 2\n", "query: " + equals},
+      {"[mysql]\nq=x\n[export]\nfile=x.txt\ninclude more.ini\n", ""},
+      {"[export]\nquery=SELECT 1\n[mysql]\npsw=a=b#c\nhost=[h]\n", ""},
+      {"psw=a#b\nquery=a=b\n[export]\nquery=SELECT 1\n", ""},
+      {"[export]\n# query=SELECT * FROM t WHERE a = 0\n; file=a#b\nquery=SELECT 1 ||\n\n", ""},
+      {"[export] # query=x=y\nquery=SELECT 1\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    RecordingErrorHandler errors;
+    const std::optional<ExportSettings> settings = Read(c.file);
+    if (c.operation.empty()) {
+      EXPECT_TRUE(settings);
+      EXPECT_EQ(errors.records(), std::vector<ErrorRecord>{});
+    } else {
+      EXPECT_EQ(settings, std::nullopt);
+      EXPECT_EQ(errors.records(),
+                std::vector<ErrorRecord>{Record(kExportNotAsWritten, "Setting not read as written", c.operation)});
+    }
+  }
+  EXPECT_EQ(ErrorMessageText(ExportErrorRecord(kExportNotAsWritten, "query: " + equals)),
+            "Error EXPORT/1004  Setting not read as written: query: a second \"=\" ends the value (\\x3D writes "
+            "\"=\")");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -170,12 +171,15 @@ struct Case {
   Table expected;
 };
 
+// Each table read twice, without and with an observer of the key lines,
+// which must not change what is read.
 void ExpectTables(std::span<const Case> cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     const SettingsDir dir(c.files);
     const RecordingErrorHandler errors;
     EXPECT_EQ(ToTable(ReadSettingsFile(c.spec)), c.expected);
+    EXPECT_EQ(ToTable(ReadSettingsFile(c.spec, [](const KeyLine&) {})), c.expected);
     EXPECT_TRUE(errors.records().empty()) << "reading raised an error";
   }
 }
@@ -248,6 +252,61 @@ TEST(SettingsFile, Includes) {
        "a.ini", {{"MAIN", {}}, {"a", {{"x", "1"}, {"y", "2"}}}, {"b", {{"z", "1"}, {"w", "2"}}}}},
   };
   ExpectTables(cases);
+}
+
+}  // namespace
+
+void PrintTo(const KeyLine& line, std::ostream* os) {
+  *os << "{" << line.section << ", " << line.key << ", fate " << static_cast<int>(line.fate) << "}";
+}
+
+namespace {
+
+// What the observer is told: every line written as a key line, with the
+// section it was read in and what became of it; nothing of the lines whose
+// text before the "=" is itself a comment, a header or an include.
+TEST(SettingsFile, TheObserverLearnsWhatBecameOfEachKeyLine) {
+  using enum KeyLineFate;
+  struct ObservedCase {
+    const char* title;
+    std::vector<File> files;  // the first is read
+    std::vector<KeyLine> expected;
+  };
+  const ObservedCase cases[] = {
+      {"key lines stored as written, blanks around them trimmed",
+       {{"s.ini", "a=1\n[s]\n  b = 2 3 \t\n=4\n"}},
+       {{"MAIN", "a", kStored}, {"s", "b", kStored}, {"s", "", kStored}}},
+      {"a # in the value, even at its end or right after the =",
+       {{"s.ini", "[s]\nk=a#b\nj=c #\ni=#\n"}},
+       {{"s", "k", kCutAtComment}, {"s", "j", kCutAtComment}, {"s", "i", kCutAtComment}}},
+      {"a second =, and the # that was cut before it", {{"s.ini", "[s]\nk=a=b\nj = a == b\ni=a=b#c\n"}},
+       {{"s", "k", kCutAtEquals}, {"s", "j", kCutAtEquals}, {"s", "i", kCutAtComment}}},
+      {"a [ with a later ] in the value, an empty name between them too",
+       {{"s.ini", "[s]\nk=IN ('[a]')\nj=[]\ni=x\n"}},
+       {{"s", "k", kSectionHeader}, {"a", "j", kSectionHeader}, {"a", "i", kStored}}},
+      {"brackets in the other order are text", {{"s.ini", "[s]\nk=a ] b [ c\n"}}, {{"s", "k", kStored}}},
+      {"include and a blank in the value", {{"s.ini", "[s]\nk=SELECT 'include me'\nj=included\n"}},
+       {{"s", "k", kInclude}, {"s", "j", kStored}}},
+      {"an include without a name, joined to the next line or left at the end",
+       {{"s.ini", "[s]\nk=include \t\nx=1\nj=a include \t"}}, {{"s", "k", kInclude}, {"s", "j", kInclude}}},
+      {"a continued line is told once, joined", {{"s.ini", "[s]\nk=a ||\n= b\nj=c ||\n[d]\n"}},
+       {{"s", "k", kCutAtEquals}, {"s", "j", kSectionHeader}}},
+      {"comments, headers and includes that hold a = are no key lines",
+       {{"s.ini", "[s]\n# k=a=b\n; k=a#b\n[t] # k=a=b\nx [u] k=v\ninclude x=y\ni#j=k\n"}}, {}},
+      {"the key lines of an included file in the sections they are read in",
+       {{"main.ini", "[s]\nk=1\ninclude inc.ini\nj=2=3\n"}, {"inc.ini", "m=a#b\n[t]\nn=[x]\n"}},
+       {{"s", "k", kStored},
+        {"MAIN", "m", kCutAtComment},
+        {"t", "n", kSectionHeader},
+        {"s", "j", kCutAtEquals}}},
+  };
+  for (const ObservedCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    const SettingsDir dir(c.files);
+    std::vector<KeyLine> observed;
+    ReadSettingsFile(c.files.front().name, [&observed](const KeyLine& line) { observed.push_back(line); });
+    EXPECT_EQ(observed, c.expected);
+  }
 }
 
 TEST(SettingsFile, CandidateFiles) {
