@@ -309,6 +309,82 @@ TEST_F(ExportSection, SettingsTheRunCannotUseAreReportedBeforeAnyConnection) {
   }
 }
 
+// Statements the settings reader would change, run through the program: as
+// written they are refused before any connection and any file; written with
+// the escapes they export exactly the rows of the statement meant.
+TEST_F(ExportSection, AStatementIsExportedAsWrittenOrRefused) {
+  Sql("CREATE TABLE items (id INT PRIMARY KEY, active INT, code VARCHAR(10), note VARCHAR(20));"
+      "INSERT INTO items VALUES (1, 0, '[a]', 'include me'), (2, 1, 'b=c', 'x#y'), (3, 0, 'c', 'a\\\\b'),"
+      " (4, 1, 'd', 'a\\\\x3Db')");
+  Listener listener;
+  std::vector<std::pair<std::string, std::string>> unreachable = Settings();
+  unreachable[3].second = std::to_string(listener.port());  // a connection would show there
+  const std::string refused = "Error EXPORT/1004  Setting not read as written: ";
+  const std::string hash = "\"#\" starts a comment (\\x23 writes \"#\")";
+  const std::string equals = "a second \"=\" ends the value (\\x3D writes \"=\")";
+  const std::string brackets = "\"[\" and a later \"]\" make a section header (\\x5B and \\x5D write them)";
+  const std::string include = "\"include \" reads a file (\\x20 writes the blank)";
+  struct Case {
+    std::string lines;    // of section export
+    std::string outcome;  // the report when refused, else the ids exported
+    std::string file = "out.csv";  // the file the run writes
+  };
+  const Case cases[] = {
+      {"query=SELECT id FROM items WHERE active = 0", refused + "query: " + equals},
+      {"query=SELECT id FROM items WHERE active \\x3D 0", "1\n3\n"},
+      {"query=SELECT id FROM items WHERE note IN ('x#y')", refused + "query: " + hash},
+      {"query=SELECT id FROM items WHERE note IN ('x\\x23y')", "2\n"},
+      {"query=SELECT id FROM items # the first two", refused + "query: " + hash},
+      {"query=SELECT id FROM items WHERE code IN ('[a]')", refused + "query: " + brackets},
+      {"query=SELECT id FROM items WHERE code IN ('\\x5Ba\\x5D')", "1\n"},
+      {"query=SELECT id FROM items WHERE code IN ('[]')", refused + "query: " + brackets},
+      {"query=SELECT id FROM items WHERE note IN ('include me')", refused + "query: " + include},
+      {"query=SELECT id FROM items WHERE note IN ('include\\x20me')", "1\n"},
+      {"query=SELECT id FROM items WHERE code \\x3D 'b=c'", refused + "query: " + equals},
+      {"query=SELECT id FROM items WHERE code \\x3D 'b\\x3Dc'", "2\n"},
+      {"query=SELECT id FROM items WHERE ||\n  active = 0", refused + "query: " + equals},
+      {"query=SELECT id FROM items WHERE active <> 0 ||\n  ORDER BY id DESC", "4\n2\n"},
+      // SQL's own backslash escapes reach the server as written.
+      {"query=SELECT id FROM items WHERE note \\x3D 'a\\\\b'", "3\n"},
+      {"query=SELECT id FROM items WHERE note \\x3D 'a\\x5C\\x5Cx3Db'", "4\n"},
+      {"query=SELECT id FROM items WHERE id IN (1)\nfile=out#1.csv", refused + "file: " + hash},
+      {"query=SELECT id FROM items WHERE id IN (1)\nfile=out\\x231.csv", "1\n", "out#1.csv"},
+      {"query=SELECT id FROM items\ndelimiter==", refused + "delimiter: " + equals},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const bool isRefused = c.outcome.starts_with(refused);
+    const std::string section = "[export]\nfile=out.csv\n" + c.lines + "\n";
+    WriteSettings(SettingsText(isRefused ? unreachable : Settings()) + section);
+    const RunResult run = Piped();
+    if (isRefused) {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.output, "");
+      EXPECT_TRUE(run.errors.starts_with("\n" + c.outcome + "\nCalled from ")) << run.errors;
+      EXPECT_FALSE(listener.Contacted());
+      EXPECT_EQ(Written(), std::vector<std::string>{});
+    } else {
+      EXPECT_EQ(run.status, 0) << run.errors;
+      EXPECT_TRUE(std::regex_match(run.output, kPipedRun)) << run.output;
+      EXPECT_EQ(Written(), std::vector<std::string>{c.file});
+      EXPECT_EQ(Csv(c.file, ";", ""), c.outcome);
+    }
+    fs::remove(work_ / c.file);
+  }
+}
+
+// Section mysql keeps the reader's rules as they are: a comment after the
+// port and a second "=" in the flags are cut, and the run goes on.
+TEST_F(ExportSection, SectionMysqlIsReadByTheReadersRulesAsBefore) {
+  std::vector<std::pair<std::string, std::string>> settings = Settings();
+  settings[3].second += " # the test server";
+  settings[5].second = "0=none";
+  WriteSettings(SettingsText(settings) + "[export]\nquery=SELECT id FROM orders\nfile=orders.csv\n");
+  const RunResult run = Piped();
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(Csv("orders.csv", ";", ""), "1\n2\n3\n");
+}
+
 // A file that cannot be written is reported as each worker reports it, in
 // the same box and with the same exit status as the table's.
 TEST_F(ExportSection, AFileThatCannotBeWrittenIsReported) {
