@@ -53,7 +53,12 @@ Value Whole(int64_t n) { return Value(static_cast<long long>(n)); }
 // would end its cell, its row or the whole block early and shift everything
 // after it, so each becomes a blank.
 void AppendField(std::string& buffer, const std::string& text) {
-  for (const char c : text) buffer += c == '\t' || c == '\r' || c == '\n' || c == '\0' ? ' ' : c;
+  const size_t start = buffer.size();
+  buffer += text;
+  for (size_t i = start; i < buffer.size(); ++i) {
+    char& c = buffer[i];
+    if (c == '\t' || c == '\r' || c == '\n' || c == '\0') c = ' ';
+  }
   buffer += '\t';
 }
 
