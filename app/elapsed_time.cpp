@@ -16,7 +16,7 @@ int64_t LeadingNumber(std::string_view text) { return Number::FromText(text).asI
 
 int64_t SecondsOf(std::string_view time) {
   int64_t seconds = 0;
-  if (time.size() >= 1) seconds += LeadingNumber(time) * 3600;
+  if (!time.empty()) seconds += LeadingNumber(time) * 3600;
   if (time.size() >= 4) seconds += LeadingNumber(time.substr(3)) * 60;
   if (time.size() >= 7) seconds += LeadingNumber(time.substr(6));
   return seconds;

@@ -4,7 +4,7 @@ namespace quellar {
 namespace {
 
 std::string Description(SpreadsheetError error, int64_t column, const std::string& digits, int64_t width) {
-  const std::string where = "column " + std::to_string(column) + ": ";
+  std::string where = "column " + std::to_string(column) + ": ";
   switch (error) {
     case kSpreadsheetNotFinite: return where + "the number is not finite";
     case kSpreadsheetTooWide:

@@ -21,7 +21,7 @@ NumberSeparators UserNumberSeparators();
 
 /// The language and territory of the locale that the environment names for
 /// messages (LC_ALL, else LC_MESSAGES, else LANG, else C), without its
-/// codeset and modifier: "de_DE" for de_DE.UTF-8@euro, "C" for C.UTF-8. It
+/// codeset and modifier: "de_DE" for `de_DE.UTF-8@euro`, "C" for C.UTF-8. It
 /// need not be installed.
 std::string UserLanguageTag();
 

@@ -19,6 +19,8 @@ packages=(
   python3-dbfread gdal-bin dbview python3-openpyxl libreoffice-calc
   # the benchmarks' plots of time against rows
   gnuplot-nox
+  # the format and tidy checks, and the API reference (the docs target)
+  clang-format-16 clang-tidy-16 doxygen
   locales
 )
 

@@ -189,8 +189,9 @@ class TQuellarSrv : public Object {
   /// line (after the header) states: no SQL mode but NO_AUTO_VALUE_ON_ZERO,
   /// utf8mb4, time zone +00:00; the caller's session is set back at the end.
   /// No line holds a raw line break: texts are escaped with backslashes, names
-  /// in marker lines with \\, \r and \n, and a statement whose names hold a
-  /// line break is written as EXECUTE IMMEDIATE X'<its bytes in hexadecimal>'.
+  /// in marker lines with `\\`, `\r` and `\n`, and a statement whose names hold
+  /// a line break is written as `EXECUTE IMMEDIATE X'...'` with its bytes in
+  /// hexadecimal.
   ///
   /// `pageSize` (default 500, at least 1) is the number of rows each page
   /// statement reads. A table whose primary key is whole columns of number,

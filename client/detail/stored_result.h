@@ -41,7 +41,7 @@ class StoredResult {
   /// The next row, or no row at the end; moves the row cursor.
   RawRow fetch() {
     const Driver& d = driver();
-    const MYSQL_ROW_OFFSET at = d.mysql_row_tell(res_.get());
+    MYSQL_ROW_OFFSET at = d.mysql_row_tell(res_.get());
     MYSQL_ROW row = d.mysql_fetch_row(res_.get());
     if (row == nullptr) return current_ = {};
     fetched_ = at;

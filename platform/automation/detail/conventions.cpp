@@ -8,7 +8,8 @@ constexpr int kEnglishUnitedStates = 1033;
 }  // namespace
 
 const Conventions& EnglishConventions() {
-  static const Conventions english{{".", ","}, *WordsOfLanguage(kEnglishUnitedStates)};
+  // English (United States) is a row of the language table, so its words are always found.
+  static const Conventions english{{".", ","}, *WordsOfLanguage(kEnglishUnitedStates)};  // NOLINT(bugprone-unchecked-optional-access)
   return english;
 }
 
