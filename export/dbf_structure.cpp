@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "export/detail/export_columns.h"
-#include "query/detail/column.h"
 #include "query/query.h"
 
 namespace quellar::detail {
@@ -33,7 +32,7 @@ constexpr int64_t kMaxNumericWidth = 255;
 DbfColumn ColumnOf(const Value& descriptor) {
   DbfColumn column;
   column.entry = DbfEntry(descriptor);
-  column.key = "_" + column.entry.at(1).text();
+  column.value = RowEntry("_" + column.entry.at(1).text());
   return column;
 }
 
@@ -88,6 +87,6 @@ Value DbfStructure(const std::vector<DbfColumn>& columns) {
   return structure;
 }
 
-const Value& ColumnValue(const Value& row, DbfColumn& column) { return RowEntry(row, column.slot, column.key); }
+const Value& ColumnValue(const Value& row, DbfColumn& column) { return column.value.read(row); }
 
 }  // namespace quellar::detail

@@ -21,6 +21,7 @@
 #include "export/locale_functions.h"
 #include "platform/automation/result.h"
 #include "query/query.h"
+#include "query/row_entry.h"
 #include "server/server.h"
 
 namespace quellar {
@@ -198,16 +199,11 @@ class TQuellarToExcel::Run {
   // block, each block at the first row not yet pasted.
   void CopyRows() {
     const std::string decimalSeparator = GETDECIMALSEP().text();
-    // Each column's entry in the row buffer is reached through its slot.
-    struct Entry {
-      std::string key;
-      detail::EntrySlot slot;
-    };
-    std::vector<Entry> entries;
+    std::vector<RowEntry> entries;
     if (!query_->Eof()) {
       for (const Value& name : names_) {
         const Value key = Value("_") + name;  // the wrong-kind error of "+" for a name that is no text
-        entries.push_back({key.isText() ? key.text() : std::string(), {}});
+        entries.emplace_back(key.isText() ? key.text() : std::string());
       }
     }
     int64_t blockRow = Row();
@@ -217,9 +213,7 @@ class TQuellarToExcel::Run {
       const Value row = query_->hRow;
       for (size_t k = 1; k <= names_.size(); ++k) {
         worker_.nCol = Whole(static_cast<int64_t>(k));
-        Entry& entry = entries[k - 1];
-        const Value text = worker_.SheetText(detail::RowEntry(row, entry.slot, entry.key), fields_[k - 1],
-                                             decimalSeparator);
+        const Value text = worker_.SheetText(entries[k - 1].read(row), fields_[k - 1], decimalSeparator);
         // Joining a value that is no text is the wrong-kind error of "+".
         if (!text.isText()) static_cast<void>(text + Value("\t"));
         AppendField(buffer_, text.text());

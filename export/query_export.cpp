@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "export/export_driver.h"
-#include "query/detail/query_dispatch.h"
 #include "query/query.h"
 
 namespace quellar {

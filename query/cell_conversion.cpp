@@ -8,11 +8,10 @@
 #include "core/settings.h"
 #include "core/sql_text.h"
 #include "core/text.h"
-#include "query/detail/column.h"
+#include "query/column.h"
 #include "query/query.h"
 
 namespace quellar {
-namespace detail {
 namespace {
 
 // BIT cells arrive as the column's raw bytes, most significant first; read as
@@ -138,14 +137,13 @@ Value TypedFromValue(const Column& c, const Value& v, size_t width) {
   return Value();
 }
 
-}  // namespace detail
 
-Value TQuellarQry::Typed(const detail::Column& column, const Value& value) const {
-  return detail::TypedFromValue(column, value, detail::PaddingWidth(column, Q_SETPADRIGHT()));
+Value TQuellarQry::Typed(const Column& column, const Value& value) const {
+  return TypedFromValue(column, value, PaddingWidth(column, Q_SETPADRIGHT()));
 }
 
 Value TQuellarQry::VerifyValue(const Value& position, const Value& value) {
-  const detail::Column* column = ColumnAt(position.asInt());
+  const Column* column = ColumnAt(position.asInt());
   return column ? Typed(*column, value) : Value();
 }
 

@@ -1,10 +1,9 @@
-// Per-column facts taken from the field descriptors, and the cached slots of
-// the columns' keys in the row buffers.
+// Per-column facts taken from the field descriptors.
+#include "query/column.h"
+
 #include <utility>
 
-#include "query/detail/column.h"
-
-namespace quellar::detail {
+namespace quellar {
 namespace {
 
 constexpr int kTypeFloat = 4;
@@ -43,7 +42,8 @@ std::vector<Column> ColumnsFromStructure(const Value& structure) {
     auto element = [r](size_t i) { return r && i <= r->items.size() ? r->items[i - 1] : Value(); };
     Column c;
     c.name = element(1).text();
-    c.key = "_" + c.name;
+    c.row = RowEntry("_" + c.name);
+    c.oldRow = c.row;
     c.defaultText = element(3).text();
     c.typeCode = element(4);
     c.length = element(5).asInt();
@@ -56,23 +56,9 @@ std::vector<Column> ColumnsFromStructure(const Value& structure) {
   return columns;
 }
 
-Value* SearchEntry(HashData& buffer, EntrySlot& slot, const std::string& key) {
-  // The entries the query makes are spelled as their keys, so the bytes at
-  // the position decide at once but for keys a caller put in another case.
-  const auto& items = std::as_const(buffer).items();
-  size_t position = slot.position;
-  if (position >= items.size() || !items[position].first.isText() || items[position].first.text() != key) {
-    const size_t found = buffer.keyPos(Value(key));
-    if (found == 0) return nullptr;
-    position = found - 1;
-  }
-  slot = {&buffer, buffer.layoutStamp(), &buffer.valueAt(position), position};
-  return slot.value;
+void QueryColumns::rebuild(const Value& structure) {
+  columns_ = ColumnsFromStructure(structure);
+  from_ = structure.array();
 }
 
-Value& AddEntry(HashData& buffer, EntrySlot& slot, const std::string& key) {
-  buffer[Value(key)];
-  return *SearchEntry(buffer, slot, key);
-}
-
-}  // namespace quellar::detail
+}  // namespace quellar

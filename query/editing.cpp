@@ -45,7 +45,7 @@ Value TQuellarQry::Save() {
   // included), where the typed blank value would lose leading blanks.
   std::string assignments;
   for (int64_t p = 1; p <= nFCount; ++p) {
-    const detail::Column* column = ColumnAt(p);
+    const Column* column = ColumnAt(p);
     if (!column) break;
     const std::string name = column->name;
     const bool notNull = (aStructure.at(static_cast<size_t>(p)).at(kFieldFlags).asInt() & detail::kNotNullFlag) != 0;
@@ -138,9 +138,9 @@ bool TQuellarQry::Zap() { return Delete(Value(true)); }
 bool TQuellarQry::IsEqual(const Value& name) {
   // A name that is no field is reported by FieldPos (9012); it, and a
   // position outside the fields, is not equal.
-  const detail::Column* column = ColumnAt(FieldToNum(name).asInt());
+  const Column* column = ColumnAt(FieldToNum(name).asInt());
   if (!column) return false;
-  const Value key(column->key);
+  const Value key(column->row.key());
   const Value* now = hRow.hash() ? hRow.hash()->find(key) : nullptr;
   const Value* read = hOldRow.hash() ? hOldRow.hash()->find(key) : nullptr;
   return (now ? *now : Value()).exactEquals(read ? *read : Value());

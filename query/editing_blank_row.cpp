@@ -3,7 +3,7 @@
 #include "core/settings.h"
 #include "core/sql_text.h"
 #include "core/text.h"
-#include "query/detail/column.h"
+#include "query/column.h"
 #include "query/detail/editing_defaults.h"
 #include "query/query.h"
 #include "server/server.h"
@@ -13,7 +13,7 @@ namespace {
 
 // The blank value of a field by its type letter, from the column's default
 // text ("" when it has none).
-Value BlankValue(const detail::Column& column, const std::string& defaultText, size_t width) {
+Value BlankValue(const Column& column, const std::string& defaultText, size_t width) {
   switch (column.letter.empty() ? ' ' : column.letter[0]) {
     case 'M':
       return Value(defaultText);
@@ -49,11 +49,11 @@ Value TQuellarQry::GetBlankRow(const Value& rowObject) {
   const bool padRight = Q_SETPADRIGHT();
   serverFilled_.clear();
   for (int64_t p = 1; p <= nFCount; ++p) {
-    const detail::Column* column = ColumnAt(p);
+    const Column* column = ColumnAt(p);
     if (!column) break;
     auto found = defaults.find(column->name);
     const detail::ColumnDefault blank = found != defaults.end() ? found->second : detail::ColumnDefault();
-    Value value = BlankValue(*column, blank.text, detail::PaddingWidth(*column, padRight));
+    Value value = BlankValue(*column, blank.text, PaddingWidth(*column, padRight));
     if (blank.serverFills) serverFilled_[column->name] = value;
     SetData(Value(static_cast<long long>(p)), value);
   }

@@ -7,12 +7,6 @@
 
 namespace quellar {
 
-void TQuellarQry::RebuildColumns() {
-  columns_ = detail::ColumnsFromStructure(aStructure);
-  columnsFrom_ = aStructure.array();
-  columnsCount_ = columns_.size();
-}
-
 Value TQuellarQry::FieldToNum(const Value& field) {
   return field.isText() ? Value(static_cast<long long>(FieldPos(field))) : field;
 }
@@ -29,7 +23,7 @@ int64_t TQuellarQry::FieldPos(const Value& name) {
 }
 
 std::string TQuellarQry::FieldName(const Value& position) {
-  if (const detail::Column* column = ColumnAt(position.asInt())) return column->name;
+  if (const Column* column = ColumnAt(position.asInt())) return column->name;
   RaiseInternal(kErrFieldPosition);
   return "";
 }
@@ -38,13 +32,13 @@ Value TQuellarQry::FieldGet(const Value& field) {
   HashData* current = hRow.hash();
   if (!field.isText()) {
     // By position the key is the column's own, found through its slot.
-    if (detail::Column* column = ColumnAt(field.asInt())) {
-      if (const Value* stored = current ? detail::FindEntry(*current, column->rowSlot, column->key) : nullptr)
+    if (Column* column = ColumnAt(field.asInt())) {
+      if (const Value* stored = current ? column->row.find(*current) : nullptr)
         return Typed(*column, *stored);
     } else {
       FieldName(field);  // reports the bad position
     }
-  } else if (detail::Column* column = ColumnAt(FieldToNum(field).asInt())) {
+  } else if (Column* column = ColumnAt(FieldToNum(field).asInt())) {
     if (const Value* stored = current ? current->find(Value("_" + Q_LOWERCASE(field.text()))) : nullptr)
       return Typed(*column, *stored);
   }
@@ -53,10 +47,10 @@ Value TQuellarQry::FieldGet(const Value& field) {
 }
 
 Value TQuellarQry::FieldPut(const Value& field, const Value& value) {
-  detail::Column* column = ColumnAt(FieldToNum(field).asInt());
+  Column* column = ColumnAt(FieldToNum(field).asInt());
   if (!column || !hRow.hash()) return Value();
   // A name found by FieldPos equals the column's name, so both forms use its key.
-  Value& current = detail::EntryFor(*hRow.hash(), column->rowSlot, column->key);
+  Value& current = column->row.in(*hRow.hash());
   if (!current.isNil() && current.kind() != value.kind()) {
     RaiseInternal(kErrFieldKind);
     return Value();
@@ -66,19 +60,19 @@ Value TQuellarQry::FieldPut(const Value& field, const Value& value) {
 }
 
 void TQuellarQry::SetData(const Value& field, const Value& value) {
-  detail::Column* column = ColumnAt(FieldToNum(field).asInt());
+  Column* column = ColumnAt(FieldToNum(field).asInt());
   if (!column) return;
-  if (hRow.hash()) detail::EntryFor(*hRow.hash(), column->rowSlot, column->key) = value;
-  if (hOldRow.hash()) detail::EntryFor(*hOldRow.hash(), column->oldRowSlot, column->key) = value;
+  if (hRow.hash()) column->row.in(*hRow.hash()) = value;
+  if (hOldRow.hash()) column->oldRow.in(*hOldRow.hash()) = value;
 }
 
 std::string TQuellarQry::FieldType(const Value& field) {
-  const detail::Column* column = ColumnAt(FieldToNum(field).asInt());
+  const Column* column = ColumnAt(FieldToNum(field).asInt());
   return column ? column->letter : "U";
 }
 
 Value TQuellarQry::FieldMySqlType(const Value& field) {
-  const detail::Column* column = ColumnAt(FieldToNum(field).asInt());
+  const Column* column = ColumnAt(FieldToNum(field).asInt());
   return column ? column->typeCode : Value("U");
 }
 

@@ -43,10 +43,10 @@ void TQuellarQry::ReadRow() {
   bool padRight = Q_SETPADRIGHT();
   auto& columns = Columns();
   for (size_t i = 0; i < columns.size(); ++i) {
-    detail::Column& c = columns[i];
-    Value& entry = detail::EntryFor(*current, c.rowSlot, c.key);
-    detail::AssignTypedFromText(entry, c, row[i].bytes(), detail::PaddingWidth(c, padRight));
-    detail::EntryFor(*old, c.oldRowSlot, c.key) = entry;
+    Column& c = columns[i];
+    Value& entry = c.row.in(*current);
+    AssignTypedFromText(entry, c, row[i].bytes(), PaddingWidth(c, padRight));
+    c.oldRow.in(*old) = entry;
   }
 }
 

@@ -12,7 +12,7 @@
 
 #include "core/object.h"
 #include "core/value.h"
-#include "query/detail/column.h"
+#include "query/column.h"
 
 namespace quellar {
 
@@ -220,34 +220,32 @@ class TQuellarQry : public Object {
   void RaiseRowNotFound(const std::string& table);
   /// A result handle is held (neither NIL nor 0).
   bool HoldsResult() const { return hResult.isNumber() && !hResult.number().isZero(); }
-  /// The per-column facts of aStructure, rebuilt whenever aStructure is
-  /// another array than the one they were made from (a load, or a caller
-  /// assigning it).
-  std::vector<detail::Column>& Columns() {
-    const ArrayData* records = aStructure.array();
-    if (records != columnsFrom_ || (records ? records->items.size() : 0) != columnsCount_) RebuildColumns();
-    return columns_;
-  }
-  void RebuildColumns();
+  /// The per-column facts of aStructure (QueryColumns says when they are made
+  /// again).
+  std::vector<Column>& Columns() { return columns_.of(aStructure); }
   /// The column at a position from 1 to nFCount, or null.
-  detail::Column* ColumnAt(int64_t position) {
+  Column* ColumnAt(int64_t position) {
     auto& columns = Columns();
     if (position < 1 || position > nFCount || position > static_cast<int64_t>(columns.size())) return nullptr;
     return &columns[static_cast<size_t>(position - 1)];
   }
   /// Converts a value for a column under the pad-right setting in force.
-  Value Typed(const detail::Column& column, const Value& value) const;
+  Value Typed(const Column& column, const Value& value) const;
   /// Reads row nRecNo of the stored result into both buffers.
   void ReadRow();
 
-  std::vector<detail::Column> columns_;
+  QueryColumns columns_;
   // By field name, the blank value GetBlankRow gave each field that the
   // server fills by itself on an insert. Save leaves such a field out while
   // it holds that value, so the server writes its default exactly.
   std::map<std::string, Value> serverFilled_;
-  const ArrayData* columnsFrom_ = nullptr;  // the aStructure array columns_ was made from
-  size_t columnsCount_ = 0;
 };
+
+/// Adds methods that a library above the query defines (the export
+/// driver's Export) to TQuellarQry's name table, so that the query library
+/// needs nothing from that library. Call it from a static initializer, which
+/// runs before the first query is made.
+void AddQueryMethodGroup(void (*group)(DispatchBuilder<TQuellarQry>&));
 
 /// The same as `query`'s VerifyValue(position, value); NIL for a value that
 /// is no query object.

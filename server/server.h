@@ -8,7 +8,7 @@
 
 #include "core/object.h"
 #include "core/value.h"
-#include "server/detail/masked_statement.h"
+#include "server/masked_statement.h"
 
 namespace quellar {
 

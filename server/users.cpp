@@ -4,7 +4,7 @@
 #include "core/sql_text.h"
 #include "core/text.h"
 #include "query/query.h"
-#include "server/detail/masked_statement.h"
+#include "server/masked_statement.h"
 #include "server/server.h"
 
 namespace quellar {

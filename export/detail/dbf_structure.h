@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/value.h"
-#include "query/detail/column.h"
+#include "query/row_entry.h"
 
 namespace quellar {
 class TQuellarQry;
@@ -17,9 +17,8 @@ namespace quellar::detail {
 
 /// One exported column, resolved once before the rows are copied.
 struct DbfColumn {
-  Value entry;      ///< {name, type letter, length, decimals}, as the create step takes it
-  std::string key;  ///< "_" followed by the name: the field's key in the query's hRow
-  EntrySlot slot;   ///< where the key was last found in hRow (checked at every use)
+  Value entry;     ///< {name, type letter, length, decimals}, as the create step takes it
+  RowEntry value;  ///< the field's entry in the query's hRow, under "_" followed by the name
 };
 
 /// The structure entry of a field descriptor record: name = element 1, type
@@ -49,7 +48,7 @@ std::vector<DbfColumn> DbfColumns(TQuellarQry& query, const Value& columns);
 /// The entries of the columns, in order: the structure of the create step.
 Value DbfStructure(const std::vector<DbfColumn>& columns);
 
-/// The column's value in a row buffer, found through the column's slot. A
+/// The column's value in a row buffer, found through its RowEntry. A
 /// buffer without the key (or one that is no hash) raises the bound error of
 /// a read of an absent key and gives NIL. The reference stays valid until the
 /// buffer changes.

@@ -21,13 +21,4 @@ Value ExportPictures(const Value& pictures, size_t count) {
   return pictures;
 }
 
-const Value& RowEntry(const Value& row, EntrySlot& slot, const std::string& key) {
-  if (HashData* buffer = row.hash()) {
-    if (const Value* found = FindEntry(*buffer, slot, key)) return *found;
-  }
-  row.get(Value(key));  // raises the bound error
-  static const Value nil;
-  return nil;
-}
-
 }  // namespace quellar::detail

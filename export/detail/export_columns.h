@@ -1,6 +1,5 @@
 // The columns and pictures of an export, completed from the driver's lists
-// the same way by the text and the spreadsheet workers, and a column's value
-// in the query's row buffer as every worker reads it.
+// the same way by the text and the spreadsheet workers.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +7,6 @@
 #include <vector>
 
 #include "core/value.h"
-#include "query/detail/column.h"
 
 namespace quellar {
 class TQuellarQry;
@@ -24,11 +22,5 @@ std::vector<Value> ExportColumnNames(TQuellarQry& query, const Value& columns);
 /// length differs (so the caller sees the completed list), or a new array of
 /// NIL elements when the caller gave no array.
 Value ExportPictures(const Value& pictures, size_t count);
-
-/// The entry of `key` in a row buffer, found through `slot`, never by a name
-/// search while the buffer's layout holds. A buffer without the key (or one
-/// that is no hash) raises the bound error of a read of an absent key and
-/// gives NIL. The reference stays valid until the buffer changes.
-const Value& RowEntry(const Value& row, EntrySlot& slot, const std::string& key);
 
 }  // namespace quellar::detail

@@ -92,14 +92,14 @@ TEST(DbfStructure, ValuesAreFoundThroughTheSlotAfterTheBufferChanges) {
   const Value row = Value::NewHash(true);
   row.put(Value("_b"), Value("bee"));
   DbfColumn column;
-  column.key = "_b";
+  column.value = RowEntry("_b");
   EXPECT_EQ(ColumnValue(row, column), Value("bee"));
   // A key sorted in front moves the entry; it is still found.
   row.put(Value("_a"), Value("ay"));
   EXPECT_EQ(ColumnValue(row, column), Value("bee"));
   EXPECT_EQ(errors.records(), std::vector<ErrorRecord>{});
   DbfColumn absent;
-  absent.key = "_c";
+  absent.value = RowEntry("_c");
   EXPECT_TRUE(ColumnValue(row, absent).isNil());
   ASSERT_EQ(errors.records().size(), 1u);
   EXPECT_EQ(errors.records()[0].subCode, kBaseBound);

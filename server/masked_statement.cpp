@@ -1,5 +1,5 @@
 // Masking of a secret that an error message quotes from a statement.
-#include "server/detail/masked_statement.h"
+#include "server/masked_statement.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 // The per-column facts a query takes from its field descriptors once per
 // load, so that reading a row converts each cell without looking anything up
-// by name, and the conversion of a cell or stored value by type letter.
+// by name, and the conversion of a cell or stored value by type letter. The
+// export workers read the same facts.
 #pragma once
 
 #include <algorithm>
@@ -11,8 +12,9 @@
 #include <vector>
 
 #include "core/value.h"
+#include "query/row_entry.h"
 
-namespace quellar::detail {
+namespace quellar {
 
 /// How a value of the column is typed.
 enum class CellRule : uint8_t {
@@ -27,22 +29,9 @@ enum class CellRule : uint8_t {
   kText,            ///< "C", "T": the text padded with blanks
 };
 
-/// Where a key's entry was last found in a row buffer: its value, valid
-/// while the buffer keeps the layout stamp it had then, and its position,
-/// the first place to look again once the stamp has changed. A slot serves
-/// one key, the one it is always looked up with: while the stamp holds, the
-/// entry it points to is that key's, so the hot path compares no bytes.
-struct EntrySlot {
-  const HashData* buffer = nullptr;
-  uint64_t stamp = 0;
-  Value* value = nullptr;
-  size_t position = 0;
-};
-
 /// One field descriptor record (9 elements) in the form the hot path needs.
 struct Column {
   std::string name;         ///< element 1, lower case
-  std::string key;          ///< "_" + name, the row buffers' key
   std::string defaultText;  ///< element 3
   Value typeCode;           ///< element 4, as the descriptor holds it
   int64_t length = 0;       ///< element 5
@@ -50,13 +39,34 @@ struct Column {
   int64_t decimals = 0;     ///< element 8
   std::string letter;       ///< element 9
   CellRule rule = CellRule::kNone;
-  // Where the key was last found in hRow and hOldRow; checked at every use.
-  EntrySlot rowSlot;
-  EntrySlot oldRowSlot;
+  RowEntry row;     ///< the field's entry in hRow, under "_" + name
+  RowEntry oldRow;  ///< the same key's entry in hOldRow
 };
 
 /// The columns of an array of field descriptor records, in order.
 std::vector<Column> ColumnsFromStructure(const Value& structure);
+
+/// The columns of a query's field descriptor array (aStructure), the owner
+/// of the query's row-buffer caches. The columns are made again whenever the
+/// array is another one than they were made from or has another length (a
+/// load, or a caller assigning aStructure), and with them their RowEntries,
+/// which start without a place. While the columns stand, each RowEntry finds
+/// its key's entry in hRow or hOldRow through the place it kept, checked
+/// against the buffer's layout stamp at every use.
+class QueryColumns {
+ public:
+  std::vector<Column>& of(const Value& structure) {
+    const ArrayData* records = structure.array();
+    if (records != from_ || (records ? records->items.size() : 0) != columns_.size()) rebuild(structure);
+    return columns_;
+  }
+
+ private:
+  void rebuild(const Value& structure);
+
+  std::vector<Column> columns_;
+  const ArrayData* from_ = nullptr;  // the array the columns were made from
+};
 
 /// Width a text value is padded to: with padding on, the larger of length and
 /// longest value, at most 65535; 0 with padding off.
@@ -74,26 +84,4 @@ void AssignTypedFromText(Value& target, const Column& column, std::string_view t
 /// The typed value of any value, NIL included.
 Value TypedFromValue(const Column& column, const Value& value, size_t width);
 
-/// The entry of `key` in a row buffer, found through the slot (which is
-/// updated when the buffer's layout has changed); null when the buffer lacks
-/// the key.
-inline Value* FindEntry(HashData& buffer, EntrySlot& slot, const std::string& key);
-/// FindEntry when the slot is out of date: the entry at its position when
-/// that holds the key, else a search of the buffer.
-Value* SearchEntry(HashData& buffer, EntrySlot& slot, const std::string& key);
-/// As FindEntry, adding the key when the buffer lacks it.
-inline Value& EntryFor(HashData& buffer, EntrySlot& slot, const std::string& key);
-/// EntryFor when the buffer lacks the key.
-Value& AddEntry(HashData& buffer, EntrySlot& slot, const std::string& key);
-
-inline Value* FindEntry(HashData& buffer, EntrySlot& slot, const std::string& key) {
-  if (slot.buffer == &buffer && slot.stamp == buffer.layoutStamp()) return slot.value;
-  return SearchEntry(buffer, slot, key);
-}
-
-inline Value& EntryFor(HashData& buffer, EntrySlot& slot, const std::string& key) {
-  if (Value* found = FindEntry(buffer, slot, key)) return *found;
-  return AddEntry(buffer, slot, key);
-}
-
-}  // namespace quellar::detail
+}  // namespace quellar
