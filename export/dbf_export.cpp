@@ -8,8 +8,10 @@
 
 #include "core/text.h"
 #include "export/detail/dbf_alias.h"
+#include "export/detail/dbf_code_page.h"
 #include "export/detail/dbf_structure.h"
 #include "query/query.h"
+#include "server/server.h"
 #include "table/driver_name.h"
 #include "table/work_areas.h"
 
@@ -47,7 +49,17 @@ Value TQuellarToDbf::Export() {
   std::vector<detail::DbfColumn> columns = detail::DbfColumns(*query, main->aColumns);
 
   const std::string fileName = main->cFileName.text();
-  table::CreateTable(fileName, detail::DbfStructure(columns), cDriver.text());
+  // The texts arrive in the connection's character set; the header names its
+  // code page when the caller chose one that dBase has a byte for.
+  // Option keys are compared without regard to case, as the connection did.
+  std::string charset;
+  const std::shared_ptr<TQuellarSrv> server = query->oServer.lock();
+  if (server && server->hOptions.isHash()) {
+    for (const auto& [key, value] : server->hOptions.hash()->items()) {
+      if (key.isText() && value.isText() && CaseInsensitiveEquals(key.text(), "charset")) charset = value.text();
+    }
+  }
+  table::CreateTable(fileName, detail::DbfStructure(columns), cDriver.text(), detail::DbfCodePage(charset));
   table::Open(fileName, cAlias.text());
 
   while (!query->Eof()) {

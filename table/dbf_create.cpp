@@ -47,7 +47,7 @@ bool CreateFile(const std::string& path, std::span<const char> bytes, TableError
 
 }  // namespace
 
-bool CreateTable(std::string_view fileName, const Value& structure, std::string_view driver) {
+bool CreateTable(std::string_view fileName, const Value& structure, std::string_view driver, uint8_t codePage) {
   if (!IsKnownDriver(driver)) {
     RaiseTableError(TableError::kUnknownDriver, std::string(driver));
     return false;
@@ -58,7 +58,8 @@ bool CreateTable(std::string_view fileName, const Value& structure, std::string_
     if (result.error) RaiseError(*result.error);
     return false;
   }
-  const TableLayout& layout = *result.layout;
+  TableLayout& layout = *result.layout;
+  layout.codePage = codePage;
   if (!CreateFile(file, EncodeNewTable(layout, Date::Today()), TableError::kCreateTable)) return false;
   return !layout.hasMemo || CreateFile(MemoFileName(file), MemoFile::EncodeHeader(1), TableError::kCreateMemo);
 }

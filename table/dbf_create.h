@@ -2,6 +2,7 @@
 // whole and closed again.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "core/value.h"
@@ -16,7 +17,9 @@ namespace quellar::table {
 /// 0x1A; with memo fields the memo file is created or emptied the same way
 /// and gets its header. Leaves nothing open. Failures are raised through the
 /// current handler (a retry tries the failed file again); false when the
-/// table was not created.
-bool CreateTable(std::string_view fileName, const Value& structure, std::string_view driver = kDefaultDriver);
+/// table was not created. `codePage` is the header's language-driver byte
+/// (0: none named).
+bool CreateTable(std::string_view fileName, const Value& structure, std::string_view driver = kDefaultDriver,
+                 uint8_t codePage = 0);
 
 }  // namespace quellar::table

@@ -86,6 +86,7 @@ std::array<char, kHeaderSize> EncodeHeader(const TableLayout& layout, uint32_t r
   PutLe32(&header[4], recordCount);
   PutLe16(&header[8], layout.headerLength);
   PutLe16(&header[10], layout.recordLength);
+  header[29] = static_cast<char>(layout.codePage);
   return header;
 }
 
@@ -131,6 +132,7 @@ std::optional<TableFacts> DecodeTable(ByteSink& file) {
   if (!layout || layout->recordLength != recordLength || (version == 0x83) != layout->hasMemo) return std::nullopt;
   // The header length is the file's, which may leave room behind the 0x0D.
   layout->headerLength = static_cast<uint16_t>(headerLength);
+  layout->codePage = static_cast<uint8_t>(header[29]);
   if (file.size() < headerLength + static_cast<uint64_t>(recordCount) * recordLength) return std::nullopt;
   return TableFacts{std::move(*layout), recordCount};
 }

@@ -23,6 +23,9 @@ struct TableLayout {
   uint16_t headerLength = 0;  ///< 32 + 32 × fields + 2 (0x0D and 0x00)
   uint16_t recordLength = 0;  ///< 1 (deletion flag) + the field lengths
   bool hasMemo = false;
+  /// The language-driver byte (offset 29) naming the texts' code page; 0
+  /// names none.
+  uint8_t codePage = 0;
 
   /// The version byte: 0x83 with a memo field, 0x03 without.
   uint8_t version() const { return hasMemo ? 0x83 : 0x03; }
