@@ -54,14 +54,17 @@ Value MYSQLMATCHEDROWS(const Value& h) {
   const Connection* c = FindLiveConnection(h);
   if (c == nullptr) return Value(0);
   // The affected rows of an UPDATE are the rows it changed; the rows it
-  // found are only in the statement's information text.
-  const char* info = c->driver->mysql_info(c->mysql.get());
-  constexpr std::string_view kMatched = "Rows matched: ";
-  if (info != nullptr && std::string_view(info).starts_with(kMatched)) {
+  // found are only in the statement's information text, whose first number
+  // they are ("Rows matched: 1  Changed: 0  Warnings: 0", in the language
+  // of the session's messages).
+  if (const char* info = c->driver->mysql_info(c->mysql.get())) {
+    const std::string_view text(info);
+    const size_t first = text.find_first_of("0123456789");
     uint64_t matched = 0;
-    std::string_view digits = std::string_view(info).substr(kMatched.size());
-    std::from_chars(digits.data(), digits.data() + digits.size(), matched);
-    return Value(static_cast<long long>(matched));
+    if (first != std::string_view::npos) {
+      std::from_chars(text.data() + first, text.data() + text.size(), matched);
+      return Value(static_cast<long long>(matched));
+    }
   }
   const my_ulonglong affected = c->driver->mysql_affected_rows(c->mysql.get());
   // (my_ulonglong)-1 stands for an error or a statement that returned rows.

@@ -104,10 +104,16 @@ TEST_F(Statements, MatchedRowsCountRowsFoundNotChanged) {
       {"DELETE FROM m WHERE id = 9", 0},
       {"DELETE FROM m WHERE v = 5", 2},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.statement);
-    ASSERT_TRUE(Exec(c.statement));
-    EXPECT_EQ(MYSQLMATCHEDROWS(h_), Value(c.matched));
+  // The server's messages in another language word the count differently.
+  for (const char* messages : {"en_US", "de_DE"}) {
+    ASSERT_TRUE(Exec(std::string("SET SESSION lc_messages = '") + messages + "'"));
+    ASSERT_TRUE(Exec("DELETE FROM m"));
+    ASSERT_TRUE(Exec("INSERT INTO m VALUES (1, 5), (2, 5), (3, 6)"));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(messages) + ": " + c.statement);
+      ASSERT_TRUE(Exec(c.statement));
+      EXPECT_EQ(MYSQLMATCHEDROWS(h_), Value(c.matched));
+    }
   }
   EXPECT_EQ(MYSQLMATCHEDROWS(Value(0)), Value(0));
 }
