@@ -65,8 +65,12 @@ uint32_t ExpectWholeTable(const std::string& file) {
     } else if (block == std::string(10, ' ')) {
       ADD_FAILURE() << "a memo field left blank";
     } else {
+      // A text of 511 bytes modulo 512 has its second end byte in the next
+      // block, where the next text overwrites it.
       const size_t at = std::stoul(block) * 512;
-      EXPECT_EQ(memo.substr(at, MemoText(n).size() + 2), MemoText(n) + "\x1A\x1A");
+      const std::string text = MemoText(n);
+      const size_t ends = text.size() % 512 == 511 ? 1 : 2;
+      EXPECT_EQ(memo.substr(at, text.size() + ends), text + std::string(ends, '\x1A'));
     }
   }
   return count;
