@@ -10,6 +10,7 @@
 #include "platform/automation/result.h"
 #include "tests/automation/excel_calls.h"
 #include "tests/automation/workbook_dump.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace quellar::platform::automation {
@@ -352,6 +353,29 @@ TEST(Xlsx, RowsAboveTheLastPasteStayPartOfTheSheet) {
     EXPECT_EQ(dumps[0], c.dump);
     EXPECT_EQ(dumps[1], c.dump);
   }
+}
+
+// Rows kept out of memory on a disk that fills up: saving reports why they
+// are lost instead of writing a sheet without them.
+TEST(Xlsx, RowsLostToAFullDiskAreReported) {
+  const quellar::test::TempDir dir;
+  const test::Excel excel = StartExcel();
+  // Each block is 500 rows of 100 bytes; the third paste takes the second
+  // block past the limit.
+  std::string block;
+  for (int i = 0; i < 500; ++i) block += std::to_string(i) + "\t" + std::string(90, 'x') + "\t\r\n";
+  RecordingErrorHandler errors;
+  {
+    const quellar::test::FileSizeLimit limit(64 * 1024);
+    for (int row = 1; row <= 1001; row += 500) PasteBlock(excel.sheet, row, block);
+  }
+  EXPECT_TRUE(errors.records().empty());
+  Call(excel.book, "SaveAs", {(dir / "lost.xlsx").string()});
+  ASSERT_EQ(errors.records().size(), 1u);
+  EXPECT_EQ(errors.records()[0].description,
+            "DISP_E_EXCEPTION: the sheet's rows cannot be read back from their temporary file: a write to it "
+            "failed: File too large");
+  EXPECT_FALSE(std::filesystem::exists(dir / "lost.xlsx"));
 }
 
 }  // namespace

@@ -10,32 +10,10 @@
 #include <optional>
 
 #include "tests/backup/backup_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace quellar::test {
 namespace {
-
-// Limits the size of the files this process writes for a scope; a write
-// past it then fails (with the signal ignored) instead of ending the process.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &before_);
-    previous_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = before_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &before_);
-    signal(SIGXFSZ, previous_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit before_{};
-  sighandler_t previous_;
-};
 
 class DumpFileTest : public BackupFixture {
  protected:

@@ -25,9 +25,10 @@ void PutText(std::string& out, const std::string& text) {
   out += text;
 }
 
+constexpr const char* kUnreadable = "the sheet's rows cannot be read back from their temporary file: ";
+
 [[noreturn]] void Unreadable() {
-  Decline(std::string("the sheet's rows cannot be read back from their temporary file: ") +
-          (errno != 0 ? std::strerror(errno) : "it ends early"));
+  Decline(kUnreadable + std::string(errno != 0 ? std::strerror(errno) : "it ends early"));
 }
 
 template <typename T>
@@ -88,9 +89,12 @@ bool SealedRows::add(int32_t row, const RowData& data) {
   }
   std::FILE* file = file_.get();
   std::fwrite(out.data(), 1, out.size(), file);
-  // A failed write shows at the latest when the rows are read back; from
-  // then on the rows stay in memory.
-  if (std::ferror(file)) failed_ = true;
+  // A failed write (a full disk) shows at the latest when the rows are read
+  // back, with its reason; from then on the rows stay in memory.
+  if (std::ferror(file) && !failed_) {
+    failed_ = true;
+    writeError_ = errno;
+  }
   last_ = row;
   ++count_;
   return true;
@@ -98,6 +102,7 @@ bool SealedRows::add(int32_t row, const RowData& data) {
 
 void SealedRows::forEach(const std::function<void(int32_t, const RowData&)>& visit) const {
   if (count_ == 0) return;
+  if (writeError_ != 0) Decline(kUnreadable + std::string("a write to it failed: ") + std::strerror(writeError_));
   std::FILE* file = file_.get();
   errno = 0;
   if (std::fflush(file) != 0 || std::ferror(file) || std::fseek(file, 0, SEEK_SET) != 0) Unreadable();
@@ -121,6 +126,7 @@ void SealedRows::takeInto(std::map<int32_t, RowData>& rows) {
   forEach([&](int32_t row, const RowData& data) { rows.emplace(row, data); });
   file_.reset();
   failed_ = false;
+  writeError_ = 0;
   last_ = 0;
   count_ = 0;
 }
