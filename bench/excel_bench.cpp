@@ -49,7 +49,9 @@ int Main(const Options& options) {
     }
     table.measure(rows, options.runs,
                   {[&] { return RunSelf({"--bare", db.name()}, "the bare loop", cores); },
-                   [&] { return RunSelf({"--library", db.name(), libraryDir.string()}, "the library's export", cores); },
+                   [&] {
+                     return RunSelf({"--library", db.name(), libraryDir.string()}, "the library's export", cores);
+                   },
                    viaOgr});
     fs::remove_all(work);
   }

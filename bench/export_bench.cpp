@@ -80,7 +80,9 @@ int Main(const Options& options) {
     }
     table.measure(rows, options.runs,
                   {[&] { return RunSelf({"--bare", db.name()}, "the bare loop", cores); },
-                   [&] { return RunSelf({"--library", db.name(), libraryDir.string()}, "the library's export", cores); },
+                   [&] {
+                     return RunSelf({"--library", db.name(), libraryDir.string()}, "the library's export", cores);
+                   },
                    [&] { return RunProgram({QUELLAR_EXPORT_PROGRAM}, programDir.string(), cores, true); }, viaOgr});
     same = same && SameFiles(libraryDir / "client.dbf", programDir / "client.dbf", 1, 4) &&
            SameFiles(libraryDir / "client.dbt", programDir / "client.dbt");

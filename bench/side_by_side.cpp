@@ -260,7 +260,9 @@ void SideBySide::plot(const std::string& folder) const {
     out << "\n";
     for (const Size& size : sizes_) {
       out << size.rows;
-      for (size_t w = 0; w < ways_.size(); ++w) out << "\t" << (size.present[w] ? Fixed(size.medians[w].seconds, 4) : "NaN");
+      for (size_t w = 0; w < ways_.size(); ++w) {
+        out << "\t" << (size.present[w] ? Fixed(size.medians[w].seconds, 4) : "NaN");
+      }
       out << "\n";
     }
     std::ofstream plot(script);
