@@ -47,6 +47,8 @@ export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 # shellcheck disable=SC2046 # the flags are words
 c++ -o "$work/walk_query_pc" "$source/examples/walk_query.cpp" $(pkg-config --cflags --libs quellar) ||
   fail "walk_query does not build with pkg-config"
+printf '#include <quellar/query/query.h>\n' | c++ -std=c++20 -fsyntax-only $(pkg-config --cflags quellar) -x c++ - ||
+  fail "<quellar/query/query.h> is not found with pkg-config"
 [[ $(pkg-config --modversion quellar) == "$(sed -nE 's/^project\(Quellar VERSION ([0-9.]+).*/\1/p' "$source/CMakeLists.txt")" ]] ||
   fail "quellar.pc carries another version than the project"
 
