@@ -28,40 +28,71 @@ std::string Closed(std::string part) {
   return part;
 }
 
-// A column or table entry through the name normalizer, with its quoted
-// texts, backquoted names and comments put back as they were.
-std::string NameText(std::string_view entry) {
-  std::string name = Q_LOWERCASE(entry);
+// The entry without the blanks around it, as Q_LOWERCASE trims a name.
+std::string_view Trimmed(std::string_view entry) {
   const size_t from = entry.find_first_not_of(' ');
-  if (from == std::string_view::npos) return name;
-  const std::string_view written = entry.substr(from, name.size());
+  if (from == std::string_view::npos) return {};
+  return entry.substr(from, entry.find_last_not_of(' ') + 1 - from);
+}
+
+// One unquoted word: a column name without qualifier (or a constant such as
+// NULL). No server tells column names apart by case, so the name
+// normalizer may change it; a word before a dot names a table, an alias or
+// a database, and any other expression may hold such a name.
+bool IsBareName(std::string_view entry) {
+  const auto read = detail::Tokenize(entry, true);
+  return read.tokens.size() == 1 && read.tokens[0].kind == TokenKind::kWord;
+}
+
+std::string ColumnText(std::string_view entry) {
+  const std::string_view written = Trimmed(entry);
+  return IsBareName(written) ? Q_LOWERCASE(written) : std::string(written);
+}
+
+// Table entries keep their case: a server with case-sensitive table names
+// reads another table, or none, under a lowered name or alias.
+std::string TableText(std::string_view entry) { return std::string(Trimmed(entry)); }
+
+std::string JoinEntries(const Value& list, std::string (*entryText)(std::string_view)) {
+  std::string out;
+  if (const ArrayData* a = list.array()) {
+    for (size_t i = 0; i < a->items.size(); ++i) {
+      if (i > 0) out += ", ";
+      out += Closed(entryText(a->items[i].text()));
+    }
+  }
+  return out;
+}
+
+// A name through the name normalizer, with its quoted texts, backquoted
+// names and comments put back as they were.
+std::string LowerCaseName(std::string_view entry) {
+  std::string name = Q_LOWERCASE(entry);
+  const std::string_view written = Trimmed(entry);
   for (bool backslashEscapes : kReadings) {
     for (const Token& t : detail::Tokenize(written, backslashEscapes).tokens) {
       if (t.kind == TokenKind::kQuoted || t.kind == TokenKind::kBackquoted || t.kind == TokenKind::kComment)
         name.replace(t.begin, t.end - t.begin, detail::TokenText(written, t));
     }
   }
-  return Closed(std::move(name));
-}
-
-std::string JoinNames(const Value& list) {
-  std::string out;
-  if (const ArrayData* a = list.array()) {
-    for (size_t i = 0; i < a->items.size(); ++i) {
-      if (i > 0) out += ", ";
-      out += NameText(a->items[i].text());
-    }
-  }
-  return out;
+  return name;
 }
 
 }  // namespace
 
+Value LowerCaseNames(const Value& list) {
+  const ArrayData* a = list.array();
+  if (!a) return list;
+  Value names = Value::NewArray();
+  for (const Value& entry : a->items) names.push(Value(LowerCaseName(entry.text())));
+  return names;
+}
+
 std::string BUILDQUERY(const Value& columns, const Value& tables, const Value& where, const Value& group,
                        const Value& having, const Value& order, const Value& limit, const Value& rollup) {
-  std::string columnText = JoinNames(columns);
+  std::string columnText = JoinEntries(columns, ColumnText);
   std::string statement = "SELECT " + (columnText.empty() ? std::string("*") : columnText);
-  if (!tables.empty()) statement += " FROM " + JoinNames(tables);
+  if (!tables.empty()) statement += " FROM " + JoinEntries(tables, TableText);
   if (!where.empty()) statement += " WHERE " + Closed(where.text());
   if (!group.empty()) {
     statement += " GROUP BY " + Closed(group.text());

@@ -95,6 +95,15 @@ class TQuellarQry : public Object {
   std::string BuildDataWhere();  // editing.cpp
   /// Stores the seven clause parts in the model and returns the joined
   /// statement; neither stores it in cQuery nor runs it.
+  ///
+  /// The case rule of the join (BUILDQUERY): with case sensitivity off a
+  /// column entry that is a bare name (one unquoted word, such as Id) is
+  /// lower-cased, which no server tells apart. Table entries, and every
+  /// other column entry, are kept as written (trimmed of blanks): table
+  /// names, aliases and qualifiers (Mixed AS M, M.Val) are case-sensitive
+  /// on a server with lower_case_table_names=0, where a lowered name would
+  /// read another table. Quoted texts, backquoted names and comments keep
+  /// their bytes.
   std::string BuildQuery(const Value& columns = {}, const Value& tables = {}, const Value& where = {},
                          const Value& group = {}, const Value& having = {}, const Value& order = {},
                          const Value& limit = {}, const Value& rollup = {});
@@ -160,10 +169,10 @@ class TQuellarQry : public Object {
   /// Rebuilds cQuery from the model and reloads (split default false);
   /// returns the new statement. With the model unchanged since the split,
   /// the rebuilt statement returns the rows of the original in the same
-  /// order, but for a limit the LIMIT rule dropped (see BuildDatas) and, with
-  /// case sensitivity off, for names whose case the server tells apart
-  /// (table names and aliases), which the join lower-cases. A statement the
-  /// model cannot hold runs again as it is.
+  /// order, but for a limit the LIMIT rule dropped (see BuildDatas), under
+  /// either case setting: the join keeps the tables the statement names
+  /// (see BuildQuery). A statement the model cannot hold runs again as it
+  /// is.
   std::string Refresh(const Value& split = {});
   Value Save();  // editing.cpp
   int64_t Seek(const Value& value, const Value& field, const Value& first = {}, const Value& last = {},

@@ -29,9 +29,9 @@ void ExpectJoins(const std::vector<JoinCase>& cases) {
 TEST(BuildQueryTest, JoinsTheClausesThatAreNotEmpty) {
   const std::vector<JoinCase> cases = {
       {"nothing", {}, {}, {}, {}, {}, {}, {}, {}, "SELECT *"},
-      {"tables and order", {}, List({"A", "b"}), {}, {}, {}, "id desc", {}, {}, "SELECT * FROM a, b ORDER BY id desc"},
+      {"tables and order", {}, List({"A", "b"}), {}, {}, {}, "id desc", {}, {}, "SELECT * FROM A, b ORDER BY id desc"},
       {"every clause", List({"City", " COUNT(*)"}), List({"T"}), "x = 'Ab'", "City", "COUNT(*) > 1", "2 DESC", "5,10",
-       {}, "SELECT city, count(*) FROM t WHERE x = 'Ab' GROUP BY City HAVING COUNT(*) > 1 ORDER BY 2 DESC LIMIT 5,10"},
+       {}, "SELECT city, COUNT(*) FROM T WHERE x = 'Ab' GROUP BY City HAVING COUNT(*) > 1 ORDER BY 2 DESC LIMIT 5,10"},
       {"rollup after the group", {}, List({"t"}), {}, "a", {}, "a", {}, true,
        "SELECT * FROM t GROUP BY a WITH ROLLUP ORDER BY a"},
       {"rollup without a group", {}, List({"t"}), {}, {}, {}, {}, {}, true, "SELECT * FROM t"},
@@ -42,10 +42,36 @@ TEST(BuildQueryTest, JoinsTheClausesThatAreNotEmpty) {
   ExpectJoins(cases);
 }
 
-// The normalizer lower-cases names only: quoted texts, backquoted names and
-// comments keep their bytes, whichever way a backslash reads.
-TEST(BuildQueryTest, LowerCasesNamesButNoQuotedTextNameOrComment) {
+// Only a bare column name is lower-cased; table entries, qualified names
+// and expressions keep the case of every name, which a server may tell
+// apart for tables, aliases and databases.
+TEST(BuildQueryTest, LowerCasesBareColumnNamesOnly) {
   const std::vector<JoinCase> cases = {
+      {"bare names", List({" Id ", "NAME", "Val\n", "NULL"}), List({"t"}), {}, {}, {}, {}, {}, {},
+       "SELECT id, name, val\n, null FROM t"},
+      {"a table and its alias", List({"M.Val", "M.*"}), List({" Mixed AS M "}), {}, {}, {}, {}, {}, {},
+       "SELECT M.Val, M.* FROM Mixed AS M"},
+      {"names of a database", List({"Db.F(Val)"}), List({"Db.Mixed"}), {}, {}, {}, {}, {}, {},
+       "SELECT Db.F(Val) FROM Db.Mixed"},
+      {"a join", {}, List({"Mixed M JOIN mixed m ON m.Val = M.Val * 10", "Other"}), {}, {}, {}, {}, {}, {},
+       "SELECT * FROM Mixed M JOIN mixed m ON m.Val = M.Val * 10, Other"},
+      {"subqueries", List({"(SELECT MAX(Val) FROM Mixed) AS Top"}), List({"(SELECT Val FROM Mixed) AS D"}), {}, {}, {},
+       {}, {}, {}, "SELECT (SELECT MAX(Val) FROM Mixed) AS Top FROM (SELECT Val FROM Mixed) AS D"},
+      {"a sequence", List({"NEXT VALUE FOR Seq", "NEXTVAL(Seq)"}), {}, {}, {}, {}, {}, {}, {},
+       "SELECT NEXT VALUE FOR Seq, NEXTVAL(Seq)"},
+      {"a literal", List({" 'ABC' AS K", "Id"}), List({"T"}), {}, {}, {}, {}, {}, {}, "SELECT 'ABC' AS K, id FROM T"},
+      {"backquoted names", List({"`Select`", "T.`Order`"}), List({"`Order Items` AS `OI`"}), {}, {}, {}, {}, {}, {},
+       "SELECT `Select`, T.`Order` FROM `Order Items` AS `OI`"},
+      {"a comment", List({"Id /* THE key */"}), {}, {}, {}, {}, {}, {}, {}, "SELECT Id /* THE key */"},
+  };
+  ExpectJoins(cases);
+}
+
+// The server object's builders lower-case the names a caller gives them,
+// but no quoted text, backquoted name or comment, whichever way a
+// backslash reads.
+TEST(BuildQueryTest, LowerCaseNamesKeepsQuotedTextsNamesAndComments) {
+  std::vector<JoinCase> cases = {
       {"a literal", List({" 'ABC' AS K", "Id"}), List({"T"}), {}, {}, {}, {}, {}, {},
        "SELECT 'ABC' as k, id FROM t"},
       {"both quotes, doubled", List({"CONCAT(A, 'X''Y', \"Z\"\"W\")"}), {}, {}, {}, {}, {}, {}, {},
@@ -60,7 +86,12 @@ TEST(BuildQueryTest, LowerCasesNamesButNoQuotedTextNameOrComment) {
        "SELECT f('A\\' , 'B')"},
       {"prefixed literals", List({"X'AB' AS H", "N'Text'", "_utf8mb4'Ann' COLLATE utf8mb4_BIN"}), {}, {}, {}, {}, {},
        {}, {}, "SELECT x'AB' as h, n'Text', _utf8mb4'Ann' collate utf8mb4_bin"},
+      {"no list", Value("A"), {}, {}, {}, {}, {}, {}, {}, "SELECT *"},
   };
+  for (JoinCase& c : cases) {
+    c.columns = LowerCaseNames(c.columns);
+    c.tables = LowerCaseNames(c.tables);
+  }
   ExpectJoins(cases);
 }
 

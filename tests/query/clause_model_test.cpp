@@ -82,34 +82,38 @@ TEST_F(ClauseModelTest, AStatementTheModelCannotHoldLeavesTheModelAsItWas) {
 }
 
 // Both the splitting and the join of every corpus statement, in the SQL
-// mode it is written for: the split gives the expected parts, the join the
-// expected statement, and splitting that statement again gives the parts
-// once more.
+// mode it is written for and both case settings: the split gives the
+// expected parts, the join the expected statement, and splitting that
+// statement again gives the parts once more.
 TEST_F(ClauseModelTest, TheCorpusSplitsAndRebuilds) {
-  ScopedSetting caseSensitive(Q_SETCASESENSITIVE, true);
   std::vector<CorpusStatement> all = StatementCorpus();
   all.insert(all.end(), RefusedStatements().begin(), RefusedStatements().end());
   for (bool escapes : {true, false}) {
     ASSERT_TRUE(srv_->SqlQuery(escapes ? "SET SESSION sql_mode = DEFAULT"
                                        : "SET SESSION sql_mode = CONCAT_WS(',', NULLIF(@@GLOBAL.sql_mode, ''), "
                                          "'NO_BACKSLASH_ESCAPES')"));
-    for (const auto& c : all) {
-      const bool held = c.refreshed != Refreshed::kNotHeld;
-      if ((c.reading == Reading::kBackslashEscapes && !escapes) || (c.reading == Reading::kNoBackslashEscapes && escapes))
-        continue;
-      SCOPED_TRACE(std::string(c.statement) + (escapes ? " (backslash escapes)" : " (no backslash escapes)"));
-      auto q = Unloaded();
-      q->BuildDatas(Value(c.statement));
-      EXPECT_EQ(ModelOf(*q), c.model);
-      if (!held) continue;
-      const std::string rebuilt = BUILDQUERY(q->aColumns, q->aTables, Value(q->cWhere), Value(q->cGroup),
-                                             Value(q->cHaving), Value(q->cOrder), Value(q->cLimit));
-      EXPECT_EQ(rebuilt, c.rebuilt);
-      auto again = Unloaded();
-      again->BuildDatas(Value(rebuilt));
-      EXPECT_EQ(BUILDQUERY(again->aColumns, again->aTables, Value(again->cWhere), Value(again->cGroup),
-                           Value(again->cHaving), Value(again->cOrder), Value(again->cLimit)),
-                rebuilt);
+    for (bool caseSensitive : {true, false}) {
+      ScopedSetting setting(Q_SETCASESENSITIVE, caseSensitive);
+      for (const auto& c : all) {
+        const bool held = c.refreshed != Refreshed::kNotHeld;
+        if ((c.reading == Reading::kBackslashEscapes && !escapes) ||
+            (c.reading == Reading::kNoBackslashEscapes && escapes))
+          continue;
+        SCOPED_TRACE(std::string(c.statement) + (escapes ? " (backslash escapes" : " (no backslash escapes") +
+                     (caseSensitive ? ", case-sensitive)" : ", case-insensitive)"));
+        auto q = Unloaded();
+        q->BuildDatas(Value(c.statement));
+        EXPECT_EQ(ModelOf(*q), c.model);
+        if (!held) continue;
+        const std::string rebuilt = BUILDQUERY(q->aColumns, q->aTables, Value(q->cWhere), Value(q->cGroup),
+                                               Value(q->cHaving), Value(q->cOrder), Value(q->cLimit));
+        EXPECT_EQ(rebuilt, RebuiltText(c, caseSensitive));
+        auto again = Unloaded();
+        again->BuildDatas(Value(rebuilt));
+        EXPECT_EQ(BUILDQUERY(again->aColumns, again->aTables, Value(again->cWhere), Value(again->cGroup),
+                             Value(again->cHaving), Value(again->cOrder), Value(again->cLimit)),
+                  rebuilt);
+      }
     }
   }
   EXPECT_TRUE(errors_.records().empty());
@@ -166,7 +170,7 @@ TEST_F(ClauseModelTest, BuildQueryStoresThePartsAndReturnsTheStatement) {
   std::string statement = q->BuildQuery(Value::NewArray({Value("Id"), Value(" Name")}),
                                         Value::NewArray({Value("Clientes")}), Value("Id > 5"), Value(), Value(),
                                         Value("Name"), Value(), Value(true));
-  EXPECT_EQ(statement, "SELECT id, name FROM clientes WHERE Id > 5 ORDER BY Name");
+  EXPECT_EQ(statement, "SELECT id, name FROM Clientes WHERE Id > 5 ORDER BY Name");
   EXPECT_EQ(ModelOf(*q), (Model{{"Id", " Name"}, {"Clientes"}, "Id > 5", "", "", "Name", ""}));
   EXPECT_EQ(q->cQuery, "unchanged");
   q->BuildQuery();

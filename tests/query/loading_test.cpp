@@ -318,7 +318,7 @@ TEST_F(LoadingTest, WithoutReloadOnlyTheStatementIsRewritten) {
 
 TEST_F(LoadingTest, RefreshRebuildsTheStatementFromTheModel) {
   auto q = TQuellarQry::New(Value(), Value(srv_));
-  q->BuildDatas(Value("SELECT Id, Name FROM Clientes WHERE Id > 1 ORDER BY Id"));
+  q->BuildDatas(Value("SELECT Id, Name FROM clientes WHERE Id > 1 ORDER BY Id"));
   EXPECT_EQ(q->Refresh(), "SELECT id, name FROM clientes WHERE Id > 1 ORDER BY Id");
   EXPECT_EQ(q->cQuery, "SELECT id, name FROM clientes WHERE Id > 1 ORDER BY Id");
   EXPECT_EQ(q->nRecCount, 2);

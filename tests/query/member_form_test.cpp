@@ -118,7 +118,7 @@ TEST_F(MemberFormTest, MethodsAndMembersAnswerByName) {
   EXPECT_EQ(q_->send("LastRec"), Value(1));
   EXPECT_EQ(q_->send("GoBottom"), Value(1));
   EXPECT_EQ(q_->send("IsSingleTable"), Value(true));
-  EXPECT_EQ(q_->send("BuildQuery", {Value(), Value::NewArray({Value("T")})}), Value("SELECT * FROM t"));
+  EXPECT_EQ(q_->send("BuildQuery", {Value(), Value::NewArray({Value("t")})}), Value("SELECT * FROM t"));
   EXPECT_EQ(q_->send("_cWhere", {Value("id = 1")}), Value("id = 1"));
   EXPECT_EQ(q_->send("Refresh"), Value("SELECT * FROM t WHERE id = 1"));
   EXPECT_EQ(q_->send("nRecCount"), Value(1));

@@ -89,7 +89,7 @@ TEST_F(RefreshRowsTest, RefreshReturnsTheRowsOfTheOriginal) {
     for (bool caseSensitive : {true, false}) {
       ScopedSetting setting(Q_SETCASESENSITIVE, caseSensitive);
       for (const auto& c : StatementCorpus()) {
-        if (!ReadsIn(c, escapes) || (c.caseSensitiveNames && !caseSensitive)) continue;
+        if (!ReadsIn(c, escapes)) continue;
         SCOPED_TRACE(std::string(c.statement) + (escapes ? " | backslash escapes" : " | no backslash escapes") +
                      (caseSensitive ? " | case-sensitive" : " | case-insensitive"));
         const Rows expected = RowsOfStatement(c.refreshed == Refreshed::kWithoutLimit ? c.sameRowsAs : c.statement);
@@ -102,9 +102,7 @@ TEST_F(RefreshRowsTest, RefreshReturnsTheRowsOfTheOriginal) {
         EXPECT_EQ(ModelOf(*q), c.model);
 
         const std::string rebuilt = q->Refresh();
-        if (caseSensitive) {
-          EXPECT_EQ(rebuilt, c.rebuilt);
-        }
+        EXPECT_EQ(rebuilt, RebuiltText(c, caseSensitive));
         EXPECT_EQ(q->cQuery, rebuilt);
         EXPECT_EQ(RowsOf(*q), expected);
 
@@ -170,6 +168,7 @@ struct WriteCase {
   const char* statement;
   const char* field;  // a column of the table, changed on row 2
   Value value;
+  bool caseSensitive = true;
 };
 
 // After a Save the query reloads with splitting; the reloaded rows are those
@@ -183,10 +182,12 @@ TEST_F(RefreshRowsTest, TheReloadAfterASaveReturnsTheRowsOfTheStatement) {
       {"SELECT id, CONCAT(name, ',', city) AS place, city FROM clientes ORDER BY id DESC", "city", Value("Bern")},
       {"SELECT id, note FROM clientes WHERE note LIKE '%,%' OR note LIKE '%where%' ORDER BY note DESC, id", "note",
        Value("where, now")},
+      {"SELECT * FROM Mixed ORDER BY Val", "Val", Value(7), false},
+      {"SELECT M.Val FROM Mixed M WHERE M.Val < 100 ORDER BY M.Val DESC", "Val", Value(200), false},
   };
-  ScopedSetting caseSensitive(Q_SETCASESENSITIVE, true);
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.statement);
+    SCOPED_TRACE(std::string(c.statement) + (c.caseSensitive ? " | case-sensitive" : " | case-insensitive"));
+    ScopedSetting caseSensitive(Q_SETCASESENSITIVE, c.caseSensitive);
     auto q = Query(c.statement);
     const std::string statement = q->cQuery;
     ASSERT_GE(q->nRecCount, 2);
@@ -198,6 +199,23 @@ TEST_F(RefreshRowsTest, TheReloadAfterASaveReturnsTheRowsOfTheStatement) {
     EXPECT_EQ(reloaded, RowsOfStatement(c.statement));
     q->Refresh();
     EXPECT_EQ(RowsOf(*q), reloaded);
+    EXPECT_TRUE(TakeErrors().empty());
+    q->End();
+  }
+}
+
+// Paging counts and pages the selection through the model: each page holds
+// rows of the table the statement names, under either case setting.
+TEST_F(RefreshRowsTest, PagesAreRowsOfTheTableTheStatementNames) {
+  for (bool caseSensitive : {true, false}) {
+    SCOPED_TRACE(caseSensitive ? "case-sensitive" : "case-insensitive");
+    ScopedSetting setting(Q_SETCASESENSITIVE, caseSensitive);
+    auto q = Query("SELECT Val FROM Mixed AS M ORDER BY M.Val");
+    q->SetPages(Value(2));
+    EXPECT_EQ(q->nTotalRows, Value(3));
+    EXPECT_EQ(RowsOf(*q), RowsOfStatement("SELECT Val FROM Mixed ORDER BY Val LIMIT 0,2"));
+    q->NextPage();
+    EXPECT_EQ(RowsOf(*q), RowsOfStatement("SELECT Val FROM Mixed ORDER BY Val LIMIT 1,2"));
     EXPECT_TRUE(TakeErrors().empty());
     q->End();
   }

@@ -1,7 +1,8 @@
 // The statement corpus: from plain statements to awkward ones, with keywords
 // inside literals, names, comments and subqueries, lists whose expressions
 // hold commas, directions on several ORDER BY items, words separated by tabs
-// and line breaks, and both readings of a backslash.
+// and line breaks, both readings of a backslash, and table names and
+// aliases that differ from others by their case only.
 #include "tests/query/statement_corpus.h"
 
 namespace quellar::test {
@@ -23,6 +24,7 @@ Texts TextsOf(const Value& list) {
 constexpr Reading kEscapes = Reading::kBackslashEscapes;
 constexpr Reading kNoEscapes = Reading::kNoBackslashEscapes;
 constexpr Reading kEither = Reading::kEither;
+constexpr Refreshed kSame = Refreshed::kSameRows;
 
 }  // namespace
 
@@ -37,6 +39,10 @@ void PrintTo(const Model& m, std::ostream* os) {
 
 Model ModelOf(const TQuellarQry& q) {
   return {TextsOf(q.aColumns), TextsOf(q.aTables), q.cWhere, q.cGroup, q.cHaving, q.cOrder, q.cLimit};
+}
+
+const char* RebuiltText(const CorpusStatement& c, bool caseSensitive) {
+  return !caseSensitive && c.rebuiltCaseInsensitive ? c.rebuiltCaseInsensitive : c.rebuilt;
 }
 
 const std::vector<std::string>& CorpusTables() {
@@ -63,8 +69,12 @@ const std::vector<std::string>& CorpusTables() {
       "(6, 20, 1.00, 'orphan', 6, 'No')",
       "CREATE TABLE `order items` (id INT PRIMARY KEY, `from` VARCHAR(10))",
       "INSERT INTO `order items` VALUES (1, 'here'), (2, 'there'), (3, NULL)",
+      // Two tables whose names differ by case only, holding other rows: a
+      // lowered name reads the wrong one.
       "CREATE TABLE Mixed (Val INT)",
       "INSERT INTO Mixed VALUES (1), (2), (3)",
+      "CREATE TABLE mixed (Val INT)",
+      "INSERT INTO mixed VALUES (10), (20)",
   };
   return statements;
 }
@@ -295,13 +305,39 @@ const std::vector<CorpusStatement>& StatementCorpus() {
       {"SELECT c.id AS `c.id`, (c.id) AS x FROM clientes AS c WHERE c.id<3 ORDER BY 1",
        {{"c.id AS `c.id`", " (c.id) AS x"}, {"clientes AS c"}, "c.id<3", "", "", "1"},
        "SELECT c.id AS `c.id`, (c.id) AS x FROM clientes AS c WHERE c.id<3 ORDER BY 1"},
+
+      // Table names, aliases and qualifiers keep their case, which the server
+      // tells apart; only a bare column name is lower-cased.
+      {"SELECT * FROM Mixed", {{"*"}, {"Mixed"}}, "SELECT * FROM Mixed"},
       {"SELECT Val FROM Mixed AS M WHERE M.Val > 1 ORDER BY M.Val",
        {{"Val"}, {"Mixed AS M"}, "M.Val > 1", "", "", "M.Val"},
        "SELECT Val FROM Mixed AS M WHERE M.Val > 1 ORDER BY M.Val",
        kEither,
-       Refreshed::kSameRows,
+       kSame,
        nullptr,
-       true},
+       "SELECT val FROM Mixed AS M WHERE M.Val > 1 ORDER BY M.Val"},
+      {"SELECT M.Val, M.* FROM Mixed M ORDER BY M.Val DESC",
+       {{"M.Val", " M.*"}, {"Mixed M"}, "", "", "", "M.Val DESC"},
+       "SELECT M.Val, M.* FROM Mixed M ORDER BY M.Val DESC"},
+      {"SELECT VAL, Mixed.Val AS Again FROM Mixed ORDER BY Val",
+       {{"VAL", " Mixed.Val AS Again"}, {"Mixed"}, "", "", "", "Val"},
+       "SELECT VAL, Mixed.Val AS Again FROM Mixed ORDER BY Val",
+       kEither,
+       kSame,
+       nullptr,
+       "SELECT val, Mixed.Val AS Again FROM Mixed ORDER BY Val"},
+      {"SELECT Mixed.Val AS big, mixed.Val AS small FROM Mixed JOIN mixed ON mixed.Val = Mixed.Val * 10 ORDER BY 1",
+       {{"Mixed.Val AS big", " mixed.Val AS small"}, {"Mixed JOIN mixed ON mixed.Val = Mixed.Val * 10"}, "", "", "", "1"},
+       "SELECT Mixed.Val AS big, mixed.Val AS small FROM Mixed JOIN mixed ON mixed.Val = Mixed.Val * 10 ORDER BY 1"},
+      {"SELECT (SELECT MAX(Val) FROM Mixed) AS top, id FROM clientes ORDER BY id LIMIT 2",
+       {{"(SELECT MAX(Val) FROM Mixed) AS top", " id"}, {"clientes"}, "", "", "", "id", "2"},
+       "SELECT (SELECT MAX(Val) FROM Mixed) AS top, id FROM clientes ORDER BY id LIMIT 2"},
+      {"SELECT D.Val FROM (SELECT Val FROM Mixed) AS D ORDER BY D.Val",
+       {{"D.Val"}, {"(SELECT Val FROM Mixed) AS D"}, "", "", "", "D.Val"},
+       "SELECT D.Val FROM (SELECT Val FROM Mixed) AS D ORDER BY D.Val"},
+      {"SELECT C.id, X.Val FROM clientes AS C JOIN Mixed X ON X.Val = C.id ORDER BY C.id",
+       {{"C.id", " X.Val"}, {"clientes AS C JOIN Mixed X ON X.Val = C.id"}, "", "", "", "C.id"},
+       "SELECT C.id, X.Val FROM clientes AS C JOIN Mixed X ON X.Val = C.id ORDER BY C.id"},
 
       // Comments of the three kinds; a line comment keeps its line break.
       {"SELECT id -- the key\nFROM clientes ORDER BY id",

@@ -39,10 +39,13 @@ struct CorpusStatement {
   Reading reading = Reading::kEither;
   Refreshed refreshed = Refreshed::kSameRows;
   const char* sameRowsAs = nullptr;  ///< for kWithoutLimit
-  /// Names whose case the server tells apart: the join lower-cases them
-  /// with case sensitivity off, so the statement runs with it on only.
-  bool caseSensitiveNames = false;
+  /// Refresh's statement with case sensitivity off, where the join
+  /// lower-cases a bare column name; null when it is `rebuilt`.
+  const char* rebuiltCaseInsensitive = nullptr;
 };
+
+/// The statement Refresh rebuilds under the case setting.
+const char* RebuiltText(const CorpusStatement& c, bool caseSensitive);
 
 /// Statements that run on the corpus tables.
 const std::vector<CorpusStatement>& StatementCorpus();
