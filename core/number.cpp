@@ -12,6 +12,10 @@ namespace quellar {
 namespace {
 
 constexpr int kMaxDecimals = 255;
+// The most decimals a number read with an exponent gets.
+constexpr int kMaxExponentDecimals = 30;
+// Room for the shortest text of any double ("-2.2250738585072014e-308").
+constexpr size_t kShortestRoom = 32;
 // Integers of up to 18 digits fit 64 bits whatever the digits.
 constexpr size_t kSafeIntegerDigits = 18;
 // Distinct decimals of at most 15 significant digits read as distinct
@@ -174,6 +178,35 @@ bool NearestUnits(double value, int decimals, uint64_t& units) {
     units = static_cast<uint64_t>(whole) + (fraction > 0.5L ? 1 : 0);
     return true;
   }
+}
+
+// The shortest text that reads back as the finite `value`: fixed, or with an
+// exponent written without "+" and leading zeros ("1e20", "1.17549e-38")
+// when that is shorter.
+std::string ShortestText(double value) {
+  char fixed[kDigitsRoom];
+  const char* const fixedEnd = std::to_chars(fixed, fixed + sizeof fixed, value, std::chars_format::fixed).ptr;
+  char scientific[kShortestRoom];
+  const char* const end =
+      std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific).ptr;
+  const std::string_view all(scientific, static_cast<size_t>(end - scientific));
+  const size_t e = all.find('e');
+  std::string out(all.substr(0, e + 1));
+  size_t at = e + 1;
+  if (all[at] == '-') out += all[at];
+  ++at;  // the sign
+  while (at + 1 < all.size() && all[at] == '0') ++at;
+  out += all.substr(at);
+  const size_t fixedLength = static_cast<size_t>(fixedEnd - fixed);
+  return fixedLength <= out.size() ? std::string(fixed, fixedLength) : out;
+}
+
+// `text` right-aligned in `width` characters, or as it is when longer.
+std::string RightAligned(std::string_view text, int width) {
+  const size_t room = static_cast<size_t>(std::max(width, 0));
+  std::string out(room > text.size() ? room - text.size() : 0, ' ');
+  out += text;
+  return out;
 }
 
 }  // namespace
@@ -384,7 +417,9 @@ Number Number::FromText(std::string_view text, bool allowExponent) {
     double v = ParseDouble(built, exponent > 0);
     n.isInt_ = false;
     n.real_ = v;
-    n.decimals_ = static_cast<uint8_t>(std::clamp(static_cast<int>(fracDigits.size()) - exponent, 0, 30));
+    const int places = static_cast<int>(fracDigits.size()) - exponent;
+    n.decimals_ = static_cast<uint8_t>(std::clamp(places, 0, kMaxExponentDecimals));
+    n.beyondDecimals_ = places > kMaxExponentDecimals && v != 0.0;
     n.width_ = static_cast<uint16_t>(WidthFor(v));
     return n;
   }
@@ -436,6 +471,7 @@ int64_t Number::realAsInt() const {
 Number Number::withDecimals(int decimals) const {
   Number n = *this;
   n.decimals_ = static_cast<uint8_t>(std::clamp(decimals, 0, kMaxDecimals));
+  n.beyondDecimals_ = false;  // the caller's decimals are the ones to show
   return n;
 }
 
@@ -515,9 +551,24 @@ std::string Number::str(int width, int decimals) const {
   });
 }
 
-std::string Number::str() const { return str(width_ + (decimals_ > 0 ? decimals_ + 1 : 0), decimals_); }
+bool Number::fixedShowsValue(size_t fixedLength) const {
+  return !beyondDecimals_ && fixedLength <= static_cast<size_t>(width_) + (decimals_ > 0 ? decimals_ + 1u : 0u);
+}
 
-std::string Number::plain() const { return plain(decimals_); }
+std::string Number::str() const {
+  const int width = width_ + (decimals_ > 0 ? decimals_ + 1 : 0);
+  // Integers and exact digits always fit their width; infinity and NaN fit none.
+  if (isInt_ || exact_ || !std::isfinite(real_)) return str(width, decimals_);
+  return withPlainText(decimals_, [this, width](std::string_view text) {
+    return RightAligned(fixedShowsValue(text.size()) ? text : std::string_view(ShortestText(real_)), width);
+  });
+}
+
+std::string Number::plain() const {
+  // Wider than its width, the fixed text still shows every digit here.
+  if (beyondDecimals_ && std::isfinite(real_)) return ShortestText(real_);
+  return plain(decimals_);
+}
 
 std::string Number::plain(int decimals) const {
   return withPlainText(decimals, [](std::string_view text) { return std::string(text); });
@@ -563,6 +614,7 @@ Number Number::operator%(const Number& o) const {
 Number Number::operator-() const {
   if (isInt_ && int_ != std::numeric_limits<int64_t>::min()) return Integer(-int_).withDecimals(decimals_);
   Number n = Real(-asDouble(), decimals_);
+  n.beyondDecimals_ = beyondDecimals_;
   if (exact_) n.setExact((*exact_)[0] == '-' ? exact_->substr(1) : "-" + *exact_);
   return n;
 }

@@ -44,9 +44,15 @@ class Number {
   /// halves rounded away from zero; `width` asterisks when it does not fit
   /// (always for infinity and NaN). A value that rounds to zero has no sign.
   std::string str(int width, int decimals) const;
-  /// As above with the number's own width (plus point and decimals).
+  /// As above with the number's own width (plus point and decimals), except
+  /// that a double whose text would not show its value there (one wider than
+  /// that width, or one read with more fraction digits than its decimals
+  /// hold, as 1.17549e-38) is its shortest text that reads back as the same
+  /// double, right-aligned when it fits: "1e20", "-1e300", "1.17549e-38".
   std::string str() const;
-  /// Trimmed text used in SQL and dump files: never asterisks, it widens.
+  /// Trimmed text used in SQL and dump files: never asterisks, it widens; a
+  /// double read with more fraction digits than its decimals hold is its
+  /// shortest text, as in str().
   std::string plain() const;
   /// Plain text with the given decimals (rounded, or filled with zeros).
   std::string plain(int decimals) const;
@@ -90,10 +96,17 @@ class Number {
   template <class Use>
   auto withPlainText(int decimals, Use use) const;
 
+  // Whether the double's text shows its value with its decimals and width;
+  // false when the shortest text must stand in for it.
+  bool fixedShowsValue(size_t fixedLength) const;
+
   bool isInt_ = true;
   int64_t int_ = 0;
   double real_ = 0.0;
   uint8_t decimals_ = 0;
+  // Read from a text with an exponent whose fraction has more digits than
+  // the decimals count holds (1.17549e-38): its fixed text would lose them.
+  bool beyondDecimals_ = false;
   uint16_t width_ = 10;
   // Shared by the copies of the number, which values copy row after row:
   // a number without exact digits then copies no text.

@@ -204,20 +204,62 @@ TEST(NumberText, ExplicitWidthAndDecimals) {
   }
 }
 
-TEST(NumberText, PlainWidensWhereFixedWidthShowsAsterisks) {
+// Without explicit width a double shows its value at any magnitude: where its
+// fixed text would not fit its width, or would lose the fraction digits it was
+// read with, it is the shortest text that reads back as the same double
+// (right-aligned in its width when that is room enough); the plain text,
+// which widens, takes it only for the lost fraction digits. Elsewhere nothing
+// changes.
+TEST(NumberText, ValuesOfAnyMagnitudeKeepTheirValue) {
   struct Case {
+    const char* what;
     Number n;
     std::string str;
     std::string plain;
   };
+  const auto exponent = [](const char* text) { return Number::FromText(text, true); };
+  // The double's integer digits, as many as it has.
+  const std::string kDigits = "digits";
   const Case cases[] = {
-      {Number::Real(1e25, 2), std::string(23, '*'), "10000000000000000905969664.00"},
-      {Number::Integer(10000000000) * Number::Integer(10000000000), std::string(20, '*'),
+      {"1e25 computed", Number::Real(1e25, 2), std::string(19, ' ') + "1e25", "10000000000000000905969664.00"},
+      {"1e10 * 1e10", Number::Integer(10000000000) * Number::Integer(10000000000), std::string(16, ' ') + "1e20",
        "100000000000000000000"},
-      {Number::Real(-1234567890123456789012.0, 0), std::string(20, '*'), "-1234567890123456774144"},
+      {"wider than its width", Number::Real(-1234567890123456789012.0, 0), "-1.2345678901234568e21",
+       "-1234567890123456774144"},
+      {"DOUBLE 1e20", exponent("1e20"), std::string(16, ' ') + "1e20", "100000000000000000000"},
+      {"DOUBLE -1e300", exponent("-1e300"), std::string(14, ' ') + "-1e300", kDigits},
+      {"DOUBLE maximum", exponent("1.7976931348623157e308"), "1.7976931348623157e308", kDigits},
+      {"DOUBLE smallest normal", exponent("2.2250738585072014e-308"), std::string(18, ' ') + "2.2250738585072014e-308",
+       "2.2250738585072014e-308"},
+      {"FLOAT maximum", exponent("3.40282e38"), std::string(10, ' ') + "3.40282e38", kDigits},
+      {"FLOAT smallest normal", exponent("1.17549e-38"), std::string(30, ' ') + "1.17549e-38", "1.17549e-38"},
+      {"negated", -exponent("1.17549e-38"), std::string(29, ' ') + "-1.17549e-38", "-1.17549e-38"},
+      // Texts that show their value stay as they were.
+      {"fixed within its width", exponent("1e15"), "    1000000000000000", "1000000000000000"},
+      {"fraction within its decimals", exponent("1.5e-7"), "         0.00000015", "0.00000015"},
+      {"30 decimals", exponent("1e-30"), "         0.000000000000000000000000000001",
+       "0.000000000000000000000000000001"},
+      {"zero", exponent("0e-50"), "         0.000000000000000000000000000000", "0.000000000000000000000000000000"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.plain);
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.n.str(), c.str);
+    if (c.plain == kDigits) {
+      EXPECT_EQ(c.n.plain().find_first_not_of("-0123456789"), std::string::npos) << c.n.plain();
+    } else {
+      EXPECT_EQ(c.n.plain(), c.plain);
+    }
+    EXPECT_EQ(Number::FromText(c.str, true).asDouble(), c.n.asDouble()) << "reads back";
+    EXPECT_EQ(Number::FromText(c.n.plain(), true).asDouble(), c.n.asDouble()) << "reads back";
+  }
+  // Decimals a computation chose round as before; infinity fits no width.
+  const Case rounded[] = {
+      {"computed decimals", Number::Real(0.0001, 2), "         0.00", "0.00"},
+      {"a percentage", Number::Real(100.0, 2), "       100.00", "100.00"},
+      {"infinity", Number::Real(std::numeric_limits<double>::infinity(), 0), std::string(20, '*'), "inf"},
+  };
+  for (const Case& c : rounded) {
+    SCOPED_TRACE(c.what);
     EXPECT_EQ(c.n.str(), c.str);
     EXPECT_EQ(c.n.plain(), c.plain);
   }

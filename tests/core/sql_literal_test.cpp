@@ -220,6 +220,12 @@ TEST(ClipToStr, ByKindWithoutPicture) {
       {array, {}, array},
       // A picture that is no text counts as none.
       {Value(7), Value(999), Value("         7")},
+      // Numbers of any magnitude keep their value: the shortest text that
+      // reads back as the same double, in the number's width.
+      {Value(Number::FromText("1e20", true)), {}, Value("                1e20")},
+      {Value(Number::FromText("-1e300", true)), {}, Value("              -1e300")},
+      {Value(Number::FromText("1.17549e-38", true)), {}, Value(std::string(30, ' ') + "1.17549e-38")},
+      {Value(1000000000000000LL) * Value(1000000000000000LL), {}, Value("                1e30")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.value));
