@@ -3,14 +3,16 @@
 // no system call.
 #include "export/text_export.h"
 
-#include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
+#include "core/settings.h"
 #include "core/sql_text.h"
 #include "core/text.h"
 #include "export/detail/export_columns.h"
 #include "export/text_file.h"
+#include "query/detail/column.h"
 #include "query/query.h"
 
 namespace quellar {
@@ -55,6 +57,37 @@ class ColumnFields {
   bool resolved_ = false;
 };
 
+// Appends `text` between qualifiers, each qualifier inside it doubled (as
+// RFC 4180 does with its quote), so that a reader splitting at the qualifier
+// gets the text back.
+void AppendQualified(std::string& line, std::string_view text, const std::string& qualifier) {
+  line += qualifier;
+  if (qualifier.empty()) {
+    line += text;
+    return;
+  }
+  for (size_t from = 0;;) {
+    const size_t found = text.find(qualifier, from);
+    line += text.substr(from, found == std::string_view::npos ? std::string_view::npos : found - from);
+    if (found == std::string_view::npos) break;
+    line += qualifier;
+    line += qualifier;
+    from = found + qualifier.size();
+  }
+  line += qualifier;
+}
+
+// The header name of column k: padded with blanks, or cut, to the width of
+// its values when those come padded (text columns while the pad-right
+// setting is on), else the name as it is. The width is that of the
+// descriptor at the column's position in the list, whichever field the name
+// itself belongs to.
+std::string HeaderName(const std::string& name, const std::vector<detail::Column>& described, size_t k,
+                       bool padRight) {
+  if (k >= described.size() || described[k].rule != detail::CellRule::kText || !padRight) return name;
+  return PadR(name, detail::PaddingWidth(described[k], padRight));
+}
+
 }  // namespace
 
 std::shared_ptr<TQuellarToText> TQuellarToText::New(const std::shared_ptr<TQuellarExport>& main) {
@@ -84,14 +117,11 @@ Value TQuellarToText::Export() {
 
   std::string line;
   if (lAddHeader) {
+    const std::vector<detail::Column> described = detail::ColumnsFromStructure(query->aStructure);
+    const bool padRight = Q_SETPADRIGHT();
     for (size_t k = 0; k < names.size(); ++k) {
       if (k > 0) line += cFieldDelimiter;
-      // The descriptor at the column's position in the list, whichever field
-      // the name itself belongs to.
-      const int64_t width = query->FieldLen(Value(static_cast<long long>(k + 1)));
-      line += cTextQualifer;
-      line += PadR(names[k].text(), static_cast<size_t>(std::max<int64_t>(width, 0)));
-      line += cTextQualifer;
+      AppendQualified(line, HeaderName(names[k].text(), described, k, padRight), cTextQualifer);
     }
     line += cRowDelimiter;
     if (file) file->Write(line);
@@ -108,9 +138,7 @@ Value TQuellarToText::Export() {
       // Joining a value that is no text into the line is the wrong-kind
       // error of "+"; its place stays empty.
       if (!text.isText()) static_cast<void>(Value(cTextQualifer) + text);
-      line += cTextQualifer;
-      line += text.text();
-      line += cTextQualifer;
+      AppendQualified(line, text.text(), cTextQualifer);
     }
     line += cRowDelimiter;
     ++lineNumber;

@@ -37,17 +37,22 @@ class TQuellarToText : public TQuellarExport {
   ///    per column when it is an array of another length, else none;
   ///  - the file cFileName, as given, is created when missing, then emptied,
   ///    or with lAppend written from its end; bOnStart(worker);
-  ///  - with lAddHeader, the header line: each name between qualifiers,
-  ///    padded with blanks or cut to the length element of the descriptor at
-  ///    the column's position in the list;
+  ///  - with lAddHeader, the header line: each name between qualifiers;
+  ///    the name of a column whose values come padded (a text column while
+  ///    Q_SETPADRIGHT is on) is padded with blanks or cut to the width of
+  ///    those values, taken from the descriptor at the column's position in
+  ///    the list; every other name stays as it is;
   ///  - per row until Eof: each column's value as FieldGet(name) gives it,
   ///    through CLIP2STR(value, picture), between qualifiers, joined by the
   ///    field delimiter and ended by the row delimiter; bOnRow(worker, line
   ///    number from 1, line); the line is written; Skip;
   ///  - bOnEnd(worker); the file is closed.
-  /// Values are written as they are: nothing is escaped or doubled. A value
-  /// that CLIP2STR leaves no text (NIL for an unknown column) raises the
-  /// wrong-kind error of joining it and leaves its place empty.
+  /// With a qualifier, each qualifier inside a value or name is doubled, so
+  /// that a reader of qualified fields (RFC 4180) gets it back; without one,
+  /// values are written as they are, so a delimiter or line end inside a
+  /// value splits it for a reader. A value that CLIP2STR leaves no text (NIL
+  /// for an unknown column) raises the wrong-kind error of joining it and
+  /// leaves its place empty.
   ///
   /// A file that cannot be opened raises TEXTFILE/1001 naming it (and
   /// retries when the handler asks); the export then goes on without a

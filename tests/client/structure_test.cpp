@@ -81,7 +81,9 @@ TEST_F(Structure, SmallIntegerColumnsAreLogicalOnlyAtLengthOne) {
       {"BIT(1)", "L"},  {"BIT(2)", "N"},     {"BIT(12)", "N"}, {"TINYINT(1) UNSIGNED", "L"}, {"BIT(64)", "N"},
   };
   std::string create = "CREATE TABLE small (";
-  for (size_t i = 0; i < std::size(cases); ++i) create += (i ? ", c" : "c") + std::to_string(i) + " " + cases[i].definition;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    create += (i ? ", c" : "c") + std::to_string(i) + " " + cases[i].definition;
+  }
   ASSERT_TRUE(Exec(create + ")"));
   const Value records = MYSQLRESULTSTRUCTURE(Store("SELECT * FROM small"), Value(false), Value(Q_LOGICALVALUE()));
   ASSERT_EQ(records.size(), std::size(cases));

@@ -21,8 +21,10 @@ namespace {
 
 class TextExport : public TextExportFixture {};
 
-// The lengths the header lines below are padded or cut to: INT is 11 wide,
-// a VARCHAR(5) is 20 bytes of the connection's utf8mb4, and INT(5) is 5.
+// The descriptor lengths of the people table: INT is 11 wide, a VARCHAR(5)
+// is 20 bytes of the connection's utf8mb4, and INT(5) is 5. Only the text
+// column's values, and so its header name, are padded, and only while the
+// pad-right setting is on.
 void ExpectPeopleLengths(TQuellarQry& q) {
   ASSERT_EQ(q.FieldLen(Value("id")), 11);
   ASSERT_EQ(q.FieldLen(Value("name")), 20);
@@ -59,23 +61,23 @@ TEST_F(TextExport, LayoutsChosenByTheMembersAndTheLists) {
       {"defaults", people, assign({}), {}, {}, "1;Ann\r\n2;Bob\r\n"},
       {"qualifier and header", people, assign({{"cTextQualifer", Value("\"")}, {"lAddHeader", Value(true)}}), {},
        {},
-       "\"id         \";\"name                \"\r\n"
+       "\"id\";\"name\"\r\n"
        "\"1\";\"Ann\"\r\n\"2\";\"Bob\"\r\n"},
-      {"a header name cut to its field's length", "SELECT id, description FROM people ORDER BY id",
-       assign({{"lAddHeader", Value(true)}}), {}, {}, "id         ;descr\r\n1;10\r\n2;20\r\n"},
+      {"a header name longer than its field's length stays whole", "SELECT id, description FROM people ORDER BY id",
+       assign({{"lAddHeader", Value(true)}}), {}, {}, "id;description\r\n1;10\r\n2;20\r\n"},
       {"a two-character delimiter", people, assign({{"cFieldDelimiter", Value(", ")}}), {}, {},
        "1, Ann\r\n2, Bob\r\n"},
       {"an empty delimiter", people, assign({{"cFieldDelimiter", Value("")}}), {}, {}, "1Ann\r\n2Bob\r\n"},
       {"a row delimiter of its own, after the header too", people,
        assign({{"cRowDelimiter", Value("\n")}, {"lAddHeader", Value(true)}}), {}, {},
-       "id         ;name                \n1;Ann\n2;Bob\n"},
+       "id;name\n1;Ann\n2;Bob\n"},
       {"a qualifier of two characters", people, assign({{"cTextQualifer", Value("<>")}}), {}, {},
        "<>1<>;<>Ann<>\r\n<>2<>;<>Bob<>\r\n"},
       {"a column list in another order: header widths by position, values by name", people,
        assign({{"lAddHeader", Value(true)}}), Value::NewArray({Value("name"), Value("id")}), {},
-       "name       ;id                  \r\nAnn;1\r\nBob;2\r\n"},
+       "name;id\r\nAnn;1\r\nBob;2\r\n"},
       {"a column list keeps the names as given", people, assign({{"lAddHeader", Value(true)}}),
-       Value::NewArray({Value("NAME")}), {}, "NAME       \r\nAnn\r\nBob\r\n"},
+       Value::NewArray({Value("NAME")}), {}, "NAME\r\nAnn\r\nBob\r\n"},
       {"a column named twice", people, assign({}), Value::NewArray({Value("id"), Value("id")}), {}, "1;1\r\n2;2\r\n"},
       {"an empty column list means every field", people, assign({}), Value::NewArray(), {}, "1;Ann\r\n2;Bob\r\n"},
       {"pictures, one per column", people, assign({}), {}, Value::NewArray({Value("999.99"), Value()}),
@@ -156,16 +158,31 @@ TEST_F(TextExport, ValuesAreWrittenAsTheQueryAndTheirPicturesGiveThem) {
   EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
 }
 
-TEST_F(TextExport, NothingInAValueIsEscapedOrDoubled) {
+// With a qualifier, a qualifier inside a value is doubled; nothing else in a
+// value is escaped, and without a qualifier nothing at all.
+TEST_F(TextExport, AQualifierInsideAValueIsDoubled) {
   Exec("CREATE TABLE notes (n INT, v VARCHAR(10))");
-  Exec("INSERT INTO notes VALUES (1, 'a;b\"c'), (2, 'x\\r\\ny'), (3, 'tab\\there')");
+  Exec("INSERT INTO notes VALUES (1, 'a;b\"c'), (2, 'x\\r\\ny'), (3, 'tab\\there'), (4, '\"\"'), (5, '<<>>')");
   ScopedSetting padding(Q_SETPADRIGHT, false);
-  auto q = Query("SELECT v FROM notes ORDER BY n");
-  const std::string file = File("notes.txt");
-  auto exporter = NewTextExport(q, file);
-  exporter->send("_cTextQualifer", {Value("\"")});
-  exporter->Start();
-  EXPECT_EQ(ReadBytes(file), "\"a;b\"c\"\r\n\"x\r\ny\"\r\n\"tab\there\"\r\n");
+  struct Case {
+    const char* qualifier;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"\"", "\"a;b\"\"c\"\r\n\"x\r\ny\"\r\n\"tab\there\"\r\n\"\"\"\"\"\"\r\n\"<<>>\"\r\n"},
+      {"", "a;b\"c\r\nx\r\ny\r\ntab\there\r\n\"\"\r\n<<>>\r\n"},
+      {"<>", "<>a;b\"c<>\r\n<>x\r\ny<>\r\n<>tab\there<>\r\n<>\"\"<>\r\n<><<><>><>\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("qualifier ") + c.qualifier);
+    auto q = Query("SELECT v FROM notes ORDER BY n");
+    const std::string file = File("notes.txt");
+    auto exporter = NewTextExport(q, file);
+    exporter->send("_cTextQualifer", {Value(c.qualifier)});
+    exporter->Start();
+    EXPECT_EQ(ReadBytes(file), c.expected);
+    q->End();
+  }
 }
 
 TEST_F(TextExport, LinesLongerThanTheWriteBufferKeepTheirPlace) {
@@ -205,7 +222,7 @@ TEST_F(TextExport, CreateAppendAndRewrite) {
     std::optional<std::string> before;  // the file's bytes before the export; none: no file
     std::string expected;
   };
-  const std::string header = "id         ;name                \r\n";
+  const std::string header = "id;name\r\n";
   const std::string rows = "1;Ann\r\n2;Bob\r\n";
   const std::string longer(1000, 'x');
   const Case cases[] = {
@@ -287,7 +304,7 @@ TEST_F(TextExport, CallbacksGetTheWorkerTheLineNumberAndTheLine) {
   }
   EXPECT_EQ(seen.front().onDisk, "");
   EXPECT_TRUE(worker.object()->send("hFile").isNil());
-  EXPECT_EQ(ReadBytes(file), "id         ;name                \r\n1;Ann\r\n2;Bob\r\n");
+  EXPECT_EQ(ReadBytes(file), "id;name\r\n1;Ann\r\n2;Bob\r\n");
 }
 
 TEST_F(TextExport, MembersChangedByACallbackApplyFromThenOn) {
@@ -305,7 +322,7 @@ TEST_F(TextExport, MembersChangedByACallbackApplyFromThenOn) {
     return Value();
   });
   exporter->Start();
-  EXPECT_EQ(ReadBytes(file), "id         ;name                \r\n1;Ann\r\n2|Bob\r\n");
+  EXPECT_EQ(ReadBytes(file), "id;name\r\n1;Ann\r\n2|Bob\r\n");
 }
 
 TEST_F(TextExport, AResultLoadedByACallbackIsReadByTheColumnNames) {
@@ -400,7 +417,7 @@ TEST_F(TextExport, WithoutAQueryObjectNothingIsWritten) {
 
 TEST_F(TextExport, AnIndependentCsvReaderReadsTheValuesBack) {
   Exec("CREATE TABLE csv (id INT, name VARCHAR(20))");
-  Exec("INSERT INTO csv VALUES (1, 'Ann Lee'), (2, 'Bob, Jr.'), (3, '')");
+  Exec("INSERT INTO csv VALUES (1, 'Ann Lee'), (2, 'Bob, Jr.'), (3, ''), (4, 'say \"hi\"'), (5, 'two\\r\\nlines')");
   ScopedSetting padding(Q_SETPADRIGHT, false);
   auto q = Query("SELECT id, name FROM csv ORDER BY id");
   const std::string file = File("people.csv");
@@ -414,11 +431,51 @@ TEST_F(TextExport, AnIndependentCsvReaderReadsTheValuesBack) {
       "print(json.dumps(list(csv.reader(open(sys.argv[1], newline=\"\")))))' " +
       ShellQuote(file));
   ASSERT_EQ(result.exit_status, 0);
-  // The header names come padded to the lengths: 11 for the INT, 80 bytes
-  // of utf8mb4 for the VARCHAR(20).
-  ASSERT_EQ(q->FieldLen(Value("name")), 80);
-  EXPECT_EQ(result.output, "[[\"id         \", \"name" + std::string(76, ' ') +
-                               "\"], [\"1\", \"Ann Lee\"], [\"2\", \"Bob, Jr.\"], [\"3\", \"\"]]\n");
+  // With padding off no value is padded, and no header name either.
+  EXPECT_EQ(result.output, "[[\"id\", \"name\"], [\"1\", \"Ann Lee\"], [\"2\", \"Bob, Jr.\"], [\"3\", \"\"], "
+                           "[\"4\", \"say \\\"hi\\\"\"], [\"5\", \"two\\r\\nlines\"]]\n");
+}
+
+// A column of every type with the pad-right setting on, with and without a
+// header: only the text columns' values are padded, and so only their header
+// names (a LONGTEXT, JSON or TEXT name stays as it is, not 4 GB of blanks);
+// numbers of any magnitude keep their value.
+TEST_F(TextExport, EveryColumnTypeWithAndWithoutHeader) {
+  Exec("CREATE TABLE every (t TINYINT, b TINYINT(1), bit1 BIT(1), bit12 BIT(12), s SMALLINT, i INT,"
+       " ub BIGINT UNSIGNED, d DECIMAL(30,10), f FLOAT, g DOUBLE, day DATE, tm TIME, dt DATETIME,"
+       " ts TIMESTAMP NULL, y YEAR, c CHAR(3), v VARCHAR(5), tx TEXT, lt LONGTEXT, js JSON, e ENUM('a','bc'),"
+       " st SET('x','y'), bl BLOB, vb VARBINARY(4)) DEFAULT CHARSET=utf8mb4");
+  Exec("INSERT INTO every VALUES (-128, 1, 1, 4095, -32768, 2147483647, 18446744073709551615,"
+       " -99999999999999999999.9999999999, 1.17549e-38, -1e300, '2024-03-14', '12:34:56', '2024-03-14 01:02:03',"
+       " '2001-02-03 04:05:06', 2155, 'ab', 'xyz', 'memo', 'long', '{\"a\": 1}', 'bc', 'x,y', 'blob', 'vb'),"
+       " (127, 0, 0, 0, 0, 0, 0, 0.0000000001, 123456, 1e20, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,"
+       " NULL, NULL, NULL, NULL, NULL)");
+  // Padded: CHAR, VARCHAR, TIME, DATETIME, TIMESTAMP, ENUM, SET and
+  // VARBINARY, to their bytes of utf8mb4; a number keeps the blanks of its
+  // own width (a NULL YEAR is a 0 of width 10).
+  const auto pad = [](const std::string& text, size_t width) { return text + std::string(width - text.size(), ' '); };
+  const std::string header = "t;b;bit1;bit12;s;i;ub;d;f;g;day;" + pad("tm", 10) + ";" + pad("dt", 19) + ";" +
+                             pad("ts", 19) + ";y;" + pad("c", 12) + ";" + pad("v", 20) + ";tx;lt;js;" + pad("e", 8) +
+                             ";" + pad("st", 12) + ";bl;" + pad("vb", 4) + "\r\n";
+  const std::string rows =
+      "-128;.T.;.T.;4095;-32768;2147483647;18446744073709551615;-99999999999999999999.9999999999;" +
+      std::string(30, ' ') + "1.17549e-38;" + std::string(14, ' ') + "-1e300;03/14/24;" + pad("12:34:56", 10) +
+      ";2024-03-14 01:02:03;2001-02-03 04:05:06;2155;" + pad("ab", 12) + ";" + pad("xyz", 20) +
+      ";memo;long;{\"a\": 1};" + pad("bc", 8) + ";" + pad("x,y", 12) + ";blob;" + pad("vb", 4) + "\r\n" +
+      "127;.F.;.F.;0;0;0;0;0.0000000001;123456;" + std::string(16, ' ') + "1e20;  /  /  ;" + pad("", 10) + ";" +
+      pad("", 19) + ";" + pad("", 19) + ";" + std::string(9, ' ') + "0;" + pad("", 12) + ";" + pad("", 20) + ";;;;" +
+      pad("", 8) + ";" + pad("", 12) + ";;" + pad("", 4) + "\r\n";
+  for (const bool withHeader : {true, false}) {
+    SCOPED_TRACE(withHeader ? "with header" : "without header");
+    auto q = Query("SELECT * FROM every ORDER BY t");
+    const std::string file = File("every.txt");
+    auto exporter = NewTextExport(q, file);
+    exporter->send("_lAddHeader", {Value(withHeader)});
+    exporter->Start();
+    EXPECT_EQ(ReadBytes(file), (withHeader ? header : "") + rows);
+    EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+    q->End();
+  }
 }
 
 }  // namespace
