@@ -3,24 +3,17 @@
 #include <algorithm>
 
 #include "core/text.h"
+#include "table/field_names.h"
 #include "table/table_errors.h"
 
 namespace quellar::table {
 namespace {
-
-constexpr size_t kNameLimit = 63;
-constexpr size_t kStoredNameLength = 10;
 
 FieldResult Refused(std::string operation) {
   return {std::nullopt, TableErrorRecord(TableError::kBadArgument, std::move(operation))};
 }
 
 }  // namespace
-
-std::string StoredFieldName(std::string_view given) {
-  std::string name = RTrim(Left(LTrim(given), kNameLimit));
-  return Upper(Left(name, kStoredNameLength));
-}
 
 bool WellFormedEntry(const Value& entry) {
   const ArrayData* items = entry.array();

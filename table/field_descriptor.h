@@ -40,11 +40,6 @@ struct FieldDescriptor {
   bool operator==(const FieldDescriptor&) const = default;
 };
 
-/// The name a field gets: leading blanks, tabs, CR and LF skipped, at most 63
-/// bytes kept, trailing blanks removed, a-z upper-cased; then cut to the 10
-/// bytes a descriptor holds. Names are not made unique.
-std::string StoredFieldName(std::string_view given);
-
 /// A field made from a structure entry, or why none is made.
 struct FieldResult {
   std::optional<FieldDescriptor> field;
@@ -59,7 +54,8 @@ struct FieldResult {
 bool WellFormedEntry(const Value& entry);
 
 /// Builds the field of a well-formed entry by its type letter (its first
-/// character, upper-cased). The offset is left to the layout.
+/// character, upper-cased), named by StoredFieldName (field_names.h). The
+/// offset and the name's uniqueness are left to the layout.
 FieldResult FieldFromEntry(const Value& entry);
 
 }  // namespace quellar::table

@@ -1,5 +1,6 @@
 #include "table/table_layout.h"
 
+#include "table/field_names.h"
 #include "table/table_errors.h"
 
 namespace quellar::table {
@@ -34,12 +35,17 @@ LayoutResult LayoutFromStructure(const Value& structure, const std::string& file
     }
   }
   std::vector<FieldDescriptor> fields;
+  std::vector<std::string> fullNames;
   fields.reserve(entries->items.size());
+  fullNames.reserve(entries->items.size());
   for (const Value& entry : entries->items) {
     FieldResult result = FieldFromEntry(entry);
     if (!result.field) return {std::nullopt, std::move(result.error)};
     fields.push_back(std::move(*result.field));
+    fullNames.push_back(FullFieldName(entry.array()->items[0].text()));
   }
+  // Names cut to 10 bytes may collide, and readers then lose a column.
+  MakeFieldNamesUnique(fields, fullNames);
   std::optional<TableLayout> layout = TableLayout::FromFields(std::move(fields));
   if (!layout) return {std::nullopt, TableErrorRecord(TableError::kLayoutTooLarge, fileName)};
   return {std::move(layout), std::nullopt};

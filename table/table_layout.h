@@ -44,7 +44,8 @@ struct LayoutResult {
 };
 
 /// The layout of a structure as Create receives it: an array of entries
-/// {name, type letter, length, decimals}. An empty or malformed structure, an
+/// {name, type letter, length, decimals}, the field names made unique
+/// (MakeFieldNamesUnique). An empty or malformed structure, an
 /// unknown type letter or an N field longer than 255 is an argument error; a
 /// layout beyond the limits is a create error naming `fileName`.
 LayoutResult LayoutFromStructure(const Value& structure, const std::string& fileName);

@@ -265,8 +265,36 @@ TEST_F(DbfExport, AColumnMayComeTwice) {
   table::CloseAllTables();
   const DbfBytes dbf(File("twice.dbf"));
   ASSERT_EQ(dbf.fields.size(), 3u);
-  EXPECT_EQ(dbf.fields[2].name, "ID");
+  EXPECT_EQ(dbf.fields[0].name, "ID");
+  EXPECT_EQ(dbf.fields[2].name, "ID_1");  // a name no other field has
   EXPECT_EQ(dbf.record(3), " " + std::string(10, ' ') + "3" + "Cy" + std::string(78, ' ') + std::string(10, ' ') + "3");
+}
+
+// Names cut to 10 bytes that collide are made unique, never by cutting a
+// UTF-8 character, so every reader sees every column with its own values.
+TEST_F(DbfExport, CutNamesAreUniqueAndWhole) {
+  Exec("CREATE TABLE names (customer_name INT, customer_number INT, customer_n INT,"
+       " `gr\xC3\xB6\xC3\x9F" "enangabe_cm` INT, `gr\xC3\xB6\xC3\x9F" "enangabe_mm` INT) DEFAULT CHARSET=utf8mb4");
+  Exec("INSERT INTO names VALUES (1, 2, 3, 4, 5)");
+  ExportTo(Query("SELECT * FROM names"), "names.dbf");
+  table::CloseAllTables();
+  EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+  const auto read = RunCommand(
+      "/usr/bin/python3 -c 'import json, sys, dbfread; t = dbfread.DBF(sys.argv[1], encoding=\"utf-8\");"
+      " print(json.dumps([[f.name for f in t.fields]] + [list(r.values()) for r in t], ensure_ascii=False))' " +
+      ShellQuote(File("names.dbf")));
+  ASSERT_EQ(read.exit_status, 0) << read.output;
+  EXPECT_EQ(read.output,
+            "[[\"CUSTOMER_1\", \"CUSTOMER_2\", \"CUSTOMER_N\", \"GR\xC3\xB6\xC3\x9F" "ENAN\", \"GR\xC3\xB6\xC3\x9F" "EN_1\"],"
+            " [1, 2, 3, 4, 5]]\n");
+  const auto ogr = RunCommand("ogrinfo -ro -al -q " + ShellQuote(File("names.dbf")) + " 2>&1");
+  ASSERT_EQ(ogr.exit_status, 0) << ogr.output;
+  const size_t first = ogr.output.find("OGRFeature");
+  ASSERT_NE(first, std::string::npos) << ogr.output;
+  EXPECT_EQ(ogr.output.substr(first),
+            "OGRFeature(names):0\n  CUSTOMER_1 (Integer64) = 1\n  CUSTOMER_2 (Integer64) = 2\n"
+            "  CUSTOMER_N (Integer64) = 3\n  GR\xC3\xB6\xC3\x9F" "ENAN (Integer64) = 4\n"
+            "  GR\xC3\xB6\xC3\x9F" "EN_1 (Integer64) = 5\n\n");
 }
 
 TEST_F(DbfExport, AnEmptyColumnListMeansEveryField) {

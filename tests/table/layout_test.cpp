@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,17 @@ TEST(FieldDefinition, NamesAreTrimmedCappedAndCut) {
       {"\xC3\xA4rger", "\xC3\xA4RGER"},  // bytes beyond ASCII are kept as they are
       {blanksThenB, "A"},
       {"ab        cd", "AB        "},
+      // The cut never splits a UTF-8 character: it keeps fewer bytes instead.
+      {"\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4\xC3\xB6\xC3\xBC", "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4\xC3\xB6"},
+      {"abcdefghi\xC3\xA4", "ABCDEFGHI"},
+      {"abcdefgh\xE2\x82\xAC", "ABCDEFGH"},
+      {"abcdefg\xF0\x9F\x98\x80", "ABCDEFG"},
+      {"abcdef\xF0\x9F\x98\x80x", "ABCDEF\xF0\x9F\x98\x80"},
+      // Bytes that form no UTF-8 character are cut as single bytes.
+      {"abcdefghi\xE9x", "ABCDEFGHI\xE9"},
+      {"abcdefghi\xC3x", "ABCDEFGHI\xC3"},
+      // The 63 bytes kept of a long name end at a character boundary too.
+      {std::string(62, ' ') + "z", "Z"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given);
@@ -83,6 +95,61 @@ TEST(FieldDefinition, NamesAreTrimmedCappedAndCut) {
     ASSERT_TRUE(result.layout.has_value());
     EXPECT_EQ(result.layout->fields.at(0).name, c.stored);
   }
+}
+
+// Cut names that collide are made unique: the last bytes of the later one
+// become "_" and a number, the first that no field has; a name a field has
+// whole keeps it.
+TEST(TableLayout, FieldNamesAreUnique) {
+  const std::string a6 = "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4";  // six two-byte letters
+  struct Case {
+    const char* what;
+    std::vector<std::string> given;
+    std::vector<std::string> stored;
+  };
+  const Case cases[] = {
+      {"two cut names", {"customer_name", "customer_number"}, {"CUSTOMER_N", "CUSTOMER_1"}},
+      {"three", {"customer_name", "customer_number", "customer_note"}, {"CUSTOMER_N", "CUSTOMER_1", "CUSTOMER_2"}},
+      {"a whole name wins over a cut one", {"customer_name", "customer_n"}, {"CUSTOMER_1", "CUSTOMER_N"}},
+      {"a number another field has is skipped", {"customer_name", "customer_number", "customer_1"},
+       {"CUSTOMER_N", "CUSTOMER_2", "CUSTOMER_1"}},
+      {"the same name twice", {"a", "A", "a"}, {"A", "A_1", "A_2"}},
+      {"names that differ are left alone", {"customer", "customer_na", "client"}, {"CUSTOMER", "CUSTOMER_N", "CLIENT"}},
+      {"a number of two digits", {"x", "x", "x", "x", "x", "x", "x", "x", "x", "x", "x", "x"},
+       {"X", "X_1", "X_2", "X_3", "X_4", "X_5", "X_6", "X_7", "X_8", "X_9", "X_10", "X_11"}},
+      {"multibyte names cut at a character boundary", {a6 + "1", a6 + "2"},
+       {a6.substr(0, 10), a6.substr(0, 8) + "_1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Value structure = Value::NewArray();
+    for (const std::string& name : c.given) {
+      structure.push(Value::NewArray({Value(name), Value("C"), Value(1), Value(0)}));
+    }
+    const LayoutResult result = LayoutFromStructure(structure, "t.dbf");
+    ASSERT_TRUE(result.layout.has_value());
+    std::vector<std::string> stored;
+    for (const FieldDescriptor& field : result.layout->fields) stored.push_back(field.name);
+    EXPECT_EQ(stored, c.stored);
+  }
+}
+
+// As many fields as a table takes, all of one name: every one unique, none
+// longer than 10 bytes.
+TEST(TableLayout, TheMostFieldsOfOneNameAreUnique) {
+  Value structure = Value::NewArray();
+  for (size_t i = 0; i < TableLayout::kMaxFields; ++i) {
+    structure.push(Value::NewArray({Value("long_column_name"), Value("C"), Value(1), Value(0)}));
+  }
+  const LayoutResult result = LayoutFromStructure(structure, "t.dbf");
+  ASSERT_TRUE(result.layout.has_value());
+  std::set<std::string> names;
+  for (const FieldDescriptor& field : result.layout->fields) {
+    EXPECT_LE(field.name.size(), 10u);
+    names.insert(field.name);
+  }
+  EXPECT_EQ(names.size(), TableLayout::kMaxFields);
+  EXPECT_EQ(result.layout->fields.back().name, "LONG__2045");
 }
 
 TEST(TableLayout, LengthsOffsetsAndVersion) {
