@@ -28,6 +28,22 @@ class ByteSink {
   virtual bool flush() { return true; }
   /// Ends the hold on the file; later calls fail. Safe inside a signal handler.
   virtual void close() = 0;
+
+  /// The bytes the file holds now, without handing anything over; what a
+  /// failed write left on disk.
+  virtual uint64_t storedSize() { return size(); }
+  /// After a failure: drops the bytes held back and the failure itself, so
+  /// that the caller can make the file agree with what it holds; error()
+  /// keeps the code of the failure. Safe inside a signal handler.
+  virtual void recover() {}
+  /// Makes `first` (null: none) hand over everything it holds before this
+  /// sink hands over anything, and fails this sink's hand-over when that
+  /// fails: the memo texts reach the disk before the records that refer to
+  /// them. A sink that holds nothing back has nothing to order.
+  virtual void handOverAfter(ByteSink* first) { static_cast<void>(first); }
+  /// Makes `next` (null: none) hand over what it holds each time this sink
+  /// has handed over its own bytes: the records follow their memo texts.
+  virtual void handOverBefore(ByteSink* next) { static_cast<void>(next); }
 };
 
 }  // namespace quellar::table

@@ -17,6 +17,7 @@ namespace {
 // Creates or empties `path` and writes its first bytes while holding it.
 // Nothing is emptied while another holder has the file.
 bool CreateFile(const std::string& path, std::span<const char> bytes, TableError createError) {
+  const detail::FileSizeSignalIgnored fileSizeLimitAsError;
   for (;;) {
     FileSink::Result opened = FileSink::Open(path, FileSink::Mode::kCreate);
     if (!opened.file) {

@@ -13,7 +13,13 @@ DbfWriter::DbfWriter(TableLayout layout, uint32_t recordCount, std::unique_ptr<B
       memo_(std::move(memo)),
       blank_(layout_.recordLength, ' '),
       recordCount_(recordCount) {
-  if (memo_) memoFile_ = std::make_unique<MemoFile>(*memo_, memoNextFreeBlock);
+  if (memo_) {
+    memoFile_ = std::make_unique<MemoFile>(*memo_, memoNextFreeBlock);
+    // A record never reaches the disk before the memo texts it refers to, so
+    // the records a failed write leaves on disk have their texts.
+    table_->handOverAfter(memo_.get());
+    memo_->handOverBefore(table_.get());
+  }
   for (const FieldDescriptor& field : layout_.fields) BlankField(field, &blank_[field.offset]);
   record_ = blank_;
 }
@@ -27,32 +33,80 @@ uint64_t DbfWriter::recordOffset(uint32_t recordNumber) const {
 }
 
 bool DbfWriter::append() {
-  if (!open_) return false;
-  bool written = true;
+  if (!open_ || failed_) return false;
   if (pending_ && !table_->writeAt(recordOffset(recordCount_), record_)) {
-    --recordCount_;
-    written = false;
+    agreeAfterFailure(Date::Today());
+    return false;
   }
   std::copy(blank_.begin(), blank_.end(), record_.begin());
   ++recordCount_;
   pending_ = true;
-  return written;
+  return true;
 }
 
 StoreStatus DbfWriter::store(size_t position, const Value& value) {
-  if (!open_ || !pending_ || position < 1 || position > layout_.fields.size()) return StoreStatus::kNoField;
+  if (!open_ || failed_ || !pending_ || position < 1 || position > layout_.fields.size()) {
+    return StoreStatus::kNoField;
+  }
   const FieldDescriptor& field = layout_.fields[position - 1];
-  return EncodeField(field, value, &record_[field.offset], memoFile_.get());
+  const StoreStatus status = EncodeField(field, value, &record_[field.offset], memoFile_.get());
+  if (status == StoreStatus::kMemoWriteFailed) agreeAfterFailure(Date::Today());
+  return status;
+}
+
+void DbfWriter::agreeAfterFailure(Date today) {
+  failed_ = true;
+  // The record being filled has no place in the file any more.
+  if (pending_) {
+    --recordCount_;
+    pending_ = false;
+  }
+  if (memo_) {
+    memo_->flush();  // texts still held may fit yet; none that records on disk need
+    memo_->recover();
+  }
+  table_->recover();
+  // The complete records on disk; a partial one behind them is cut off.
+  const uint64_t stored = table_->storedSize();
+  uint32_t complete = 0;
+  if (stored > layout_.headerLength) {
+    complete = static_cast<uint32_t>(std::min<uint64_t>(recordCount_, (stored - layout_.headerLength) /
+                                                                          layout_.recordLength));
+  }
+  // 0x1A takes the first byte behind them: a byte of the partial record, or
+  // a new one; when the file cannot grow by it, the last complete record
+  // gives up its place. The file created with the table holds the byte
+  // behind the header, so no record at all always has room.
+  const char fileEnd = kFileEnd;
+  while (!(table_->writeAt(recordOffset(complete + 1), std::span(&fileEnd, 1)) && table_->flush()) && complete > 0) {
+    table_->recover();
+    --complete;
+  }
+  recordCount_ = complete;
+  table_->truncate(recordOffset(complete + 1) + 1);
+  table_->writeAt(0, EncodeHeader(layout_, recordCount_, today));
+  table_->flush();
+  if (memoFile_) memoFile_->agreeWithFile();
 }
 
 bool DbfWriter::close(Date today, Pending pending) {
   if (!open_) return true;
   open_ = false;
-  bool written = true;
-  if (pending_ && (pending == Pending::kDrop || !table_->writeAt(recordOffset(recordCount_), record_))) {
-    --recordCount_;
-    written = pending == Pending::kDrop;
+  if (failed_) {
+    // The files were made to agree when the write failed.
+    releaseFiles();
+    return false;
   }
+  if (pending_ && pending == Pending::kDrop) {
+    --recordCount_;
+    pending_ = false;
+  }
+  if (pending_ && !table_->writeAt(recordOffset(recordCount_), record_)) {
+    agreeAfterFailure(today);
+    releaseFiles();
+    return false;
+  }
+  bool written = true;
   pending_ = false;
   // The memo texts and the records first, the header last: until the header
   // is rewritten a reader sees the count of the previous header write, and
@@ -62,11 +116,20 @@ bool DbfWriter::close(Date today, Pending pending) {
   const auto header = EncodeHeader(layout_, recordCount_, today);
   if ((memo_ && !memo_->flush()) || !table_->writeAt(end, std::span(&fileEnd, 1)) || !table_->truncate(end + 1) ||
       !table_->writeAt(0, header) || !table_->flush()) {
+    agreeAfterFailure(today);
     written = false;
+  }
+  releaseFiles();
+  return written;
+}
+
+void DbfWriter::releaseFiles() {
+  if (memo_) {
+    table_->handOverAfter(nullptr);
+    memo_->handOverBefore(nullptr);
   }
   table_->close();
   if (memo_) memo_->close();
-  return written;
 }
 
 }  // namespace quellar::table

@@ -28,13 +28,24 @@ class DbfWriter {
   DbfWriter& operator=(const DbfWriter&) = delete;
 
   /// Writes the pending record, if any, and starts a new blank one, which
-  /// counts as a record from now on. A pending record that cannot be written
-  /// is dropped, so that the count never claims it, and false is returned.
+  /// counts as a record from now on. When a write fails (a full disk, a file
+  /// size limit), false is returned and the files are made to agree with
+  /// what they hold (see failed()); no record is started.
   bool append();
 
   /// Puts a value into field `position` (from 1) of the current record; a
-  /// memo text goes to the memo file at once.
+  /// memo text goes to the memo file at once. A memo text that cannot be
+  /// written makes the files agree as a failed append does.
   StoreStatus store(size_t position, const Value& value);
+
+  /// Whether a write has failed. The files were then made to agree at once,
+  /// without new space: the header counts the complete records the table
+  /// file holds, the byte 0x1A follows the last of them (over the first byte
+  /// of a partial record, or of the last complete one when the file cannot
+  /// grow by that byte), the file ends there, and the memo header's next
+  /// free block follows the texts stored. Later appends and stores write
+  /// nothing; close only releases the files, and reports the failure again.
+  bool failed() const { return failed_; }
 
   /// What close does with the pending record.
   enum class Pending {
@@ -57,6 +68,10 @@ class DbfWriter {
 
  private:
   uint64_t recordOffset(uint32_t recordNumber) const;
+  // Makes the files agree after a failed write (see failed()). Allocates nothing.
+  void agreeAfterFailure(Date today);
+  // Releases both files, the order of their hand-overs first.
+  void releaseFiles();
 
   TableLayout layout_;
   std::unique_ptr<ByteSink> table_;
@@ -67,6 +82,7 @@ class DbfWriter {
   uint32_t recordCount_;      // including the pending record
   bool pending_ = false;      // record_ holds record recordCount_, not yet written
   bool open_ = true;
+  bool failed_ = false;
 };
 
 }  // namespace quellar::table

@@ -100,6 +100,16 @@ bool FileSink::writeAt(uint64_t offset, std::span<const char> bytes) {
 }
 
 bool FileSink::writeThrough(uint64_t offset, std::span<const char> bytes) {
+  handingOver_ = true;
+  const bool written = (first_ == nullptr || first_->flush()) && writeBytes(offset, bytes);
+  // The follower's failure is its own: it shows at its next write. Its
+  // flush finds this sink handing over, with nothing more to add.
+  if (written && next_ != nullptr) next_->flush();
+  handingOver_ = false;
+  return written;
+}
+
+bool FileSink::writeBytes(uint64_t offset, std::span<const char> bytes) {
   const char* data = bytes.data();
   size_t left = bytes.size();
   const uint64_t end = offset + left;
@@ -131,6 +141,7 @@ bool FileSink::flush() {
     return false;
   }
   if (failed_) return false;
+  if (handingOver_) return true;
   if (!run_.empty() && !writeThrough(runStart_, run_)) return fail();
   run_.clear();
   if (!aside_.empty() && !writeThrough(asideStart_, aside_)) return fail();
@@ -177,6 +188,20 @@ uint64_t FileSink::size() {
     return 0;
   }
   return static_cast<uint64_t>(info.st_size);
+}
+
+uint64_t FileSink::storedSize() {
+  struct stat info;
+  if (fd_ < 0 || ::fstat(fd_, &info) != 0) return 0;
+  return static_cast<uint64_t>(info.st_size);
+}
+
+void FileSink::recover() {
+  failed_ = false;
+  run_.clear();
+  aside_.clear();
+  // A partial write may have grown the file beyond what this sink counted.
+  fileSize_ = std::max(fileSize_, storedSize());
 }
 
 void FileSink::close() {

@@ -59,6 +59,10 @@ class FileSink final : public ByteSink {
   bool flush() override;
   /// Flushes (a failure stays readable through error()) and releases the file.
   void close() override;
+  uint64_t storedSize() override;
+  void recover() override;
+  void handOverAfter(ByteSink* first) override { first_ = first; }
+  void handOverBefore(ByteSink* next) override { next_ = next; }
 
  private:
   FileSink(int fd, uint64_t size);
@@ -69,11 +73,20 @@ class FileSink final : public ByteSink {
   // they do not, or when they would not fit its room.
   bool joinRun(uint64_t offset, std::span<const char> bytes);
   // The system's write of all the bytes; false (and error_) on failure.
+  // The sink to hand over first goes first, and its failure fails this
+  // write with error_ left as it was; the sink to hand over next follows.
   bool writeThrough(uint64_t offset, std::span<const char> bytes);
+  // The pwrite calls of writeThrough.
+  bool writeBytes(uint64_t offset, std::span<const char> bytes);
   // Marks the sink failed with the code in error_.
   bool fail();
 
   int fd_;
+  ByteSink* first_ = nullptr;
+  ByteSink* next_ = nullptr;
+  // Set while this sink hands bytes over: a flush asked meanwhile by the
+  // sink before or after it has nothing to add.
+  bool handingOver_ = false;
   int error_ = 0;
   bool failed_ = false;
   uint64_t fileSize_;  // the file's size on disk, as far as this sink changed it

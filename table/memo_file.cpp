@@ -1,5 +1,6 @@
 #include "table/memo_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quellar::table {
@@ -42,7 +43,22 @@ std::optional<uint32_t> MemoFile::store(std::string_view text) {
   const uint32_t next = block + static_cast<uint32_t>((text.size() + kBlockSize) / kBlockSize);
   if (!file_.writeAt(0, EncodeHeader(next))) return std::nullopt;
   nextFree_ = next;
+  storedEnd_ = static_cast<uint64_t>(block) * kBlockSize + scratch_.size();
   return block;
+}
+
+bool MemoFile::agreeWithFile() {
+  const uint64_t size = file_.storedSize();
+  bool cut = true;
+  if (size > storedEnd_) {
+    cut = file_.truncate(storedEnd_);
+  } else if (size < storedEnd_) {
+    // Texts reach the file in their order, so it holds the first ones
+    // whole; a block with a byte of a later one is not free.
+    nextFree_ = static_cast<uint32_t>(std::max<uint64_t>(1, (size + kBlockSize - 1) / kBlockSize));
+    storedEnd_ = size;
+  }
+  return cut && file_.writeAt(0, EncodeHeader(nextFree_)) && file_.flush();
 }
 
 }  // namespace quellar::table

@@ -23,16 +23,26 @@ class MemoFile {
   /// Reads the next free block of an existing memo file; none when it is too short.
   static std::optional<uint32_t> ReadNextFreeBlock(ByteSink& file);
 
-  MemoFile(ByteSink& file, uint32_t nextFreeBlock) : file_(file), nextFree_(nextFreeBlock) {}
+  MemoFile(ByteSink& file, uint32_t nextFreeBlock)
+      : file_(file), nextFree_(nextFreeBlock), storedEnd_(uint64_t{nextFreeBlock} * kBlockSize) {}
 
   /// Stores a non-empty text at the next free block, then rewrites the
   /// header; returns the text's block number, or none when a write fails (the
   /// next free block then stays).
   std::optional<uint32_t> store(std::string_view text);
 
+  /// After a failed write, with the file recovered, makes the file agree
+  /// with itself without new space: when every text stored reached the file,
+  /// the bytes behind the last one (a part of a text that failed) are cut off
+  /// and the next free block stays; otherwise the texts that reached it are
+  /// the first ones, and the next free block becomes the first behind its
+  /// last byte. The header is rewritten. False when a write fails.
+  bool agreeWithFile();
+
  private:
   ByteSink& file_;
   uint32_t nextFree_;
+  uint64_t storedEnd_;  // the offset behind the last text stored (its end bytes included)
   std::string scratch_;  // the text and its two end bytes, so one write stores them
 };
 

@@ -61,9 +61,9 @@ struct WriteFailure {
   int osCode;
 };
 
-// The file a failed close names: the table, or its memo file when only
+// The file a failed write names: the table, or its memo file when only
 // that one's texts could not be written.
-WriteFailure CloseFailure(const OpenTable& table) {
+WriteFailure FailureOf(const OpenTable& table) {
   if (table.writer->tableOsCode() == 0 && table.writer->memoOsCode() != 0) {
     return {MemoFileName(table.fileName), table.writer->memoOsCode()};
   }
@@ -84,7 +84,7 @@ std::optional<WriteFailure> CloseArea(int area, bool& closed) {
   // Only once the table is closed: until then a signal must find the handlers.
   if (Areas().areas.empty()) detail::DisarmSignals();
   if (written) return std::nullopt;
-  return CloseFailure(table);
+  return FailureOf(table);
 }
 
 bool CloseCurrentArea() {
@@ -151,7 +151,7 @@ bool Append() {
     detail::SignalDeferral deferral;
     OpenTable* table = CurrentTable();
     if (table == nullptr) return false;
-    if (!table->writer->append()) failure = WriteFailure{table->fileName, table->writer->tableOsCode()};
+    if (!table->writer->append()) failure = FailureOf(*table);
   }
   if (failure) RaiseTableError(TableError::kWrite, failure->fileName, failure->osCode);
   return true;
@@ -211,7 +211,7 @@ void CloseAllTables() {
     Track();
     const Date today = Date::Today();
     for (auto& [area, table] : closing) {
-      if (!table.writer->close(today)) failures.push_back(CloseFailure(table));
+      if (!table.writer->close(today)) failures.push_back(FailureOf(table));
     }
     detail::DisarmSignals();
   }

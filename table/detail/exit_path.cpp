@@ -24,7 +24,37 @@ volatile long g_utcOffset = 0;
 bool g_hookArmed = false;
 struct sigaction g_previous[sizeof kSignals / sizeof kSignals[0]];
 
+// SIGXFSZ: how many hold it ignored, whether the open tables are among them,
+// and its disposition before, when that was the default that ends the process.
+volatile sig_atomic_t g_fileSizeHolds = 0;
+volatile sig_atomic_t g_tablesHoldFileSize = 0;
+volatile sig_atomic_t g_fileSizeChanged = 0;
+struct sigaction g_previousFileSize;
+
+void HoldFileSizeSignal() {
+  g_fileSizeHolds = g_fileSizeHolds + 1;
+  if (g_fileSizeHolds != 1) return;
+  sigaction(SIGXFSZ, nullptr, &g_previousFileSize);
+  if (g_previousFileSize.sa_handler != SIG_DFL) return;  // ignored or handled already
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, nullptr);
+  g_fileSizeChanged = 1;
+}
+
+void ReleaseFileSizeSignal() {
+  g_fileSizeHolds = g_fileSizeHolds - 1;
+  if (g_fileSizeHolds != 0 || !g_fileSizeChanged) return;
+  sigaction(SIGXFSZ, &g_previousFileSize, nullptr);
+  g_fileSizeChanged = 0;
+}
+
 void RestoreDispositions() {
+  if (g_tablesHoldFileSize) {
+    g_tablesHoldFileSize = 0;
+    ReleaseFileSizeSignal();
+  }
   if (!g_installed) return;
   for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
   g_installed = 0;
@@ -53,6 +83,10 @@ void OnSignal(int signal) {
 }
 
 void InstallHandlers() {
+  if (!g_tablesHoldFileSize) {
+    g_tablesHoldFileSize = 1;
+    HoldFileSizeSignal();
+  }
   if (g_installed) return;
   struct sigaction action {};
   action.sa_handler = OnSignal;
@@ -68,6 +102,10 @@ void InstallHandlers() {
 }
 
 }  // namespace
+
+FileSizeSignalIgnored::FileSizeSignalIgnored() { HoldFileSizeSignal(); }
+
+FileSizeSignalIgnored::~FileSizeSignalIgnored() { ReleaseFileSizeSignal(); }
 
 SignalDeferral::SignalDeferral() {
   g_deferralDepth = g_deferralDepth + 1;

@@ -91,21 +91,24 @@ TEST(MemoFile, FourByteFieldsHoldTheBlockAsANumber) {
   EXPECT_EQ(t.memo->substr(3 * 512, 7), "short\x1A\x1A");
 }
 
-TEST(MemoFile, AFailedMemoWriteLeavesFieldAndHeader) {
+// A text that cannot be written ends the table at the records before the
+// one it was stored into; the memo header counts the texts stored.
+TEST(MemoFile, AFailedMemoWriteEndsTheTableAtTheRecordsBeforeIt) {
   MemoryTable t(Structure({{"notes", "M", 10, 0}}));
   ASSERT_TRUE(t.writer->append());
   ASSERT_EQ(t.writer->store(1, Value("first")), StoreStatus::kStored);
   t.memoSink().failFromWrite(t.memoSink().writes() + 1);
   EXPECT_EQ(t.writer->store(1, Value("second")), StoreStatus::kMemoWriteFailed);
   EXPECT_EQ(t.writer->memoOsCode(), ENOSPC);
+  EXPECT_TRUE(t.writer->failed());
   t.memoSink().failFromWrite(0);
-  // The block the failed text would have taken is the next one's.
-  ASSERT_TRUE(t.writer->append());
-  ASSERT_EQ(t.writer->store(1, Value("third")), StoreStatus::kStored);
-  ASSERT_TRUE(t.writer->close(kTableDay));
-  EXPECT_EQ(t.field(1, 1), "         1");
-  EXPECT_EQ(t.field(2, 1), "         2");
-  EXPECT_EQ(t.memo->substr(0, 4), std::string("\x03\x00\x00\x00", 4));
+  EXPECT_FALSE(t.writer->append());
+  EXPECT_FALSE(t.writer->close(kTableDay));
+  EXPECT_EQ(Le32(*t.table, 4), 0u);
+  EXPECT_EQ(t.table->back(), '\x1A');
+  // "first" went to block 1 before the failure; its header write did too.
+  EXPECT_EQ(t.memo->substr(0, 4), std::string("\x02\x00\x00\x00", 4));
+  EXPECT_EQ(t.memo->substr(512), "first\x1A\x1A");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // A ByteSink over memory, so the writer's bytes can be compared whole
-// without a file; it can be told to fail a chosen write.
+// without a file; it can be told to fail a chosen write, or to hold no more
+// than so many bytes, as a full disk does.
 #pragma once
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,6 +22,9 @@ class MemorySink final : public ByteSink {
   /// every later one fail with ENOSPC until cleared with 0.
   void failFromWrite(int number) { failFrom_ = number; }
   int writes() const { return writes_; }
+  /// From now on the bytes never grow beyond `size`: a write that would
+  /// writes what fits and fails with ENOSPC, and so does a truncate.
+  void limitSize(uint64_t size) { limit_ = size; }
 
   bool writeAt(uint64_t offset, std::span<const char> bytes) override {
     ++writes_;
@@ -27,8 +32,14 @@ class MemorySink final : public ByteSink {
       error_ = closed_ ? EBADF : ENOSPC;
       return false;
     }
-    if (bytes_->size() < offset + bytes.size()) bytes_->resize(offset + bytes.size(), '\0');
-    std::copy(bytes.begin(), bytes.end(), bytes_->begin() + static_cast<std::ptrdiff_t>(offset));
+    const uint64_t end = std::min<uint64_t>(offset + bytes.size(), std::max<uint64_t>(limit_, bytes_->size()));
+    const size_t fits = offset < end ? static_cast<size_t>(end - offset) : 0;
+    if (bytes_->size() < offset + fits) bytes_->resize(offset + fits, '\0');
+    std::copy_n(bytes.begin(), fits, bytes_->begin() + static_cast<std::ptrdiff_t>(offset));
+    if (fits < bytes.size()) {
+      error_ = ENOSPC;
+      return false;
+    }
     return true;
   }
   bool readAt(uint64_t offset, std::span<char> bytes) override {
@@ -37,7 +48,7 @@ class MemorySink final : public ByteSink {
     return true;
   }
   bool truncate(uint64_t size) override {
-    if (closed_) return false;
+    if (closed_ || size > std::max<uint64_t>(limit_, bytes_->size())) return false;
     bytes_->resize(size, '\0');
     return true;
   }
@@ -48,6 +59,7 @@ class MemorySink final : public ByteSink {
 
  private:
   std::shared_ptr<std::string> bytes_;
+  uint64_t limit_ = UINT64_MAX;
   int failFrom_ = 0;
   int writes_ = 0;
   int error_ = 0;

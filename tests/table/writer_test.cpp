@@ -118,17 +118,20 @@ TEST(Writer, ClosingForASignalDropsThePendingRecord) {
   EXPECT_EQ(t.table->substr(98), " one 1.0\x1A");
 }
 
-TEST(Writer, AFailedRecordWriteDropsThatRecord) {
+TEST(Writer, AFailedRecordWriteEndsTheTableAtTheRecordsBeforeIt) {
   MemoryTable t(TwoFields());
   FillRecord(*t.writer, "one", 1);
   t.tableSink().failFromWrite(1);
   EXPECT_FALSE(t.writer->append());  // "one" cannot be written
   EXPECT_EQ(t.writer->tableOsCode(), ENOSPC);
   t.tableSink().failFromWrite(0);
-  ASSERT_EQ(t.writer->store(1, Value("two")), StoreStatus::kStored);
-  ASSERT_TRUE(t.writer->close(kCloseDay));
-  EXPECT_EQ(Le32(*t.table, 4), 1u);
-  EXPECT_EQ(t.table->substr(98), " two    \x1A");
+  // Nothing is written any more: no record starts, no value is taken.
+  EXPECT_FALSE(t.writer->append());
+  EXPECT_EQ(t.writer->store(1, Value("two")), StoreStatus::kNoField);
+  EXPECT_FALSE(t.writer->close(kCloseDay));
+  EXPECT_EQ(Le32(*t.table, 4), 0u);
+  EXPECT_EQ(t.table->size(), 99u);
+  EXPECT_EQ(t.table->back(), '\x1A');
 }
 
 TEST(Writer, AFailedCloseIsReported) {
