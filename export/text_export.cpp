@@ -12,7 +12,7 @@
 #include "core/text.h"
 #include "export/detail/export_columns.h"
 #include "export/text_file.h"
-#include "query/detail/column.h"
+#include "query/column.h"
 #include "query/query.h"
 
 namespace quellar {
@@ -82,10 +82,10 @@ void AppendQualified(std::string& line, std::string_view text, const std::string
 // setting is on), else the name as it is. The width is that of the
 // descriptor at the column's position in the list, whichever field the name
 // itself belongs to.
-std::string HeaderName(const std::string& name, const std::vector<detail::Column>& described, size_t k,
+std::string HeaderName(const std::string& name, const std::vector<Column>& described, size_t k,
                        bool padRight) {
-  if (k >= described.size() || described[k].rule != detail::CellRule::kText || !padRight) return name;
-  return PadR(name, detail::PaddingWidth(described[k], padRight));
+  if (k >= described.size() || described[k].rule != CellRule::kText || !padRight) return name;
+  return PadR(name, PaddingWidth(described[k], padRight));
 }
 
 }  // namespace
@@ -117,7 +117,7 @@ Value TQuellarToText::Export() {
 
   std::string line;
   if (lAddHeader) {
-    const std::vector<detail::Column> described = detail::ColumnsFromStructure(query->aStructure);
+    const std::vector<Column> described = ColumnsFromStructure(query->aStructure);
     const bool padRight = Q_SETPADRIGHT();
     for (size_t k = 0; k < names.size(); ++k) {
       if (k > 0) line += cFieldDelimiter;

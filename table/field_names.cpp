@@ -17,9 +17,10 @@ bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 // byte and for any byte that starts no such sequence.
 size_t SequenceLength(std::string_view text, size_t at) {
   const auto lead = static_cast<unsigned char>(text[at]);
-  const size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                        : lead >= 0xF0 && lead <= 0xF4                                  ? 4
-                                                                                        : 1;
+  const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                        : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                       : 1;
   if (at + length > text.size()) return 1;
   for (size_t i = 1; i < length; ++i) {
     if (!IsContinuation(static_cast<unsigned char>(text[at + i]))) return 1;
