@@ -1,17 +1,33 @@
 // The lookups stand outside the guarded region on purpose: a missing setting
 // is the user's to see in the unhandled-error report, a failed connection is
-// not reported at all.
+// one line on the error output.
 #include "app/connect_to.h"
+
+#include <string>
 
 #include "app/connection_options.h"
 #include "app/settings_file.h"
 #include "core/error.h"
+#include "core/text.h"
+#include "platform/console.h"
 
 namespace quellar::app {
 namespace {
 
 // The leading number of a setting's text; 0 when it does not start with one.
 Value NumberSetting(const Value& text) { return Value(Number::FromText(text.text())); }
+
+// Where the connection went and what came back, on one line; the password
+// stays out of it.
+void ReportFailedConnection(const Value& host, const Value& port, const Value& user, const Value& dbName,
+                            const ErrorRecord& failure) {
+  std::string message = RTrim(ErrorMessageText(failure));
+  for (char& c : message) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  platform::WriteError("Cannot connect: host " + host.text() + ", port " + port.number().plain() + ", user " +
+                       user.text() + ", database " + dbName.text() + ": " + message + "\n");
+}
 
 }  // namespace
 
@@ -29,7 +45,10 @@ std::shared_ptr<TQuellarSrv> ConnectTo() {
   std::shared_ptr<TQuellarSrv> server;
   const std::optional<ErrorRecord> failure =
       RunGuarded([&] { server = TQuellarSrv::New(host, user, password, port, flags, dbName, Value(), options); });
-  if (failure) return nullptr;
+  if (failure) {
+    ReportFailedConnection(host, port, user, dbName, *failure);
+    return nullptr;
+  }
   return server;
 }
 

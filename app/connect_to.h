@@ -15,8 +15,13 @@ inline constexpr const char* kSettingsFile = "./connect.ini";
 /// "port", "dbname" and "flags" in this order, and connects with them.
 /// A missing file, section or key raises the bound error through the
 /// current handler before any connection is tried. A failed connection
-/// (any error raised while the server object is made) is dropped without a
-/// word and gives null.
+/// (any error raised while the server object is made) writes one line to
+/// the error output, "Cannot connect: host H, port P, user U, database D: "
+/// and the error's message ("Error MYSQL/1045  Access denied ..."), never
+/// the password, and gives null.
 std::shared_ptr<TQuellarSrv> ConnectTo();
+
+/// The exit status of a run whose connection failed.
+inline constexpr int kConnectionFailedStatus = 2;
 
 }  // namespace quellar::app

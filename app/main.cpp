@@ -6,9 +6,9 @@
 #include "core/error.h"
 
 int main() {
-  quellar::app::Main();
+  const int status = quellar::app::Main();
   // The exit hooks hold the table layer's exit function, which closes the
   // table the export left open and writes its final header.
   quellar::RunExitHooks();
-  return 0;
+  return status;
 }

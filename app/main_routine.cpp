@@ -12,16 +12,17 @@
 
 namespace quellar::app {
 
-void Main() {
+int Main() {
   Q_SETCASESENSITIVE(Value(true));
   SetErrorHandler(UnhandledErrorReport);
   // Read first, so that a setting the run cannot use is reported before a
   // connection is tried and before the screen is cleared.
   const std::optional<ExportSettings> settings = ReadExportSettings(kSettingsFile);
-  if (!settings) return;
+  if (!settings) return 0;
   const std::shared_ptr<TQuellarSrv> server = ConnectTo();
-  if (!server) return;
+  if (!server) return kConnectionFailedStatus;
   ExportRun(platform::StandardConsole(), server, *settings);
+  return 0;
 }
 
 }  // namespace quellar::app

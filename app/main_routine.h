@@ -7,7 +7,8 @@ namespace quellar::app {
 /// report the default error handler, reads section "export" of connect.ini,
 /// connects with its section "mysql" and runs the export. Export settings
 /// that cannot be used are reported before the connection; a failed
-/// connection returns at once, with nothing printed and the screen untouched.
-void Main();
+/// connection returns at once with kConnectionFailedStatus, its one line on
+/// the error output and the screen untouched. Returns the exit status.
+int Main();
 
 }  // namespace quellar::app

@@ -1,6 +1,6 @@
 // The optional connection keys of section "mysql": how they are read, and
 // the exporter connecting with them (socket, character set, TLS, timeouts),
-// or ending silently when the connection refuses them.
+// or ending as a failed connection when it refuses them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -88,7 +88,7 @@ TEST_F(Program, ConnectsWithTheOptionalKeys) {
   }
 }
 
-TEST_F(Program, OptionsTheConnectionRefusesEndItSilently) {
+TEST_F(Program, OptionsTheConnectionRefusesEndItAsAFailedConnection) {
   MakeClients(3);
   const std::vector<std::pair<std::string, std::string>> refused[] = {
       {{"tls_verify", "maybe"}},                                   // no switch: the connection takes none
@@ -100,9 +100,9 @@ TEST_F(Program, OptionsTheConnectionRefusesEndItSilently) {
     settings.insert(settings.end(), keys.begin(), keys.end());
     WriteSettings(SettingsText(settings));
     const RunResult piped = Piped();
-    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.status, 2);
     EXPECT_EQ(piped.output, "");
-    EXPECT_EQ(piped.errors, "");
+    EXPECT_TRUE(piped.errors.starts_with("Cannot connect: host " + server_.host + ", port ")) << piped.errors;
     EXPECT_FALSE(fs::exists(work_ / "client.dbf"));
   }
 }

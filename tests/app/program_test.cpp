@@ -4,6 +4,8 @@
 // that succeed, a run that fails half-way, and what the table file then holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -83,7 +85,7 @@ TEST_F(Program, ReadsTheSettingsAsWritten) {
   SqlIn("", "DROP USER IF EXISTS " + user + "; CREATE USER " + user + " IDENTIFIED BY '" + password +
                 "'; GRANT SELECT ON " + database_ + ".* TO " + user);
 
-  enum Outcome { kRuns, kReport, kSilent };
+  enum Outcome { kRuns, kReport, kRefused };
   const auto lines = [&](const std::vector<std::string>& body, const std::string& end = "\n") {
     std::string text;
     for (const std::string& line : body) text += line + end;
@@ -126,7 +128,7 @@ TEST_F(Program, ReadsTheSettingsAsWritten) {
       {"a later password replaces an earlier one",
        lines({"[mysql]", host, root, "psw=wrong", psw, port, dbname, "flags=0"}), kRuns},
       {"the settings in an included file", "include included.ini\n", kRuns},
-      {"a later wrong password", lines({"[mysql]", host, root, psw, port, dbname, "flags=0", "psw=wrong"}), kSilent},
+      {"a later wrong password", lines({"[mysql]", host, root, psw, port, dbname, "flags=0", "psw=wrong"}), kRefused},
       {"a password in square brackets heads a section of its own",
        lines({"[mysql]", host, root, port, dbname, "flags=0", "psw=[" + server_.password + "]"}), kReport},
   };
@@ -136,7 +138,7 @@ TEST_F(Program, ReadsTheSettingsAsWritten) {
     fs::remove(work_ / "client.dbf");
     WriteSettings(c.file);
     const RunResult run = Piped();
-    EXPECT_EQ(run.status, c.outcome == kReport ? 1 : 0);
+    EXPECT_EQ(run.status, c.outcome == kReport ? 1 : c.outcome == kRefused ? 2 : 0);
     switch (c.outcome) {
       case kRuns:
         EXPECT_EQ(run.errors, "");
@@ -146,9 +148,9 @@ TEST_F(Program, ReadsTheSettingsAsWritten) {
         EXPECT_TRUE(run.errors.starts_with(kBoundReport)) << run.errors;
         EXPECT_FALSE(fs::exists(work_ / "client.dbf"));
         break;
-      case kSilent:
+      case kRefused:
         EXPECT_EQ(run.output, "");
-        EXPECT_EQ(run.errors, "");
+        EXPECT_TRUE(run.errors.starts_with("Cannot connect: host ")) << run.errors;
         EXPECT_FALSE(fs::exists(work_ / "client.dbf"));
         break;
     }
@@ -156,34 +158,43 @@ TEST_F(Program, ReadsTheSettingsAsWritten) {
   SqlIn("", "DROP USER " + user);
 }
 
-TEST_F(Program, FailedConnectionEndsSilentlyLeavingTheScreenAsItWas) {
+// A failed connection leaves the screen as it was, writes one line to the
+// error output naming where it went and what the server said (never the
+// password), and ends with status 2.
+TEST_F(Program, AFailedConnectionIsOneLineOnTheErrorOutputAndStatus2) {
   MakeClients(3);
   struct Case {
     const char* name;
     size_t key;
     std::string value;
+    std::string message;  // what the line ends with, past "Error MYSQL/"
   };
   const Case cases[] = {
-      {"wrong password", 2, server_.password + "-wrong"},
-      {"nothing listening", 3, std::to_string(ClosedPort())},
-      {"unknown database", 4, "quellar_app_no_such_database"},
-      {"port that is no number", 3, "none"},  // port 0: the client's default port, not the test server's
+      {"wrong password", 2, server_.password + "-wrong", "1045  Access denied for user '" + server_.user + "'@"},
+      {"nothing listening", 3, std::to_string(ClosedPort()), "2002  Can't connect to server on '" + server_.host},
+      {"unknown database", 4, "quellar_app_no_such_database", "1049  Unknown database 'quellar_app_no_such_database'"},
+      {"port that is no number", 3, "none", "2002  Can't connect to server on '" + server_.host},  // port 0: the default
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::pair<std::string, std::string>> settings = Settings();
     settings[c.key].second = c.value;
     WriteSettings(SettingsText(settings));
+    const std::string port = c.value == "none" ? "0" : settings[3].second;
+    const std::string line = "Cannot connect: host " + server_.host + ", port " + port + ", user " + server_.user +
+                             ", database " + settings[4].second + ": Error MYSQL/" + c.message;
 
     const RunResult onTerminal = OnTerminal();
-    EXPECT_EQ(onTerminal.status, 0);
-    EXPECT_EQ(onTerminal.output, kEarlierReceived);  // not a byte more
-    EXPECT_EQ(onTerminal.errors, "");
-
     const RunResult piped = Piped();
-    EXPECT_EQ(piped.status, 0);
+    for (const RunResult* run : {&onTerminal, &piped}) {
+      EXPECT_EQ(run->status, 2);
+      EXPECT_TRUE(run->errors.starts_with(line)) << run->errors;
+      EXPECT_EQ(std::count(run->errors.begin(), run->errors.end(), '\n'), 1) << run->errors;
+      EXPECT_TRUE(run->errors.ends_with("\n")) << run->errors;
+      EXPECT_EQ(run->errors.find(server_.password), std::string::npos) << "never the password";
+    }
+    EXPECT_EQ(onTerminal.output, kEarlierReceived);  // not a byte more
     EXPECT_EQ(piped.output, "");
-    EXPECT_EQ(piped.errors, "");
     EXPECT_FALSE(fs::exists(work_ / "client.dbf"));
   }
 }
