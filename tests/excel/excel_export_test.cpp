@@ -84,7 +84,7 @@ TEST_F(ExcelExport, LayoutsOfThreeRows) {
     auto exporter = NewExcelExport(Query(c.statement), file);
     for (const auto& [member, value] : c.members) exporter->send(std::string("_") + member, {value});
     std::vector<CallbackCall> calls;
-    Record(*exporter, calls);
+    RecordCallbacks(*exporter, calls);
     const TQuellarToExcel& worker = Worker(*exporter);
     exporter->Start();
     EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});

@@ -17,16 +17,11 @@
 #include "query/query.h"
 #include "tests/automation/excel_calls.h"
 #include "tests/automation/workbook_dump.h"
+#include "tests/export/callback_calls.h"
 #include "tests/server/server_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace quellar::test {
-
-/// One call of a progress callback: which one, and its arguments.
-struct CallbackCall {
-  std::string callback;  ///< "start", "row" or "end"
-  Args args;
-};
 
 class ExcelExportFixture : public ServerFixture {
  protected:
@@ -50,19 +45,6 @@ class ExcelExportFixture : public ServerFixture {
     auto worker = std::dynamic_pointer_cast<TQuellarToExcel>(exporter.oExport);
     EXPECT_TRUE(worker) << "no spreadsheet worker";
     return *worker;
-  }
-
-  /// Sets all three callbacks of the driver to append their calls to `calls`.
-  static void Record(TQuellarExport& exporter, std::vector<CallbackCall>& calls) {
-    auto recorder = [&calls](const char* name) {
-      return Value::NewCallback([&calls, name](Args& args) {
-        calls.push_back({name, args});
-        return Value();
-      });
-    };
-    exporter.bOnStart = recorder("start");
-    exporter.bOnRow = recorder("row");
-    exporter.bOnEnd = recorder("end");
   }
 
   /// What the independent reader sees in the workbook.

@@ -20,6 +20,7 @@
 #include "query/query.h"
 #include "table/work_areas.h"
 #include "tests/server/server_fixture.h"
+#include "tests/support/dbf_read.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -94,18 +95,6 @@ struct DbfBytes {
   /// The size the header claims for the file: header, records and 0x1A.
   uint64_t claimedSize() const { return headerLength + uint64_t{recordCount} * recordLength + 1; }
 };
-
-/// A shell command that reads the table named after it with python3-dbfread
-/// (installed for the system interpreter) and prints the fields as one JSON
-/// line, then each record as one.
-inline const char* const kDbfRead = R"(/usr/bin/python3 -c '
-import datetime, json, sys, dbfread
-table = dbfread.DBF(sys.argv[1], load=True)
-plain = lambda v: v.isoformat() if isinstance(v, datetime.date) else v
-print(json.dumps([[f.name, f.type, f.length, f.decimal_count] for f in table.fields]))
-for record in table.records:
-    print(json.dumps([plain(v) for v in record.values()]))
-')";
 
 inline std::string DbfRead(const std::filesystem::path& path) {
   const CommandResult result = RunCommand(std::string(kDbfRead) + " " + ShellQuote(path.string()));

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <string>
 
+#include "tests/support/locale_environment.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -23,45 +23,12 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_s
 namespace quellar::platform {
 namespace {
 
-// Sets locale variables for one case and puts back what was there.
-class LocaleEnvironment {
- public:
-  LocaleEnvironment() {
-    for (const char* name : kVariables) {
-      const char* value = std::getenv(name);
-      if (value != nullptr) saved_[name] = value;
-      ::unsetenv(name);
-    }
-  }
-  ~LocaleEnvironment() {
-    for (const char* name : kVariables) {
-      if (auto it = saved_.find(name); it != saved_.end()) {
-        ::setenv(name, it->second.c_str(), 1);
-      } else {
-        ::unsetenv(name);
-      }
-    }
-  }
-  void Set(const char* name, const std::string& value) {
-    if (!value.empty()) ::setenv(name, value.c_str(), 1);
-  }
-
- private:
-  static constexpr const char* kVariables[] = {"LC_ALL", "LC_NUMERIC", "LC_MESSAGES", "LANG",
-                                               "LOCPATH"};
-  std::map<std::string, std::string> saved_;
-};
-
-bool Installed(const char* name) {
-  const locale_t locale = ::newlocale(LC_ALL_MASK, name, locale_t{});
-  if (locale == locale_t{}) return false;
-  ::freelocale(locale);
-  return true;
-}
+using ::quellar::test::LocaleEnvironment;
+using ::quellar::test::LocaleInstalled;
 
 TEST(Locale, SeparatorsAndLanguageComeFromTheEnvironment) {
   for (const char* name : {"de_DE.UTF-8", "en_US.UTF-8", "fr_FR.UTF-8"}) {
-    ASSERT_TRUE(Installed(name)) << name << " is not installed: run scripts/install-deps.sh";
+    ASSERT_TRUE(LocaleInstalled(name)) << name << " is not installed: run scripts/install-deps.sh";
   }
   struct Case {
     const char* name;

@@ -14,6 +14,7 @@
 
 #include "core/error.h"
 #include "core/value.h"
+#include "tests/support/dbf_read.h"
 
 namespace quellar {
 
@@ -56,17 +57,7 @@ inline uint32_t Le16(const std::string& bytes, size_t at) {
 
 inline uint32_t Le32(const std::string& bytes, size_t at) { return Le16(bytes, at) | Le16(bytes, at + 2) << 16; }
 
-/// A shell command that reads the table named after it with python3-dbfread
-/// (installed for the system interpreter) and prints the fields as one JSON
-/// line, then each record as one.
-inline const char* const kDbfRead = R"(/usr/bin/python3 -c '
-import datetime, json, sys, dbfread
-table = dbfread.DBF(sys.argv[1], load=True)
-plain = lambda v: v.isoformat() if isinstance(v, datetime.date) else v
-print(json.dumps([[f.name, f.type, f.length, f.decimal_count] for f in table.fields]))
-for record in table.records:
-    print(json.dumps([plain(v) for v in record.values()]))
-')";
+using ::quellar::test::kDbfRead;
 
 /// A record of the table layer as the tables of its errors give it.
 inline ErrorRecord TableRecord(const char* subsystem, int code, const char* description, std::string operation,

@@ -8,43 +8,15 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
+
+#include "tests/support/locale_environment.h"
 
 namespace quellar {
 namespace {
 
-// Sets the locale variables of one case and puts back what was there.
-class LocaleEnvironment {
- public:
-  LocaleEnvironment() {
-    for (const char* name : kVariables) {
-      if (const char* value = std::getenv(name)) saved_[name] = value;
-      ::unsetenv(name);
-    }
-  }
-  ~LocaleEnvironment() {
-    for (const char* name : kVariables) {
-      if (auto it = saved_.find(name); it != saved_.end()) {
-        ::setenv(name, it->second.c_str(), 1);
-      } else {
-        ::unsetenv(name);
-      }
-    }
-  }
-  void Set(const char* name, const char* value) { ::setenv(name, value, 1); }
-
- private:
-  static constexpr const char* kVariables[] = {"LC_ALL", "LC_NUMERIC", "LANG"};
-  std::map<std::string, std::string> saved_;
-};
-
-bool Installed(const char* name) {
-  const locale_t locale = ::newlocale(LC_ALL_MASK, name, locale_t{});
-  if (locale == locale_t{}) return false;
-  ::freelocale(locale);
-  return true;
-}
+using ::quellar::test::LocaleEnvironment;
+using ::quellar::test::LocaleInstalled;
 
 TEST(LocaleFunctions, SeparatorsOfTheUsersLocale) {
   struct Case {
@@ -68,7 +40,7 @@ TEST(LocaleFunctions, SeparatorsOfTheUsersLocale) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.variable) + "=" + c.locale);
-    ASSERT_TRUE(Installed(c.locale)) << c.locale << " is not installed: run scripts/install-deps.sh";
+    ASSERT_TRUE(LocaleInstalled(c.locale)) << c.locale << " is not installed: run scripts/install-deps.sh";
     LocaleEnvironment environment;
     environment.Set(c.variable, c.locale);
     EXPECT_EQ(GETDECIMALSEP(), Value(c.decimal));

@@ -407,7 +407,7 @@ TEST_F(TextExport, WithoutAQueryObjectNothingIsWritten) {
     const std::string file = File("never.txt");
     auto exporter = TQuellarExport::New(Value(1), c.query(), Value(file));
     std::vector<Call> calls;
-    Record(*exporter, calls);
+    RecordCallbacks(*exporter, calls);
     EXPECT_TRUE(exporter->Start().isNil());
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_TRUE(calls.empty());

@@ -25,7 +25,7 @@ class TextFileFailures : public TextExportFixture {
     auto q = Query("SELECT id, name FROM people ORDER BY id");
     auto exporter = NewTextExport(q, file);
     std::vector<Call> calls;
-    Record(*exporter, calls);
+    RecordCallbacks(*exporter, calls);
     exporter->Start();
     EXPECT_TRUE(q->Eof());
     worker_ = Value(exporter->oExport);

@@ -16,6 +16,7 @@
 #include "core/error.h"
 #include "export/export.h"
 #include "query/query.h"
+#include "tests/export/callback_calls.h"
 #include "tests/query/query_fixture.h"
 #include "tests/server/server_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -33,11 +34,8 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-/// One call of a progress callback: which one, and its arguments.
-struct Call {
-  std::string callback;  ///< "start", "row" or "end"
-  Args args;
-};
+/// One call of a progress callback, as the text tests name it.
+using Call = CallbackCall;
 
 class TextExportFixture : public ServerFixture {
  protected:
@@ -54,19 +52,6 @@ class TextExportFixture : public ServerFixture {
                                                        const std::string& file, const Value& columns = {},
                                                        const Value& pictures = {}) {
     return query->Export(Value(1), Value(file), columns, pictures);
-  }
-
-  /// Sets all three callbacks of the driver to append their calls to `calls`.
-  static void Record(TQuellarExport& exporter, std::vector<Call>& calls) {
-    auto recorder = [&calls](const char* name) {
-      return Value::NewCallback([&calls, name](Args& args) {
-        calls.push_back({name, args});
-        return Value();
-      });
-    };
-    exporter.bOnStart = recorder("start");
-    exporter.bOnRow = recorder("row");
-    exporter.bOnEnd = recorder("end");
   }
 
   static ErrorRecord TextFileRecord(int code, const std::string& file, int osCode) {
