@@ -43,8 +43,8 @@ void OnSymbol(void* data, uintptr_t, const char* symbol, uintptr_t, uintptr_t) {
 
 std::string Demangled(const std::string& symbol) {
   int status = 0;
-  const std::unique_ptr<char, decltype(&std::free)> text(
-      abi::__cxa_demangle(symbol.c_str(), nullptr, nullptr, &status), &std::free);
+  const std::unique_ptr<char, decltype(&std::free)> text(abi::__cxa_demangle(symbol.c_str(), nullptr, nullptr, &status),
+                                                         &std::free);
   return RoutineName(status == 0 && text ? text.get() : symbol);
 }
 

@@ -52,8 +52,7 @@ void SetWorkerOptions(const TQuellarExport& exporter, const ExportSettings& sett
 
 }  // namespace
 
-void ExportRun(platform::Console& console, const std::shared_ptr<TQuellarSrv>& server,
-               const ExportSettings& settings) {
+void ExportRun(platform::Console& console, const std::shared_ptr<TQuellarSrv>& server, const ExportSettings& settings) {
   console.Clear();
   const std::shared_ptr<TQuellarQry> query = server->Query(settings.query);
   if (query->FCount() == 0) {

@@ -24,7 +24,6 @@ namespace quellar::app {
 /// result set raises EXPORT/1003 and a failed one is reported by the server;
 /// either way the run ends there, before an export is made. A table stays
 /// open; it is closed, with its final header, when the process ends.
-void ExportRun(platform::Console& console, const std::shared_ptr<TQuellarSrv>& server,
-               const ExportSettings& settings);
+void ExportRun(platform::Console& console, const std::shared_ptr<TQuellarSrv>& server, const ExportSettings& settings);
 
 }  // namespace quellar::app

@@ -56,8 +56,7 @@ void ProgressLine::Show(platform::Console& console, const Value& current, const 
   // A terminal that nothing has touched since this line was shown still
   // shows it with the cursor behind it (a plain console is written as
   // before: it keeps no screen to compare with).
-  if (console.mode() == platform::Console::Mode::kTerminal && console.Revision() == shownRevision_ &&
-      text == shown_) {
+  if (console.mode() == platform::Console::Mode::kTerminal && console.Revision() == shownRevision_ && text == shown_) {
     console.Write({});
     return;
   }

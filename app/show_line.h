@@ -35,8 +35,8 @@ class ProgressLine {
   int64_t total_ = 0;
   int64_t first_ = 1;  // text_ is the text of the rows first_ to last_ of total_
   int64_t last_ = 0;
-  int64_t rowsPerText_ = 1;  // how many rows of total_ the last text took
-  std::string shown_;          // the text last shown, and the console's
+  int64_t rowsPerText_ = 1;     // how many rows of total_ the last text took
+  std::string shown_;           // the text last shown, and the console's
   uint64_t shownRevision_ = 0;  // revision right after
 };
 

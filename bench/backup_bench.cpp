@@ -103,9 +103,8 @@ void Measure(long rows, const std::filesystem::path& dir) {
       return !srv.Backup(Value::NewArray({Value("b")}), Value(ours), Value(true), Value(true));
     });
   });
-  const Run dump = Best([&] {
-    return Shell("mariadb-dump " + ToolOptions() + " --single-transaction " + db.name() + " b > " + theirs);
-  });
+  const Run dump = Best(
+      [&] { return Shell("mariadb-dump " + ToolOptions() + " --single-transaction " + db.name() + " b > " + theirs); });
   Run restore, replay;
   for (int run = 0; run < kRuns; ++run) {
     db.exec("DROP TABLE b");
@@ -128,8 +127,7 @@ void Measure(long rows, const std::filesystem::path& dir) {
   std::printf("%9ld  %8.2f %7.2f %8.2f %6.2f  %8.2f %7.2f %8.2f %6.2f  %7.1f %7.1f  %6.0f %6.0f\n", rows,
               backup.seconds, backup.cpuSeconds, dump.seconds, backup.seconds / dump.seconds, restore.seconds,
               restore.cpuSeconds, replay.seconds, restore.seconds / replay.seconds, backup.peakMb - connected.peakMb,
-              restore.peakMb - connected.peakMb,
-              static_cast<double>(std::filesystem::file_size(ours)) / mb,
+              restore.peakMb - connected.peakMb, static_cast<double>(std::filesystem::file_size(ours)) / mb,
               static_cast<double>(std::filesystem::file_size(theirs)) / mb);
   std::fflush(stdout);
 }
@@ -146,10 +144,12 @@ int Main(const std::vector<long>& rowCounts) {
   std::string pattern = (std::filesystem::temp_directory_path() / "quellar-bench-backup.XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) return 1;
   const std::filesystem::path dir = pattern;
-  std::printf("backup and restore of (INT PRIMARY KEY, VARCHAR(40)), default page size, 1 GB buffer pool;\n"
-              "seconds, best of %d\n"
-              "(cpu: of the library's own process); peak memory in MB over a process that only connects; dump\n"
-              "sizes in MB\n", kRuns);
+  std::printf(
+      "backup and restore of (INT PRIMARY KEY, VARCHAR(40)), default page size, 1 GB buffer pool;\n"
+      "seconds, best of %d\n"
+      "(cpu: of the library's own process); peak memory in MB over a process that only connects; dump\n"
+      "sizes in MB\n",
+      kRuns);
   std::printf("%9s  %8s %7s %8s %6s  %8s %7s %8s %6s  %7s %7s  %6s %6s\n", "rows", "backup", "cpu", "m-dump", "ratio",
               "restore", "cpu", "replay", "ratio", "bk mem", "rs mem", "ours", "theirs");
   for (long rows : rowCounts) Measure(rows, dir);

@@ -34,9 +34,9 @@ void GenerateClientes(const BenchDatabase& db, long rows) {
 }
 
 int BareClientLoop(const std::string& database) {
-  const Value h = MYSQLCONNECT(Value(Env("QUELLAR_TEST_HOST")), Value(Env("QUELLAR_TEST_USER")),
-                               Value(Env("QUELLAR_TEST_PSW")), Value(std::atoi(Env("QUELLAR_TEST_PORT").c_str())),
-                               Value(), Value(database));
+  const Value h =
+      MYSQLCONNECT(Value(Env("QUELLAR_TEST_HOST")), Value(Env("QUELLAR_TEST_USER")), Value(Env("QUELLAR_TEST_PSW")),
+                   Value(std::atoi(Env("QUELLAR_TEST_PORT").c_str())), Value(), Value(database));
   const client_detail::Connection* c = client_detail::FindLiveConnection(h);
   if (c == nullptr || MYSQLGETERRNO(h).asInt() != 0) return 1;
   const client_detail::Driver& d = *c->driver;
@@ -101,8 +101,8 @@ std::optional<int> ClientesPart(int argc, char** argv, int type, const char* fil
 }
 
 std::string ClientesTitle(const std::string& what, const Options& options) {
-  std::string title = "\"" + std::string(kClientesQuery) + "\" to " + what + ", median of " +
-                      std::to_string(options.runs) + " runs";
+  std::string title =
+      "\"" + std::string(kClientesQuery) + "\" to " + what + ", median of " + std::to_string(options.runs) + " runs";
   if (!options.cores.empty()) title += ", on processors " + options.cores;
   return title;
 }

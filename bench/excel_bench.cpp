@@ -42,13 +42,15 @@ int Main(const Options& options) {
     std::function<Run()> viaOgr;
     if (ogr) {
       viaOgr = [&] {
-        return RunProgram({"ogr2ogr", "-overwrite", "-f", "XLSX", "clientes.xlsx", OgrSource(db.name()), "-sql",
-                           kClientesQuery},
-                          ogrDir.string(), cores, false);
+        return RunProgram(
+            {"ogr2ogr", "-overwrite", "-f", "XLSX", "clientes.xlsx", OgrSource(db.name()), "-sql", kClientesQuery},
+            ogrDir.string(), cores, false);
       };
     }
     table.measure(rows, options.runs,
-                  {[&] { return RunSelf({"--bare", db.name()}, "the bare loop", cores); },
+                  {[&] {
+                     return RunSelf({"--bare", db.name()}, "the bare loop", cores);
+                   },
                    [&] {
                      return RunSelf({"--library", db.name(), libraryDir.string()}, "the library's export", cores);
                    },

@@ -79,7 +79,9 @@ int Main(const Options& options) {
       };
     }
     table.measure(rows, options.runs,
-                  {[&] { return RunSelf({"--bare", db.name()}, "the bare loop", cores); },
+                  {[&] {
+                     return RunSelf({"--bare", db.name()}, "the bare loop", cores);
+                   },
                    [&] {
                      return RunSelf({"--library", db.name(), libraryDir.string()}, "the library's export", cores);
                    },

@@ -34,9 +34,7 @@ Figures Measure(TQuellarSrv& srv, long rows, const std::string& file) {
   q->GoBottom();  // the first seek past row 0 indexes the stored rows once
   const Value result = q->hResult;
   Figures f{rows, 0, 0, 0, 0};
-  f.fetch = BestOf(kRuns, [&] {
-    sink = FetchEveryCell(result, rows);
-  });
+  f.fetch = BestOf(kRuns, [&] { sink = FetchEveryCell(result, rows); });
   f.walk = BestOf(kRuns, [&] {
     size_t steps = 0;
     q->GoTop();
@@ -70,10 +68,9 @@ int Run(long maxRows) {
     Figures large = Measure(*srv, maxRows, file);
     for (const Figures& f : {small, large})
       std::printf("%9ld %10.1f %10.1f %11.1f %11.1f %12.2f %10.2f\n", f.rows, f.fetch * 1e3, f.walk * 1e3,
-                  f.exported * 1e3, static_cast<double>(f.fileBytes) / 1e6, f.exported / f.fetch,
-                  f.exported / f.walk);
-    std::printf("export time per row: %.0f ns at %ld rows, %.0f ns at %ld rows\n",
-                small.exported / small.rows * 1e9, small.rows, large.exported / large.rows * 1e9, large.rows);
+                  f.exported * 1e3, static_cast<double>(f.fileBytes) / 1e6, f.exported / f.fetch, f.exported / f.walk);
+    std::printf("export time per row: %.0f ns at %ld rows, %.0f ns at %ld rows\n", small.exported / small.rows * 1e9,
+                small.rows, large.exported / large.rows * 1e9, large.rows);
     srv->End();
   } catch (const ErrorException& e) {
     std::fprintf(stderr, "%s\n", ErrorMessageText(e.record()).c_str());

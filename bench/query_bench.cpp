@@ -31,9 +31,7 @@ Figures Measure(TQuellarSrv& srv, long rows) {
   q->GoBottom();  // the first seek past row 0 indexes the stored rows once
   const Value result = q->hResult;
   Figures f{rows, 0, 0, 0};
-  f.raw = BestOf(kRuns, [&] {
-    sink = FetchEveryCell(result, rows);
-  });
+  f.raw = BestOf(kRuns, [&] { sink = FetchEveryCell(result, rows); });
   f.text = BestOf(kRuns, [&] {
     size_t bytes = 0;
     MYSQLDATASEEK(result, Value(0));

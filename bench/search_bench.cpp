@@ -42,9 +42,8 @@ int Run() {
     for (long i = 0, r = 1; i < kSeeks; ++i) rows.push_back(r = (r * 7919 + 104729) % kRows + 1);
 
     long found = -1;
-    const double find = BestOf(kRuns, [&] {
-      found = q->Find(Value::NewArray({Value("zzz")}), Value::NewArray({Value("name")}));
-    });
+    const double find =
+        BestOf(kRuns, [&] { found = q->Find(Value::NewArray({Value("zzz")}), Value::NewArray({Value("name")})); });
     long wrong = found == 0 ? 0 : 1;
     const double seek = BestOf(kRuns, [&] {
       for (long row : rows)

@@ -32,15 +32,15 @@ struct Figures {
   double seekBack;    // the same from the last row to the first
   double raw;         // RawRowAt: the same positioning, cells as views
   double rawBack;
-  double index;       // the first seek past row 0, which indexes the rows
-  double librarySeek; // the library's own mysql_data_seek to the last row
+  double index;        // the first seek past row 0, which indexes the rows
+  double librarySeek;  // the library's own mysql_data_seek to the last row
 };
 
 Figures Measure(const BenchDatabase& db, long rows) {
   Figures f{};
   f.rows = rows;
-  const Value res = db.store("SELECT id, name, amount, day FROM seek_rows WHERE id <= " + std::to_string(rows) +
-                             " ORDER BY id");
+  const Value res =
+      db.store("SELECT id, name, amount, day FROM seek_rows WHERE id <= " + std::to_string(rows) + " ORDER BY id");
   const StoredResult& stored = *FindResult(res);
   const Driver& d = stored.driver();
   MYSQL_RES* r = stored.get();
@@ -135,8 +135,10 @@ int Main() {
   BenchDatabase db("seek");
   std::printf("generating %ld rows...\n", kMaxRows);
   db.exec("CREATE TABLE seek_rows (id INT PRIMARY KEY, name VARCHAR(40), amount DECIMAL(12,2), day DATE)");
-  db.exec("INSERT INTO seek_rows SELECT seq, CONCAT('client ', seq), seq * 1.25,"
-          " DATE('2010-08-01') + INTERVAL (seq % 3650) DAY FROM seq_1_to_" + std::to_string(kMaxRows));
+  db.exec(
+      "INSERT INTO seek_rows SELECT seq, CONCAT('client ', seq), seq * 1.25,"
+      " DATE('2010-08-01') + INTERVAL (seq % 3650) DAY FROM seq_1_to_" +
+      std::to_string(kMaxRows));
 
   const Figures small = Measure(db, kMaxRows / 10);
   const Figures large = Measure(db, kMaxRows);

@@ -140,8 +140,7 @@ Run RunSelf(const std::vector<std::string>& args, const std::string& what, const
   return run;
 }
 
-Run RunProgram(const std::vector<std::string>& argv, const std::string& dir, const std::string& cores,
-               bool terminal) {
+Run RunProgram(const std::vector<std::string>& argv, const std::string& dir, const std::string& cores, bool terminal) {
   const auto start = Clock::now();
   int master = -1;
   pid_t child = -1;
@@ -219,16 +218,17 @@ void SideBySide::measure(long rows, int runs, const std::vector<std::function<Ru
 }
 
 std::string SideBySide::markdown(const std::string& note) const {
-  std::string text = "| rows | | ms | ns/row | peak RSS MB | time/bare | RSS/bare | own CPU ms |\n"
-                     "|---:|---|---:|---:|---:|---:|---:|---:|\n";
+  std::string text =
+      "| rows | | ms | ns/row | peak RSS MB | time/bare | RSS/bare | own CPU ms |\n"
+      "|---:|---|---:|---:|---:|---:|---:|---:|\n";
   for (const Size& size : sizes_) {
     const Run& bare = size.medians[0];
     for (size_t w = 0; w < ways_.size(); ++w) {
       if (!size.present[w]) continue;
       const Run& r = size.medians[w];
       text += "| " + Grouped(size.rows) + " | " + ways_[w] + " | " + Fixed(r.seconds * 1e3, 1) + " | " +
-              Fixed(r.seconds * 1e9 / static_cast<double>(size.rows), 0) + " | " + Fixed(r.peakKb / 1024.0, 1) +
-              " | " + Fixed(r.seconds / bare.seconds, 2) + " | " +
+              Fixed(r.seconds * 1e9 / static_cast<double>(size.rows), 0) + " | " + Fixed(r.peakKb / 1024.0, 1) + " | " +
+              Fixed(r.seconds / bare.seconds, 2) + " | " +
               Fixed(static_cast<double>(r.peakKb) / static_cast<double>(bare.peakKb), 2) + " | " +
               Fixed(r.cpuSeconds * 1e3, 1) + " |\n";
     }

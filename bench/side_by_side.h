@@ -44,8 +44,7 @@ Run RunSelf(const std::vector<std::string>& args, const std::string& what, const
 /// start to its end. With `terminal` its output is a pseudo-terminal of
 /// 24 x 80 whose output is read as it comes and dropped; else it goes to
 /// `dir`/output.txt.
-Run RunProgram(const std::vector<std::string>& argv, const std::string& dir, const std::string& cores,
-               bool terminal);
+Run RunProgram(const std::vector<std::string>& argv, const std::string& dir, const std::string& cores, bool terminal);
 
 /// Whether `program` is found on the PATH.
 bool OnPath(const std::string& program);

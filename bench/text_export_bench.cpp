@@ -101,9 +101,8 @@ int Run(long rows) {
                 "load+export/batch");
     for (const bool padRight : {true, false}) {
       const Export e = TextExport(*srv, statement, exportFile, padRight);
-      std::printf("%12s %10.1f %11.1f %9.1f %16.2f %16.2f\n", padRight ? "on" : "off", e.load * 1e3,
-                  e.exported * 1e3, static_cast<double>(e.fileBytes) / 1e6, e.exported / batch,
-                  (e.load + e.exported) / batch);
+      std::printf("%12s %10.1f %11.1f %9.1f %16.2f %16.2f\n", padRight ? "on" : "off", e.load * 1e3, e.exported * 1e3,
+                  static_cast<double>(e.fileBytes) / 1e6, e.exported / batch, (e.load + e.exported) / batch);
     }
     srv->End();
   } catch (const ErrorException& e) {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "client/errors.h"
 #include "client/detail/args.h"
 #include "client/detail/handles.h"
+#include "client/errors.h"
 
 namespace quellar {
 

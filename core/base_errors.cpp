@@ -7,12 +7,14 @@ namespace quellar {
 ErrorRecord BaseErrorRecord(BaseCode code, std::string operation) {
   switch (code) {
     case kBaseNoEscape:
-      return {.subsystem = "BASE", .subCode = code, .description = "Escape function not available",
+      return {.subsystem = "BASE",
+              .subCode = code,
+              .description = "Escape function not available",
               .operation = std::move(operation)};
     case kBaseMessageNotFound:
     case kBaseAssignNotFound:
-      return {.subsystem = "BASE", .subCode = code, .description = "Message not found",
-              .operation = std::move(operation)};
+      return {
+          .subsystem = "BASE", .subCode = code, .description = "Message not found", .operation = std::move(operation)};
     case kBaseBound:
       return {.subsystem = "BASE", .subCode = code, .description = "Bound error", .operation = std::move(operation)};
     case kBaseZeroDivide:

@@ -10,7 +10,7 @@ namespace quellar {
 
 class Date {
  public:
-  Date() = default;  ///< the empty date
+  Date() = default;                                   ///< the empty date
   static Date FromYmd(int year, int month, int day);  ///< empty when invalid
   static Date FromDayNumber(int64_t days);            ///< days since 1970-01-01
   static Date Today();

@@ -99,10 +99,10 @@ void RunExitHooks() {
 }
 
 void PrintTo(const ErrorRecord& r, std::ostream* os) {
-  *os << "{subsystem=\"" << r.subsystem << "\" subCode=" << r.subCode << " severity=" << r.severity
-      << " description=\"" << r.description << "\" operation=\"" << r.operation << "\" fileName=\"" << r.fileName
-      << "\" osCode=" << r.osCode << " canRetry=" << r.canRetry << " canDefault=" << r.canDefault
-      << " canSubstitute=" << r.canSubstitute << " kind=" << static_cast<int>(r.kind) << "}";
+  *os << "{subsystem=\"" << r.subsystem << "\" subCode=" << r.subCode << " severity=" << r.severity << " description=\""
+      << r.description << "\" operation=\"" << r.operation << "\" fileName=\"" << r.fileName << "\" osCode=" << r.osCode
+      << " canRetry=" << r.canRetry << " canDefault=" << r.canDefault << " canSubstitute=" << r.canSubstitute
+      << " kind=" << static_cast<int>(r.kind) << "}";
 }
 
 std::optional<ErrorRecord> RunGuarded(const std::function<void()>& body) {
@@ -132,4 +132,3 @@ RecordingErrorHandler::RecordingErrorHandler(ErrorAction action)
 RecordingErrorHandler::~RecordingErrorHandler() { SetErrorHandler(std::move(previous_)); }
 
 }  // namespace quellar
-

@@ -32,7 +32,7 @@ struct ErrorRecord {
   std::string description{};
   std::string operation{};
   std::string fileName{};
-  int osCode = 0;           ///< operating-system error code, 0 for none
+  int osCode = 0;  ///< operating-system error code, 0 for none
   bool canRetry = false;
   bool canDefault = false;
   bool canSubstitute = false;

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/value.h"

@@ -39,8 +39,8 @@ void PrintTo(const Value& value, std::ostream* os) {
   if (value.isText()) {
     *os << '"' << value.text() << '"';
   } else if (value.isNumber()) {
-    *os << value.number().plain() << " (width " << value.number().width() << ", decimals "
-        << value.number().decimals() << ")";
+    *os << value.number().plain() << " (width " << value.number().width() << ", decimals " << value.number().decimals()
+        << ")";
   } else if (value.isDate()) {
     *os << '[' << value.date().compact() << ']';
   } else {
@@ -91,7 +91,6 @@ Number& Value::mutableNumber() {
   return v_.emplace<Number>();
 }
 
-
 Date Value::date() const {
   auto p = std::get_if<Date>(&v_);
   return p ? *p : Date();
@@ -124,15 +123,24 @@ std::shared_ptr<Object> Value::object() const {
 
 bool Value::empty() const {
   switch (kind()) {
-    case Kind::kNil: return true;
-    case Kind::kText: return IsEmptyText(text());
-    case Kind::kNumber: return number().isZero();
-    case Kind::kDate: return date().isEmpty();
-    case Kind::kLogical: return !logical();
-    case Kind::kArray: return array()->items.empty();
-    case Kind::kHash: return hash()->size() == 0;
-    case Kind::kCallback: return false;
-    case Kind::kObject: return object()->memberCount() == 0;
+    case Kind::kNil:
+      return true;
+    case Kind::kText:
+      return IsEmptyText(text());
+    case Kind::kNumber:
+      return number().isZero();
+    case Kind::kDate:
+      return date().isEmpty();
+    case Kind::kLogical:
+      return !logical();
+    case Kind::kArray:
+      return array()->items.empty();
+    case Kind::kHash:
+      return hash()->size() == 0;
+    case Kind::kCallback:
+      return false;
+    case Kind::kObject:
+      return object()->memberCount() == 0;
   }
   return true;
 }
@@ -243,15 +251,24 @@ Value Value::call(Args args) const {
 bool Value::exactEquals(const Value& o) const {
   if (kind() != o.kind()) return false;
   switch (kind()) {
-    case Kind::kNil: return true;
-    case Kind::kText: return text() == o.text();
-    case Kind::kNumber: return number() == o.number();
-    case Kind::kDate: return date() == o.date();
-    case Kind::kLogical: return logical() == o.logical();
-    case Kind::kArray: return array() == o.array();
-    case Kind::kHash: return hash() == o.hash();
-    case Kind::kCallback: return callback() == o.callback();
-    case Kind::kObject: return object() == o.object();
+    case Kind::kNil:
+      return true;
+    case Kind::kText:
+      return text() == o.text();
+    case Kind::kNumber:
+      return number() == o.number();
+    case Kind::kDate:
+      return date() == o.date();
+    case Kind::kLogical:
+      return logical() == o.logical();
+    case Kind::kArray:
+      return array() == o.array();
+    case Kind::kHash:
+      return hash() == o.hash();
+    case Kind::kCallback:
+      return callback() == o.callback();
+    case Kind::kObject:
+      return object() == o.object();
   }
   return false;
 }
@@ -264,11 +281,16 @@ bool Value::plainEquals(const Value& o) const {
 int Value::compare(const Value& o) const {
   if (kind() != o.kind()) return static_cast<int>(kind()) < static_cast<int>(o.kind()) ? -1 : 1;
   switch (kind()) {
-    case Kind::kText: return TextCompare(text(), o.text());
-    case Kind::kNumber: return number().compare(o.number());
-    case Kind::kDate: return date().compare(o.date());
-    case Kind::kLogical: return logical() == o.logical() ? 0 : (logical() ? 1 : -1);
-    default: return 0;
+    case Kind::kText:
+      return TextCompare(text(), o.text());
+    case Kind::kNumber:
+      return number().compare(o.number());
+    case Kind::kDate:
+      return date().compare(o.date());
+    case Kind::kLogical:
+      return logical() == o.logical() ? 0 : (logical() ? 1 : -1);
+    default:
+      return 0;
   }
 }
 
@@ -319,11 +341,16 @@ Value Value::operator%(const Value& o) const {
 
 std::string Value::str() const {
   switch (kind()) {
-    case Kind::kText: return text();
-    case Kind::kNumber: return number().str();
-    case Kind::kDate: return date().display();
-    case Kind::kLogical: return logical() ? ".T." : ".F.";
-    default: return "NIL";
+    case Kind::kText:
+      return text();
+    case Kind::kNumber:
+      return number().str();
+    case Kind::kDate:
+      return date().display();
+    case Kind::kLogical:
+      return logical() ? ".T." : ".F.";
+    default:
+      return "NIL";
   }
 }
 

@@ -22,11 +22,19 @@ int main(int argc, char** argv) {
       const std::string name = query->FieldName(Value(static_cast<long long>(field)));
       // The field's type letter says which kind of value it holds.
       switch (query->FieldType(Value(static_cast<long long>(field)))[0]) {
-        case 'N': std::printf(" %s=%s", name.c_str(), value.number().plain().c_str()); break;
-        case 'D': std::printf(" %s=%s", name.c_str(), value.date().display("yyyy-mm-dd").c_str()); break;
-        case 'L': std::printf(" %s=%s", name.c_str(), value.logical() ? "yes" : "no"); break;
+        case 'N':
+          std::printf(" %s=%s", name.c_str(), value.number().plain().c_str());
+          break;
+        case 'D':
+          std::printf(" %s=%s", name.c_str(), value.date().display("yyyy-mm-dd").c_str());
+          break;
+        case 'L':
+          std::printf(" %s=%s", name.c_str(), value.logical() ? "yes" : "no");
+          break;
         // Texts come padded to the column's width.
-        default: std::printf(" %s='%s'", name.c_str(), quellar::RTrim(value.text()).c_str()); break;
+        default:
+          std::printf(" %s='%s'", name.c_str(), quellar::RTrim(value.text()).c_str());
+          break;
       }
     }
     std::printf("\n");

@@ -16,11 +16,11 @@ namespace quellar {
 class TQuellarToExcel : public TQuellarExport {
  public:
   // Members, in declaration order, with the values New gives them.
-  bool lAddHeader = true;    ///< a bold header row of column names comes first
-  bool lOpened = false;      ///< true: attached to a running application, which is only left, not quit
-  Value oExcel;              ///< the application object; NIL when none could be had
-  Value cxlSum;              ///< the language's sum function with its parenthesis ("SUM("); NIL for other languages
-  Value cxlTrue;             ///< the language's words for the logical values ("TRUE", "FALSE")
+  bool lAddHeader = true;  ///< a bold header row of column names comes first
+  bool lOpened = false;    ///< true: attached to a running application, which is only left, not quit
+  Value oExcel;            ///< the application object; NIL when none could be had
+  Value cxlSum;            ///< the language's sum function with its parenthesis ("SUM("); NIL for other languages
+  Value cxlTrue;           ///< the language's words for the logical values ("TRUE", "FALSE")
   Value cxlFalse;
   bool lMakeTotals = false;  ///< a bold row of column sums under the data
   Value nRow;                ///< the sheet row being written (from 1); NIL until the first export

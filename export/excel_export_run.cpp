@@ -261,9 +261,8 @@ class TQuellarToExcel::Run {
       worker_.nCol = Whole(static_cast<int64_t>(k));
       if (query_->FieldType(fields_[k - 1]) != "N") continue;
       const int64_t column = worker_.nCol.asInt();
-      const Value address =
-          Call(Call(sheet_, "Range", {Cell(firstDataRow_, column), Cell(Row() - 1, column)}), "Address",
-               {false, false});
+      const Value address = Call(Call(sheet_, "Range", {Cell(firstDataRow_, column), Cell(Row() - 1, column)}),
+                                 "Address", {false, false});
       Put(Cell(Row(), column), "FormulaLocal", Value("=") + worker_.cxlSum + address + Value(")"));
     }
   }

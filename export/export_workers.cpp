@@ -18,13 +18,16 @@ struct WorkerKind {
 };
 
 constexpr WorkerKind kWorkers[] = {
-    {kExportText, [](const std::shared_ptr<TQuellarExport>& driver) -> std::shared_ptr<TQuellarExport> {
+    {kExportText,
+     [](const std::shared_ptr<TQuellarExport>& driver) -> std::shared_ptr<TQuellarExport> {
        return TQuellarToText::New(driver);
      }},
-    {kExportSpreadsheet, [](const std::shared_ptr<TQuellarExport>& driver) -> std::shared_ptr<TQuellarExport> {
+    {kExportSpreadsheet,
+     [](const std::shared_ptr<TQuellarExport>& driver) -> std::shared_ptr<TQuellarExport> {
        return TQuellarToExcel::New(driver);
      }},
-    {kExportDbf, [](const std::shared_ptr<TQuellarExport>& driver) -> std::shared_ptr<TQuellarExport> {
+    {kExportDbf,
+     [](const std::shared_ptr<TQuellarExport>& driver) -> std::shared_ptr<TQuellarExport> {
        return TQuellarToDbf::New(driver);
      }},
 };

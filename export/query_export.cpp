@@ -17,9 +17,7 @@ std::shared_ptr<TQuellarExport> TQuellarQry::Export(const Value& type, const Val
 
 namespace {
 
-void AddExportMethods(DispatchBuilder<TQuellarQry>& b) {
-  b.method("Export", &TQuellarQry::Export);
-}
+void AddExportMethods(DispatchBuilder<TQuellarQry>& b) { b.method("Export", &TQuellarQry::Export); }
 
 }  // namespace
 

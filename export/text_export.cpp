@@ -82,8 +82,7 @@ void AppendQualified(std::string& line, std::string_view text, const std::string
 // setting is on), else the name as it is. The width is that of the
 // descriptor at the column's position in the list, whichever field the name
 // itself belongs to.
-std::string HeaderName(const std::string& name, const std::vector<Column>& described, size_t k,
-                       bool padRight) {
+std::string HeaderName(const std::string& name, const std::vector<Column>& described, size_t k, bool padRight) {
   if (k >= described.size() || described[k].rule != CellRule::kText || !padRight) return name;
   return PadR(name, PaddingWidth(described[k], padRight));
 }

@@ -28,8 +28,7 @@ Size TerminalSize(int fd) {
   return {window.ws_row, window.ws_col};
 }
 
-std::unique_ptr<detail::ConsoleDevice> MakeDevice(Console::Mode mode, detail::OutputBuffer& out,
-                                                  Size size) {
+std::unique_ptr<detail::ConsoleDevice> MakeDevice(Console::Mode mode, detail::OutputBuffer& out, Size size) {
   if (mode == Console::Mode::kTerminal) return std::make_unique<detail::TerminalScreen>(out, size);
   return std::make_unique<detail::PlainLines>(out, size);
 }
@@ -37,8 +36,7 @@ std::unique_ptr<detail::ConsoleDevice> MakeDevice(Console::Mode mode, detail::Ou
 }  // namespace
 
 Console::Console(int fd)
-    : Console(std::make_unique<FdSink>(fd), ::isatty(fd) ? Mode::kTerminal : Mode::kPlain,
-              TerminalSize(fd)) {
+    : Console(std::make_unique<FdSink>(fd), ::isatty(fd) ? Mode::kTerminal : Mode::kPlain, TerminalSize(fd)) {
   if (mode_ == Mode::kTerminal) fd_ = fd;
 }
 

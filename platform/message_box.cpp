@@ -79,8 +79,7 @@ std::string Padded(std::string text, int width) {
   return text;
 }
 
-Box BuildBox(const std::vector<std::string>& message, const std::vector<std::string>& choices,
-             Size screen) {
+Box BuildBox(const std::vector<std::string>& message, const std::vector<std::string>& choices, Size screen) {
   // Two columns of border and blank on each side; the last column of the
   // screen stays free, since writing there would move the cursor on.
   const int inner_limit = std::max(1, screen.columns - 5);
@@ -88,8 +87,7 @@ Box BuildBox(const std::vector<std::string>& message, const std::vector<std::str
   std::vector<std::string> choice_rows;
   WrapInto(choice_rows, ChoicesText(choices), inner_limit);
   const int frame_rows = 3 + static_cast<int>(choice_rows.size());
-  text.resize(
-      std::min(text.size(), static_cast<std::size_t>(std::max(1, screen.rows - frame_rows))));
+  text.resize(std::min(text.size(), static_cast<std::size_t>(std::max(1, screen.rows - frame_rows))));
 
   int inner = 0;
   for (const auto* lines : {&text, &choice_rows}) {
@@ -105,8 +103,7 @@ Box BuildBox(const std::vector<std::string>& message, const std::vector<std::str
   for (const std::string& line : choice_rows) {
     const int indent = (inner - DisplayWidth(line)) / 2;
     box.prompt = {static_cast<int>(box.rows.size()), 2 + indent + DisplayWidth(line)};
-    box.rows.push_back(
-        "| " + Padded(std::string(static_cast<std::size_t>(indent), ' ') + line, inner) + " |");
+    box.rows.push_back("| " + Padded(std::string(static_cast<std::size_t>(indent), ' ') + line, inner) + " |");
   }
   box.rows.push_back(border);
   return box;
@@ -114,8 +111,7 @@ Box BuildBox(const std::vector<std::string>& message, const std::vector<std::str
 
 // The box over the middle of the screen, and what it covers put back.
 int AskOverScreen(Console& console, int input_fd, const Box& box, Position corner,
-                  const std::vector<std::string>& covered,
-                  const std::vector<std::string>& choices) {
+                  const std::vector<std::string>& covered, const std::vector<std::string>& choices) {
   const Position cursor = console.Cursor();
   for (std::size_t i = 0; i < box.rows.size(); ++i) {
     console.WriteAt({corner.row + static_cast<int>(i), corner.column}, box.rows[i]);
@@ -132,8 +128,7 @@ int AskOverScreen(Console& console, int input_fd, const Box& box, Position corne
 }
 
 // The box as more output, where the screen's content is not known.
-int AskBelowOutput(Console& console, int input_fd, const Box& box,
-                   const std::vector<std::string>& choices) {
+int AskBelowOutput(Console& console, int input_fd, const Box& box, const std::vector<std::string>& choices) {
   if (console.Cursor().column != 0) console.NewLine();
   for (const std::string& row : box.rows) {
     console.Write(row);
@@ -153,8 +148,7 @@ int ShowMessageBox(Console& console, int input_fd, const std::vector<std::string
   const Size screen = console.size();
   const Box box = BuildBox(message, choices, screen);
   const int height = static_cast<int>(box.rows.size());
-  const Position corner{std::max(0, (screen.rows - height) / 2),
-                        std::max(0, (screen.columns - box.width) / 2)};
+  const Position corner{std::max(0, (screen.rows - height) / 2), std::max(0, (screen.columns - box.width) / 2)};
   std::vector<std::string> covered;
   for (int i = 0; i < height; ++i) {
     std::optional<std::string> text = console.TextAt({corner.row + i, corner.column}, box.width);
@@ -172,8 +166,7 @@ int ShowMessageBox(Console& console, int input_fd, const std::vector<std::string
   return AskOverScreen(console, input_fd, box, corner, covered, choices);
 }
 
-int ShowMessageBox(const std::vector<std::string>& message,
-                   const std::vector<std::string>& choices) {
+int ShowMessageBox(const std::vector<std::string>& message, const std::vector<std::string>& choices) {
   if (choices.empty()) return -1;
   if (!::isatty(STDIN_FILENO)) return 0;
   Console& console = StandardConsole();

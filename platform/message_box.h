@@ -27,7 +27,6 @@ int ShowMessageBox(Console& console, int input_fd, const std::vector<std::string
 /// standard output is not the terminal (a log file, a pipe) but standard
 /// input is, the box goes to that terminal, where the person who answers
 /// can see it.
-int ShowMessageBox(const std::vector<std::string>& message,
-                   const std::vector<std::string>& choices);
+int ShowMessageBox(const std::vector<std::string>& message, const std::vector<std::string>& choices);
 
 }  // namespace quellar::platform

@@ -137,7 +137,6 @@ Value TypedFromValue(const Column& c, const Value& v, size_t width) {
   return Value();
 }
 
-
 Value TQuellarQry::Typed(const Column& column, const Value& value) const {
   return TypedFromValue(column, value, PaddingWidth(column, Q_SETPADRIGHT()));
 }

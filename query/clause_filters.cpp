@@ -34,10 +34,18 @@ Value TQuellarQry::SetNewFilter(const Value& clause, const Value& value, const V
   Value previous;
   std::string* member = nullptr;
   switch (clause.isNumber() ? clause.asInt() : 0) {
-    case 1: member = &cWhere; break;
-    case 2: member = &cGroup; break;
-    case 3: member = &cHaving; break;
-    case 4: member = &cOrder; break;
+    case 1:
+      member = &cWhere;
+      break;
+    case 2:
+      member = &cGroup;
+      break;
+    case 3:
+      member = &cHaving;
+      break;
+    case 4:
+      member = &cOrder;
+      break;
     case 5:
       previous = Value(cLimit);
       if (value.isText()) {
@@ -46,7 +54,8 @@ Value TQuellarQry::SetNewFilter(const Value& clause, const Value& value, const V
         cLimit = value.number().plain();
       }
       break;
-    default: break;
+    default:
+      break;
   }
   if (member) {
     previous = Value(*member);

@@ -43,14 +43,22 @@ constexpr std::array<std::string_view, 3> kSetOperators{"UNION", "INTERSECT", "E
 // them in another order would come back as another statement.
 int JoinRank(Clause c) {
   switch (c) {
-    case Clause::kSelect: return 0;
-    case Clause::kFrom: return 1;
-    case Clause::kWhere: return 2;
-    case Clause::kGroup: return 3;
-    case Clause::kHaving: return 4;
-    case Clause::kOrder: return 5;
-    case Clause::kLimit: return 6;
-    case Clause::kDirection: break;
+    case Clause::kSelect:
+      return 0;
+    case Clause::kFrom:
+      return 1;
+    case Clause::kWhere:
+      return 2;
+    case Clause::kGroup:
+      return 3;
+    case Clause::kHaving:
+      return 4;
+    case Clause::kOrder:
+      return 5;
+    case Clause::kLimit:
+      return 6;
+    case Clause::kDirection:
+      break;
   }
   return -1;
 }
@@ -178,14 +186,29 @@ std::optional<StatementClauses> SplitStatement(std::string_view statement, bool 
   StatementClauses clauses;
   for (const Part& part : *parts) {
     switch (part.clause) {
-      case Clause::kSelect: clauses.columns = CutList(statement, read.tokens, part); break;
-      case Clause::kFrom: clauses.tables = CutList(statement, read.tokens, part); break;
-      case Clause::kWhere: clauses.where = Slice(statement, read.tokens, part); break;
-      case Clause::kGroup: clauses.group = Slice(statement, read.tokens, part); break;
-      case Clause::kHaving: clauses.having = Slice(statement, read.tokens, part); break;
-      case Clause::kOrder: clauses.order = OrderText(statement, read.tokens, part); break;
-      case Clause::kLimit: clauses.limit = Slice(statement, read.tokens, part); break;
-      case Clause::kDirection: break;
+      case Clause::kSelect:
+        clauses.columns = CutList(statement, read.tokens, part);
+        break;
+      case Clause::kFrom:
+        clauses.tables = CutList(statement, read.tokens, part);
+        break;
+      case Clause::kWhere:
+        clauses.where = Slice(statement, read.tokens, part);
+        break;
+      case Clause::kGroup:
+        clauses.group = Slice(statement, read.tokens, part);
+        break;
+      case Clause::kHaving:
+        clauses.having = Slice(statement, read.tokens, part);
+        break;
+      case Clause::kOrder:
+        clauses.order = OrderText(statement, read.tokens, part);
+        break;
+      case Clause::kLimit:
+        clauses.limit = Slice(statement, read.tokens, part);
+        break;
+      case Clause::kDirection:
+        break;
     }
   }
   return clauses;

@@ -51,8 +51,7 @@ RowCells ReadRowCells(TQuellarQry& query) {
   if (!row) return cells;
   const size_t columns = query.aStructure.isArray() ? query.aStructure.size() : 0;
   cells.reserve(columns);
-  for (size_t i = 0; i < columns; ++i)
-    cells.push_back(row[i].isNull() ? Cell() : Cell(std::string(row[i].bytes())));
+  for (size_t i = 0; i < columns; ++i) cells.push_back(row[i].isNull() ? Cell() : Cell(std::string(row[i].bytes())));
   return cells;
 }
 
@@ -62,8 +61,8 @@ std::string KeyCondition(TQuellarQry& query, const RowCells& cells) {
   for (size_t i = 0; i < query.aStructure.size(); ++i) {
     const Value record = query.aStructure.at(i + 1);
     if ((Flags(record) & kPrimaryKeyFlag) == 0) continue;
-    condition += CellCondition(SqlName(record.at(kFieldName).text()), CellAt(cells, i), TypeCode(record), CellMatch::kKey,
-                               connection) +
+    condition += CellCondition(SqlName(record.at(kFieldName).text()), CellAt(cells, i), TypeCode(record),
+                               CellMatch::kKey, connection) +
                  " AND ";
   }
   return JoinedByAnd(std::move(condition));
@@ -74,8 +73,8 @@ std::string DataCondition(TQuellarQry& query, const RowCells& cells) {
   std::string condition;
   for (size_t i = 0; i < query.aStructure.size(); ++i) {
     const Value record = query.aStructure.at(i + 1);
-    condition += CellCondition(SqlName(record.at(kFieldName).text()), CellAt(cells, i), TypeCode(record), CellMatch::kExact,
-                               connection) +
+    condition += CellCondition(SqlName(record.at(kFieldName).text()), CellAt(cells, i), TypeCode(record),
+                               CellMatch::kExact, connection) +
                  " AND ";
   }
   return JoinedByAnd(std::move(condition));

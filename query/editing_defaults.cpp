@@ -124,8 +124,9 @@ std::map<std::string, ColumnDefault> TableDefaults(TQuellarSrv& server, const st
     schema = "'" + MYSQLESCAPE(Value(Unquoted(table.substr(0, dot))), server.hMysql).text() + "'";
     name = Unquoted(table.substr(dot + 1));
   }
-  if (!server.SqlQueryForResult("SELECT COLUMN_NAME, COLUMN_DEFAULT, EXTRA FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = " +
-                       schema + " AND TABLE_NAME = '" + MYSQLESCAPE(Value(name), server.hMysql).text() + "'"))
+  if (!server.SqlQueryForResult(
+          "SELECT COLUMN_NAME, COLUMN_DEFAULT, EXTRA FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = " + schema +
+          " AND TABLE_NAME = '" + MYSQLESCAPE(Value(name), server.hMysql).text() + "'"))
     return defaults;
   Value result = MYSQLSTORERESULT(server.hMysql);
   if (result.asInt() == 0) {

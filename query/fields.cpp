@@ -33,8 +33,7 @@ Value TQuellarQry::FieldGet(const Value& field) {
   if (!field.isText()) {
     // By position the key is the column's own, found through its slot.
     if (Column* column = ColumnAt(field.asInt())) {
-      if (const Value* stored = current ? column->row.find(*current) : nullptr)
-        return Typed(*column, *stored);
+      if (const Value* stored = current ? column->row.find(*current) : nullptr) return Typed(*column, *stored);
     } else {
       FieldName(field);  // reports the bad position
     }

@@ -116,7 +116,8 @@ void TQuellarQry::SetPages(const Value& step) {
 }
 
 void TQuellarQry::NextPage(const Value& count, const Value& notify) {
-  MoveForward(*this, [&count](const TQuellarQry&) { return PageCount(count); }, notify);
+  MoveForward(
+      *this, [&count](const TQuellarQry&) { return PageCount(count); }, notify);
 }
 
 void TQuellarQry::PrevPage(const Value& count, const Value& notify) {
@@ -135,7 +136,8 @@ void TQuellarQry::FirstPage() {
 void TQuellarQry::LastPage() {
   // The distance to the last page is taken from the move's own count: the
   // last count may be out of date.
-  MoveForward(*this, [](const TQuellarQry& q) { return q.nMaxPages - q.nCurrentPage; }, Value());
+  MoveForward(
+      *this, [](const TQuellarQry& q) { return q.nMaxPages - q.nCurrentPage; }, Value());
 }
 
 void TQuellarQry::GoToPage(const Value& page) {
@@ -148,12 +150,35 @@ void TQuellarQry::GoToPage(const Value& page) {
 }
 
 void AddPagingMethods(DispatchBuilder<TQuellarQry>& b) {
-  b.method("SetPages", [](TQuellarQry& q, Args& a) { q.SetPages(Arg(a, 0)); return Value(); })
-      .method("NextPage", [](TQuellarQry& q, Args& a) { q.NextPage(Arg(a, 0), Arg(a, 1)); return Value(); })
-      .method("PrevPage", [](TQuellarQry& q, Args& a) { q.PrevPage(Arg(a, 0), Arg(a, 1)); return Value(); })
-      .method("FirstPage", [](TQuellarQry& q, Args&) { q.FirstPage(); return Value(); })
-      .method("LastPage", [](TQuellarQry& q, Args&) { q.LastPage(); return Value(); })
-      .method("GoToPage", [](TQuellarQry& q, Args& a) { q.GoToPage(Arg(a, 0)); return Value(); });
+  b.method("SetPages",
+           [](TQuellarQry& q, Args& a) {
+             q.SetPages(Arg(a, 0));
+             return Value();
+           })
+      .method("NextPage",
+              [](TQuellarQry& q, Args& a) {
+                q.NextPage(Arg(a, 0), Arg(a, 1));
+                return Value();
+              })
+      .method("PrevPage",
+              [](TQuellarQry& q, Args& a) {
+                q.PrevPage(Arg(a, 0), Arg(a, 1));
+                return Value();
+              })
+      .method("FirstPage",
+              [](TQuellarQry& q, Args&) {
+                q.FirstPage();
+                return Value();
+              })
+      .method("LastPage",
+              [](TQuellarQry& q, Args&) {
+                q.LastPage();
+                return Value();
+              })
+      .method("GoToPage", [](TQuellarQry& q, Args& a) {
+        q.GoToPage(Arg(a, 0));
+        return Value();
+      });
 }
 
 }  // namespace quellar

@@ -136,7 +136,7 @@ class TQuellarQry : public Object {
   Value FillArray(const Value& callback = {});  // row.cpp
   void FirstPage();                             // paging.cpp
   int64_t Find(const Value& values, const Value& fields, const Value& first = {}, const Value& last = {},
-               const Value& move = {});  // search.cpp
+               const Value& move = {});            // search.cpp
   Value GetBlankRow(const Value& rowObject = {});  // editing.cpp
   /// Positions on a row (default nRecNo, clamped to the result) and reads it
   /// into hRow and hOldRow; returns nRecNo, or 0 (and 9014) without a result.
@@ -159,9 +159,9 @@ class TQuellarQry : public Object {
   /// are read and freed, so the connection takes the next statement.
   void LoadQuery(const Value& split = {});
   int64_t Locate(const Value& values, const Value& fields, const Value& first = {}, const Value& last = {},
-                 const Value& move = {});  // search.cpp
-  std::string MakePrimaryKeyWhere();       // editing.cpp
-  void GoToPage(const Value& page);                                 // paging.cpp
+                 const Value& move = {});                            // search.cpp
+  std::string MakePrimaryKeyWhere();                                 // editing.cpp
+  void GoToPage(const Value& page);                                  // paging.cpp
   void NextPage(const Value& count = {}, const Value& notify = {});  // paging.cpp
   void PrevPage(const Value& count = {}, const Value& notify = {});  // paging.cpp
   int64_t RecNo() const { return nRecNo; }

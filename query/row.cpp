@@ -29,7 +29,7 @@ void TQuellarRow::SetData() {
 Value TQuellarRow::unknownMessage(std::string_view name, Args& args) {
   const bool assignment = !name.empty() && name[0] == '_';
   const std::string field = Lower(assignment ? name.substr(1) : name);
-  const Value argument = Arg(args, 0);
+  Value argument = Arg(args, 0);
   if (HashData* row = uRow.hash()) {
     if (Value* entry = row->find(Value("_" + field))) {
       if (argument.isNil()) return *entry;

@@ -74,9 +74,7 @@ int64_t TQuellarQry::Seek(const Value& value, const Value& field, const Value& f
 }
 
 void AddSearchMethods(DispatchBuilder<TQuellarQry>& b) {
-  b.method("Find", &TQuellarQry::Find)
-      .method("Locate", &TQuellarQry::Locate)
-      .method("Seek", &TQuellarQry::Seek);
+  b.method("Find", &TQuellarQry::Find).method("Locate", &TQuellarQry::Locate).method("Seek", &TQuellarQry::Seek);
 }
 
 }  // namespace quellar

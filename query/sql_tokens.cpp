@@ -104,9 +104,7 @@ SqlTokens Tokenize(std::string_view text, bool backslashEscapes) {
   return out;
 }
 
-bool IsExecutableComment(std::string_view comment) {
-  return comment.starts_with("/*!") || comment.starts_with("/*M!");
-}
+bool IsExecutableComment(std::string_view comment) { return comment.starts_with("/*!") || comment.starts_with("/*M!"); }
 
 bool IsOpenLineComment(std::string_view comment) {
   return (comment.starts_with('#') || comment.starts_with("--")) && !comment.ends_with('\n');

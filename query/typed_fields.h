@@ -54,8 +54,8 @@ std::string ExactText(const Value& number);
 template <class T>
 std::optional<T> Get(TQuellarQry& query, std::string_view name) {
   constexpr bool kInteger = std::is_integral_v<T> && !std::is_same_v<T, bool>;
-  static_assert(kInteger || std::is_floating_point_v<T> || std::is_same_v<T, bool> ||
-                    std::is_same_v<T, std::string> || std::is_same_v<T, Date> || std::is_same_v<T, Decimal>,
+  static_assert(kInteger || std::is_floating_point_v<T> || std::is_same_v<T, bool> || std::is_same_v<T, std::string> ||
+                    std::is_same_v<T, Date> || std::is_same_v<T, Decimal>,
                 "Get<T> takes integers, floating types, bool, std::string, Date and Decimal");
   std::string_view letters;
   if constexpr (kInteger || std::is_floating_point_v<T> || std::is_same_v<T, Decimal>) {

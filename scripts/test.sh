@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the test configuration (sanitizers on, warnings as errors), starts a throwaway MariaDB server and runs
-# the gtest suites through ctest. Arguments go to ctest:
+# For the whole suite (no ctest arguments) checks the layout and the tidy
+# checks first; builds the test configuration (sanitizers on, warnings as
+# errors), starts a throwaway MariaDB server and runs the gtest suites
+# through ctest. Arguments go to ctest:
 #   scripts/test.sh -L core        # one label
 #   scripts/test.sh -R Value       # tests whose names match
 # QUELLAR_BUILD_DIR (default: build) and QUELLAR_JOBS (default: nproc) adjust
@@ -13,8 +15,15 @@ build=${QUELLAR_BUILD_DIR:-build}
 jobs=${QUELLAR_JOBS:-$(nproc)}
 
 bash scripts/install-deps.sh
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug \
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
   -DQUELLAR_SANITIZE=ON -DQUELLAR_WERROR=ON -DQUELLAR_TESTS=ON -DQUELLAR_BENCH=OFF
+# Before the build, for the whole suite (no ctest arguments): the layout of
+# .clang-format and the checks of .clang-tidy, so that a change that breaks
+# either fails here.
+if (($# == 0)); then
+  bash scripts/format.sh --check
+  QUELLAR_JOBS=$jobs bash scripts/tidy.sh "$build"
+fi
 cmake --build "$build" -j"$jobs"
 
 # One server per build directory, so that separate builds can test at once.

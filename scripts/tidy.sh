@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the checks of .clang-tidy over the library's sources (every folder
-# but tests/ and bench/), with the compile commands of the build directory
+# Runs the checks of .clang-tidy over the library's sources and the
+# exporter's (not the tests, benchmarks or examples), with the compile commands of the build directory
 # given (default: build), which must have been configured. Exits 1 on any
 # finding. QUELLAR_JOBS (default: nproc) files are checked at once.
 set -euo pipefail
@@ -13,7 +13,7 @@ if [[ ! -f $build/compile_commands.json ]]; then
   echo "tidy.sh: $build/compile_commands.json is missing; configure $build first" >&2
   exit 2
 fi
-mapfile -t files < <(git ls-files '*.cpp' | grep -v -e '^tests/' -e '^bench/')
+mapfile -t files < <(git ls-files -- {core,client,server,query,table,export,platform,app}/'*.cpp')
 # The compile commands are GCC's: clang is told to pass over GCC's own
 # warning options, and finds GCC's libbacktrace header after its own.
 gcc_include=$(gcc -print-file-name=include)

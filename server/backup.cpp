@@ -172,12 +172,10 @@ bool TQuellarSrv::Backup(const Value& tables, const Value& fileName, const Value
     Notify(bOnBackUp, {Value(0)});
     return true;
   }
-  dump += IsEmptyText(footer.text())
-              ? "-- Dump completed on " + Date::Today().display() + " " + TimeText() + kEol
-              : footer.text();
+  dump += IsEmptyText(footer.text()) ? "-- Dump completed on " + Date::Today().display() + " " + TimeText() + kEol
+                                     : footer.text();
   Notify(bOnBackUp, {Value(3), Value(file)});
-  if (std::string reason = out.finish(); !reason.empty())
-    RaiseInternal(kErrDumpWrite, Value(file + ": " + reason));
+  if (std::string reason = out.finish(); !reason.empty()) RaiseInternal(kErrDumpWrite, Value(file + ": " + reason));
   return false;
 }
 

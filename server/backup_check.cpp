@@ -45,8 +45,8 @@ void DumpCheck::line(std::string_view text) {
     ++sections_;
     return;
   }
-  if (end && misplaced_.empty()) misplaced_ = "the end marker of table " + NameFromMarker(text.substr(kEnd.size())) +
-                                              " stands outside its section";
+  if (end && misplaced_.empty())
+    misplaced_ = "the end marker of table " + NameFromMarker(text.substr(kEnd.size())) + " stands outside its section";
   if (Begins(text, kTable) && sections_ == 0) ++listed_;
   if (!ended_) return;
   if (tailLines_ < std::size(tail_)) tail_[tailLines_] = std::string(text.substr(0, 128));

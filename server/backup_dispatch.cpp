@@ -6,8 +6,7 @@ namespace quellar {
 
 void AddBackupMethods(DispatchBuilder<TQuellarSrv>& b) {
   b.member("nRestoreErrors", &TQuellarSrv::nRestoreErrors);
-  b.method("Backup", &TQuellarSrv::Backup)
-      .method("Restore", &TQuellarSrv::Restore);
+  b.method("Backup", &TQuellarSrv::Backup).method("Restore", &TQuellarSrv::Restore);
 }
 
 }  // namespace quellar

@@ -35,7 +35,8 @@ std::string OneLine(std::string_view statement) {
 }
 
 std::optional<std::string> Unwrapped(std::string_view line) {
-  if (line.size() < kWrappedBegin.size() + kWrappedEnd.size() || line.substr(0, kWrappedBegin.size()) != kWrappedBegin ||
+  if (line.size() < kWrappedBegin.size() + kWrappedEnd.size() ||
+      line.substr(0, kWrappedBegin.size()) != kWrappedBegin ||
       line.substr(line.size() - kWrappedEnd.size()) != kWrappedEnd)
     return std::nullopt;
   std::string_view digits = line.substr(kWrappedBegin.size(), line.size() - kWrappedBegin.size() - kWrappedEnd.size());

@@ -106,10 +106,10 @@ void AppendPages(TQuellarSrv& srv, const PagePlan& plan, int64_t rows, int64_t p
   for (int64_t offset = 0;; offset += pageSize) {
     if (Stopped(stop)) break;
     const std::string from = " FROM " + plan.table;
-    auto page = srv.Query(plan.key.empty() ? "SELECT " + plan.select + from + " LIMIT " + std::to_string(offset) + ", " +
-                                                 std::to_string(pageSize)
-                                           : "SELECT " + plan.select + keyCells + from +
-                                                 (after.empty() ? "" : " WHERE " + after) + order + limit);
+    auto page = srv.Query(
+        plan.key.empty()
+            ? "SELECT " + plan.select + from + " LIMIT " + std::to_string(offset) + ", " + std::to_string(pageSize)
+            : "SELECT " + plan.select + keyCells + from + (after.empty() ? "" : " WHERE " + after) + order + limit);
     const std::vector<CellForm> forms = CellForms(page->aStructure, plan.generated);
     const Value result = page->hResult;
     int64_t read = 0;

@@ -13,8 +13,8 @@ namespace {
 
 // The session variables the settings line sets, in the order read; the
 // collation stands for the connection's character set, which it sets too.
-constexpr const char* kNames[] = {"sql_mode",       "character_set_client", "collation_connection",
-                                  "character_set_results", "time_zone", "foreign_key_checks"};
+constexpr const char* kNames[] = {"sql_mode",  "character_set_client", "collation_connection", "character_set_results",
+                                  "time_zone", "foreign_key_checks"};
 
 std::string Literal(const RawCell& cell) {
   if (cell.isNull()) return "NULL";

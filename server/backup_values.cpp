@@ -10,7 +10,6 @@
 #include "client/structure.h"
 #include "core/text.h"
 
-
 namespace quellar::backup_detail {
 namespace {
 

@@ -35,8 +35,8 @@ Value TQuellarSrv::GetRowsFromQry(const Value& query) {
     return Value(0);
   }
   // The selection without its order and limit, which do not change the count.
-  return CountOf(Query(BUILDQUERY(Value::NewArray({Value("count(*)")}), selection->aTables,
-                                  Value(selection->cWhere), Value(selection->cGroup), Value(selection->cHaving))));
+  return CountOf(Query(BUILDQUERY(Value::NewArray({Value("count(*)")}), selection->aTables, Value(selection->cWhere),
+                                  Value(selection->cGroup), Value(selection->cHaving))));
 }
 
 }  // namespace quellar

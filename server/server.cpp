@@ -6,8 +6,8 @@
 namespace quellar {
 
 std::shared_ptr<TQuellarSrv> TQuellarSrv::New(const Value& host, const Value& user, const Value& password,
-                                               const Value& port, const Value& flags, const Value& dbName,
-                                               const Value& onError, const Value& options) {
+                                              const Value& port, const Value& flags, const Value& dbName,
+                                              const Value& onError, const Value& options) {
   std::shared_ptr<TQuellarSrv> srv(new TQuellarSrv());
   srv->cHost = host.text();
   srv->cUser = user.text();
@@ -32,7 +32,7 @@ std::shared_ptr<TQuellarSrv> TQuellarSrv::New(const Value& host, const Value& us
 }
 
 std::shared_ptr<TQuellarSrv> TQuellarSrv::Embedded(const Value& dbName, const Value& options, const Value& groups,
-                                                    const Value& onError) {
+                                                   const Value& onError) {
   std::shared_ptr<TQuellarSrv> srv(new TQuellarSrv());
   srv->lError = false;
   srv->bOnError = onError;

@@ -16,39 +16,40 @@ class TQuellarQry;
 
 /// Internal error codes of the library, with the condition that raises each.
 enum InternalError : int {
-  kErrSelectDbEmpty = 9000,          ///< SelectDB with an empty database name
-  kErrStructureShort = 9001,         ///< table structure entry with fewer than 6 elements
-  kErrStructureNotNull = 9002,       ///< not-null element neither none nor a logical
-  kErrPrimaryKeyMissing = 9003,      ///< CreateTable: primary-key column not in the structure
-  kErrUniqueKeyMissing = 9004,       ///< CreateTable: unique-key column not in the structure
-  kErrAutoIncrementMissing = 9005,   ///< CreateTable: auto-increment column not in the structure
-  kErrEmptyStatement = 9006,         ///< SqlQuery with an empty statement
-  kErrEmptyLists = 9007,             ///< Insert/Update with empty field or value lists
-  kErrEmptyTable = 9008,             ///< Insert/Update with an empty table name
-  kErrListLengths = 9009,            ///< Insert/Update with lists of different lengths
-  kErrFieldPosition = 9011,          ///< field name asked by an out-of-range position
-  kErrFieldName = 9012,              ///< field position asked for a name that is no field
-  kErrFieldRead = 9013,              ///< field read for a name or position that is no field
-  kErrNoResult = 9014,               ///< row positioning while the query holds no result
-  kErrBlankRowTables = 9015,         ///< blank row on a query over more than one table
-  kErrSaveTables = 9016,             ///< save on a query over more than one table
-  kErrNoDatabase = 9018,             ///< Backup/GetAutoIncrement with no database selected
-  kErrNotAQuery = 9019,              ///< GetRowsFromQry given something that is no query
-  kErrFileExists = 9020,             ///< Backup target exists / Restore file missing
-  kErrEmptyTableList = 9021,         ///< Backup with an empty table list
-  kErrDeleteTables = 9022,           ///< delete on a query over more than one table
-  kErrEmptyMultiQuery = 9024,        ///< MultiQuery with an empty statement list
-  kErrMultiQueryFailed = 9025,       ///< MultiQuery rolled back; extra text: the statement
-  kErrFieldKind = 9026,              ///< field write with a value of another kind
-  kErrExportFileName = 9027,         ///< export created with an empty file name
-  kErrSpreadsheetStart = 9028,       ///< spreadsheet application cannot be started
-  kErrSpreadsheetExport = 9029,      ///< any error during a spreadsheet export
-  kErrPageSize = 9030,               ///< Backup with a page size below 1; extra text: the size
-  kErrDumpWrite = 9031,              ///< Backup: the dump file cannot be written; extra text: name and reason
-  kErrRowNotFound = 9032,            ///< Save/Delete: the UPDATE or DELETE found no row; extra text names the table
-  kErrDumpDamaged = 9033,            ///< Restore: the dump is not whole; extra text: name and what is missing
-  kErrStatementNotHeld = 9034,       ///< clause change on a statement the clause model cannot hold; extra text: the statement
-  kErrFieldTypedRead = 9035,         ///< Get<T> of a field whose type letter T does not take; extra text: the name
+  kErrSelectDbEmpty = 9000,         ///< SelectDB with an empty database name
+  kErrStructureShort = 9001,        ///< table structure entry with fewer than 6 elements
+  kErrStructureNotNull = 9002,      ///< not-null element neither none nor a logical
+  kErrPrimaryKeyMissing = 9003,     ///< CreateTable: primary-key column not in the structure
+  kErrUniqueKeyMissing = 9004,      ///< CreateTable: unique-key column not in the structure
+  kErrAutoIncrementMissing = 9005,  ///< CreateTable: auto-increment column not in the structure
+  kErrEmptyStatement = 9006,        ///< SqlQuery with an empty statement
+  kErrEmptyLists = 9007,            ///< Insert/Update with empty field or value lists
+  kErrEmptyTable = 9008,            ///< Insert/Update with an empty table name
+  kErrListLengths = 9009,           ///< Insert/Update with lists of different lengths
+  kErrFieldPosition = 9011,         ///< field name asked by an out-of-range position
+  kErrFieldName = 9012,             ///< field position asked for a name that is no field
+  kErrFieldRead = 9013,             ///< field read for a name or position that is no field
+  kErrNoResult = 9014,              ///< row positioning while the query holds no result
+  kErrBlankRowTables = 9015,        ///< blank row on a query over more than one table
+  kErrSaveTables = 9016,            ///< save on a query over more than one table
+  kErrNoDatabase = 9018,            ///< Backup/GetAutoIncrement with no database selected
+  kErrNotAQuery = 9019,             ///< GetRowsFromQry given something that is no query
+  kErrFileExists = 9020,            ///< Backup target exists / Restore file missing
+  kErrEmptyTableList = 9021,        ///< Backup with an empty table list
+  kErrDeleteTables = 9022,          ///< delete on a query over more than one table
+  kErrEmptyMultiQuery = 9024,       ///< MultiQuery with an empty statement list
+  kErrMultiQueryFailed = 9025,      ///< MultiQuery rolled back; extra text: the statement
+  kErrFieldKind = 9026,             ///< field write with a value of another kind
+  kErrExportFileName = 9027,        ///< export created with an empty file name
+  kErrSpreadsheetStart = 9028,      ///< spreadsheet application cannot be started
+  kErrSpreadsheetExport = 9029,     ///< any error during a spreadsheet export
+  kErrPageSize = 9030,              ///< Backup with a page size below 1; extra text: the size
+  kErrDumpWrite = 9031,             ///< Backup: the dump file cannot be written; extra text: name and reason
+  kErrRowNotFound = 9032,           ///< Save/Delete: the UPDATE or DELETE found no row; extra text names the table
+  kErrDumpDamaged = 9033,           ///< Restore: the dump is not whole; extra text: name and what is missing
+  kErrStatementNotHeld =
+      9034,                   ///< clause change on a statement the clause model cannot hold; extra text: the statement
+  kErrFieldTypedRead = 9035,  ///< Get<T> of a field whose type letter T does not take; extra text: the name
 };
 
 class TQuellarSrv : public Object {
@@ -59,7 +60,7 @@ class TQuellarSrv : public Object {
   Value bOnBackUp;
   Value bOnRestore;
   Value bOnMultiQry;
-  Value bDebug;      ///< called with (statement, calling operation, source line)
+  Value bDebug;  ///< called with (statement, calling operation, source line)
   std::string cDBName;
   std::string cPassword;
   std::string cHost;
@@ -88,8 +89,8 @@ class TQuellarSrv : public Object {
                                           const Value& port = {}, const Value& flags = {}, const Value& dbName = {},
                                           const Value& onError = {}, const Value& options = {});
   /// Starts the embedded server with the options and groups and connects to it.
-  static std::shared_ptr<TQuellarSrv> Embedded(const Value& dbName, const Value& options = {},
-                                               const Value& groups = {}, const Value& onError = {});
+  static std::shared_ptr<TQuellarSrv> Embedded(const Value& dbName, const Value& options = {}, const Value& groups = {},
+                                               const Value& onError = {});
   ~TQuellarSrv() override;
 
   /// Each omitted argument comes from its member; returns the client handle.
@@ -116,8 +117,7 @@ class TQuellarSrv : public Object {
   /// SqlQuery for a caller that reads the statement's result: its first
   /// result is left to be stored (MYSQLSTORERESULT), after which the caller
   /// frees the rest with FreeNextResults.
-  bool SqlQueryForResult(const std::string& statement,
-                         std::source_location where = std::source_location::current());
+  bool SqlQueryForResult(const std::string& statement, std::source_location where = std::source_location::current());
   /// Frees every result of the last statement after the first, which the
   /// caller has stored; a further statement that failed is reported, and the
   /// result is false.
@@ -228,9 +228,8 @@ class TQuellarSrv : public Object {
   bool Insert(const Value& table, const Value& fields, const Value& values);
   bool Update(const Value& table, const Value& fields, const Value& values, const Value& where = {});
   std::shared_ptr<TQuellarQry> SelectTable(const Value& columns = {}, const Value& tables = {}, const Value& where = {},
-                                           const Value& group = {}, const Value& having = {},
-                                           const Value& order = {}, const Value& limit = {},
-                                           const Value& rollup = {});
+                                           const Value& group = {}, const Value& having = {}, const Value& order = {},
+                                           const Value& limit = {}, const Value& rollup = {});
   Value GetRowsFromTable(const Value& table);
   Value GetRowsFromQry(const Value& query);
   Value LastInsertID();

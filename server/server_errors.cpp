@@ -69,8 +69,7 @@ void TQuellarSrv::Report(int number, bool internal, const Value& extra) {
   }
 }
 
-void QUELLAR_DEFERROR(const std::shared_ptr<TQuellarSrv>& server, int number, bool internal,
-                      const std::string& extra) {
+void QUELLAR_DEFERROR(const std::shared_ptr<TQuellarSrv>& server, int number, bool internal, const std::string& extra) {
   RaiseError({.subsystem = internal ? "TQUELLAR" : "MYSQL",
               .subCode = number,
               .description = (internal ? std::string("Internal Error") : server->ErrorTxt()) + " " + extra});

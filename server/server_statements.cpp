@@ -55,8 +55,8 @@ bool TQuellarSrv::SendStatement(const std::string& statement, const std::string&
   if (!IsEmptyText(statement)) {
     if (bDebug.isCallback())
       bDebug.call({Value(shown), Value(OperationName(where)), Value(static_cast<long long>(where.line()))});
-    result = static_cast<int>(
-        MYSQLQUERY(hMysql, Value(statement), Value(static_cast<long long>(statement.size()))).asInt());
+    result =
+        static_cast<int>(MYSQLQUERY(hMysql, Value(statement), Value(static_cast<long long>(statement.size()))).asInt());
     if (result > 0) CheckError();
   } else {
     RaiseInternal(kErrEmptyStatement);

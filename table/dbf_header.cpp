@@ -59,7 +59,13 @@ std::optional<FieldDescriptor> DecodeDescriptor(const char* at) {
   const uint8_t length = static_cast<uint8_t>(at[16]);
   const uint8_t decimals = static_cast<uint8_t>(at[17]);
   switch (type) {
-    case 'C': case 'N': case 'D': case 'L': case 'M': case 'T': case '@':
+    case 'C':
+    case 'N':
+    case 'D':
+    case 'L':
+    case 'M':
+    case 'T':
+    case '@':
       field.type = static_cast<FieldType>(type);
       break;
     default:

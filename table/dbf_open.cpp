@@ -22,7 +22,8 @@ std::unique_ptr<DbfWriter> OpenTableFiles(const std::string& file) {
       return nullptr;
     }
     if (!facts->layout.hasMemo) {
-      return std::make_unique<DbfWriter>(std::move(facts->layout), facts->recordCount, std::move(table.file), nullptr, 0);
+      return std::make_unique<DbfWriter>(std::move(facts->layout), facts->recordCount, std::move(table.file), nullptr,
+                                         0);
     }
     const std::string memoName = MemoFileName(file);
     FileSink::Result memo = FileSink::Open(memoName, FileSink::Mode::kOpen);

@@ -70,8 +70,8 @@ void DbfWriter::agreeAfterFailure(Date today) {
   const uint64_t stored = table_->storedSize();
   uint32_t complete = 0;
   if (stored > layout_.headerLength) {
-    complete = static_cast<uint32_t>(std::min<uint64_t>(recordCount_, (stored - layout_.headerLength) /
-                                                                          layout_.recordLength));
+    complete =
+        static_cast<uint32_t>(std::min<uint64_t>(recordCount_, (stored - layout_.headerLength) / layout_.recordLength));
   }
   // 0x1A takes the first byte behind them: a byte of the partial record, or
   // a new one; when the file cannot grow by it, the last complete record

@@ -20,8 +20,8 @@ class DbfWriter {
  public:
   /// Takes over an open table file holding `recordCount` records, and its
   /// memo file, which a layout with memo fields needs.
-  DbfWriter(TableLayout layout, uint32_t recordCount, std::unique_ptr<ByteSink> table,
-            std::unique_ptr<ByteSink> memo, uint32_t memoNextFreeBlock);
+  DbfWriter(TableLayout layout, uint32_t recordCount, std::unique_ptr<ByteSink> table, std::unique_ptr<ByteSink> memo,
+            uint32_t memoNextFreeBlock);
   /// Closes the table when that has not been done.
   ~DbfWriter();
   DbfWriter(const DbfWriter&) = delete;

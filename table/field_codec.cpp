@@ -45,7 +45,8 @@ class Scratch {
 int FractionDigitsKept(std::string_view text) {
   const size_t start = text.find_first_not_of("+-");
   const size_t point = text.find('.');
-  std::string_view integer = text.substr(start, point == std::string_view::npos ? std::string_view::npos : point - start);
+  std::string_view integer =
+      text.substr(start, point == std::string_view::npos ? std::string_view::npos : point - start);
   integer.remove_prefix(std::min(integer.find_first_not_of('0'), integer.size()));
   if (!integer.empty()) return std::max(0, kSignificantDigits - static_cast<int>(integer.size()));
   const std::string_view fraction = point == std::string_view::npos ? "" : text.substr(point + 1);
@@ -74,9 +75,8 @@ std::string_view RoundedText(const Number& number, int decimals, Scratch& out) {
   if (!exact) {
     if (!number.isInteger() && !std::isfinite(number.asDouble())) return {};
     char* const room = digits + sizeof digits;
-    const char* end = number.isInteger()
-                          ? std::to_chars(digits, room, number.asInt()).ptr
-                          : std::to_chars(digits, room, number.asDouble(), std::chars_format::fixed).ptr;
+    const char* end = number.isInteger() ? std::to_chars(digits, room, number.asInt()).ptr
+                                         : std::to_chars(digits, room, number.asDouble(), std::chars_format::fixed).ptr;
     full = std::string_view(digits, static_cast<size_t>(end - digits));
   }
   // Only the fraction of a binary double has digits to limit: exact digits

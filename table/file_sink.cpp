@@ -13,7 +13,7 @@ namespace quellar::table {
 namespace {
 
 // Hundreds of records, or hundreds of memo blocks, per system call.
-constexpr size_t kRunRoom = 256 * 1024;
+constexpr size_t kRunRoom = size_t{256} * 1024;
 // The memo file's header block.
 constexpr size_t kAsideRoom = 512;
 

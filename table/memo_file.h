@@ -42,7 +42,7 @@ class MemoFile {
  private:
   ByteSink& file_;
   uint32_t nextFree_;
-  uint64_t storedEnd_;  // the offset behind the last text stored (its end bytes included)
+  uint64_t storedEnd_;   // the offset behind the last text stored (its end bytes included)
   std::string scratch_;  // the text and its two end bytes, so one write stores them
 };
 

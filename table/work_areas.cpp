@@ -215,7 +215,8 @@ void CloseAllTables() {
     }
     detail::DisarmSignals();
   }
-  for (WriteFailure& failure : failures) RaiseTableError(TableError::kWrite, std::move(failure.fileName), failure.osCode);
+  for (WriteFailure& failure : failures)
+    RaiseTableError(TableError::kWrite, std::move(failure.fileName), failure.osCode);
 }
 
 }  // namespace quellar::table

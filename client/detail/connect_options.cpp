@@ -95,11 +95,11 @@ void ApplyConnectOptions(const Driver& d, MYSQL* mysql, const ConnectOptions& op
   SetText(d, mysql, MYSQL_OPT_SSL_KEY, options.tlsKey);
   // Without enforcement the library falls back to a plain connection when
   // the server offers no TLS; an option that asks for TLS must not.
-  const my_bool enforce = options.tls || options.tlsVerify || !options.tlsCa.empty() || !options.tlsCert.empty() ||
-                          !options.tlsKey.empty();
+  const my_bool enforce = static_cast<my_bool>(options.tls || options.tlsVerify || !options.tlsCa.empty() ||
+                                               !options.tlsCert.empty() || !options.tlsKey.empty());
   if (enforce) {
     d.mysql_options(mysql, MYSQL_OPT_SSL_ENFORCE, &enforce);
-    const my_bool verify = options.tlsVerify;
+    const auto verify = static_cast<my_bool>(options.tlsVerify);
     d.mysql_options(mysql, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &verify);
   }
   SetSeconds(d, mysql, MYSQL_OPT_CONNECT_TIMEOUT, options.connectTimeout);

@@ -3,9 +3,7 @@
 namespace quellar::client_detail {
 
 StoredResult::StoredResult(const Driver& driver, MYSQL_RES* res)
-    : res_(res, Freer{&driver}),
-      rowCount_(driver.mysql_num_rows(res)),
-      columnCount_(driver.mysql_num_fields(res)) {}
+    : res_(res, Freer{&driver}), rowCount_(driver.mysql_num_rows(res)), columnCount_(driver.mysql_num_fields(res)) {}
 
 void StoredResult::buildIndex() {
   const Driver& d = driver();

@@ -28,10 +28,10 @@ constexpr std::array<CodePage, 16> kCodePages = {{
     {"cp1257", 0xCC},    // 1257 Windows Baltic
     {"sjis", 0x7B},      // 932 Japanese Windows
     {"cp932", 0x7B},
-    {"gbk", 0x7A},       // 936 Chinese (PRC) Windows
-    {"big5", 0x78},      // 950 Chinese (Taiwan) Windows
-    {"euckr", 0x79},     // 949 Korean Windows
-    {"tis620", 0x7C},    // 874 Thai Windows
+    {"gbk", 0x7A},     // 936 Chinese (PRC) Windows
+    {"big5", 0x78},    // 950 Chinese (Taiwan) Windows
+    {"euckr", 0x79},   // 949 Korean Windows
+    {"tis620", 0x7C},  // 874 Thai Windows
 }};
 
 }  // namespace

@@ -7,10 +7,14 @@ namespace {
 
 detail::Area EdgeCells(const detail::Area& a, detail::Edge edge) {
   switch (edge) {
-    case detail::kEdgeLeft: return {a.top, a.left, a.bottom, a.left};
-    case detail::kEdgeTop: return {a.top, a.left, a.top, a.right};
-    case detail::kEdgeBottom: return {a.bottom, a.left, a.bottom, a.right};
-    case detail::kEdgeRight: return {a.top, a.right, a.bottom, a.right};
+    case detail::kEdgeLeft:
+      return {a.top, a.left, a.bottom, a.left};
+    case detail::kEdgeTop:
+      return {a.top, a.left, a.top, a.right};
+    case detail::kEdgeBottom:
+      return {a.bottom, a.left, a.bottom, a.right};
+    case detail::kEdgeRight:
+      return {a.top, a.right, a.bottom, a.right};
   }
   return a;
 }

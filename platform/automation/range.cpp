@@ -32,8 +32,10 @@ std::string IsoText(const Date& d) { return d.display("yyyy-mm-dd"); }
 // The content that assigning `v` to a cell stores.
 detail::CellContent EntryOf(const Value& v, const detail::Conventions& conventions, const detail::EntryPlace& place) {
   switch (v.kind()) {
-    case Kind::kNil: return std::monostate{};
-    case Kind::kText: return detail::TypeEntry(v.text(), conventions, place);
+    case Kind::kNil:
+      return std::monostate{};
+    case Kind::kText:
+      return detail::TypeEntry(v.text(), conventions, place);
     case Kind::kNumber: {
       const double n = v.asDouble();
       if (!std::isfinite(n)) {
@@ -45,8 +47,10 @@ detail::CellContent EntryOf(const Value& v, const detail::Conventions& conventio
     case Kind::kDate:
       if (v.date().isEmpty()) return std::monostate{};
       return detail::TypeEntry(IsoText(v.date()), conventions, place);
-    case Kind::kLogical: return v.logical();
-    default: detail::Refuse(Result::kTypeMismatch);
+    case Kind::kLogical:
+      return v.logical();
+    default:
+      detail::Refuse(Result::kTypeMismatch);
   }
 }
 

@@ -22,29 +22,51 @@ LastCall& Last() {
 
 std::string ResultText(Result code) {
   switch (code) {
-    case Result::kOk: return "";
-    case Result::kNotImplemented: return "E_NOTIMPL";
-    case Result::kUnexpected: return "E_UNEXPECTED";
-    case Result::kUnknownInterface: return "DISP_E_UNKNOWNINTERFACE";
-    case Result::kMemberNotFound: return "DISP_E_MEMBERNOTFOUND";
-    case Result::kParamNotFound: return "DISP_E_PARAMNOTFOUND";
-    case Result::kTypeMismatch: return "DISP_E_TYPEMISMATCH";
-    case Result::kUnknownName: return "DISP_E_UNKNOWNNAME";
-    case Result::kNoNamedArgs: return "DISP_E_NONAMEDARGS";
-    case Result::kBadVarType: return "DISP_E_BADVARTYPE";
-    case Result::kException: return "DISP_E_EXCEPTION";
-    case Result::kOverflow: return "DISP_E_OVERFLOW";
-    case Result::kUnknownLcid: return "DISP_E_UNKNOWNLCID";
-    case Result::kBadParamCount: return "DISP_E_BADPARAMCOUNT";
-    case Result::kParamNotOptional: return "DISP_E_PARAMNOTOPTIONAL";
-    case Result::kWrongCompObj: return "OLE_E_WRONGCOMPOBJ";
-    case Result::kWriteRegDb: return "REGDB_E_WRITEREGDB";
-    case Result::kClassNotRegistered: return "REGDB_E_CLASSNOTREG";
-    case Result::kClassString: return "CO_E_CLASSSTRING";
-    case Result::kOutOfMemory: return "E_OUTOFMEMORY";
-    case Result::kInvalidArg: return "E_INVALIDARG";
+    case Result::kOk:
+      return "";
+    case Result::kNotImplemented:
+      return "E_NOTIMPL";
+    case Result::kUnexpected:
+      return "E_UNEXPECTED";
+    case Result::kUnknownInterface:
+      return "DISP_E_UNKNOWNINTERFACE";
+    case Result::kMemberNotFound:
+      return "DISP_E_MEMBERNOTFOUND";
+    case Result::kParamNotFound:
+      return "DISP_E_PARAMNOTFOUND";
+    case Result::kTypeMismatch:
+      return "DISP_E_TYPEMISMATCH";
+    case Result::kUnknownName:
+      return "DISP_E_UNKNOWNNAME";
+    case Result::kNoNamedArgs:
+      return "DISP_E_NONAMEDARGS";
+    case Result::kBadVarType:
+      return "DISP_E_BADVARTYPE";
+    case Result::kException:
+      return "DISP_E_EXCEPTION";
+    case Result::kOverflow:
+      return "DISP_E_OVERFLOW";
+    case Result::kUnknownLcid:
+      return "DISP_E_UNKNOWNLCID";
+    case Result::kBadParamCount:
+      return "DISP_E_BADPARAMCOUNT";
+    case Result::kParamNotOptional:
+      return "DISP_E_PARAMNOTOPTIONAL";
+    case Result::kWrongCompObj:
+      return "OLE_E_WRONGCOMPOBJ";
+    case Result::kWriteRegDb:
+      return "REGDB_E_WRITEREGDB";
+    case Result::kClassNotRegistered:
+      return "REGDB_E_CLASSNOTREG";
+    case Result::kClassString:
+      return "CO_E_CLASSSTRING";
+    case Result::kOutOfMemory:
+      return "E_OUTOFMEMORY";
+    case Result::kInvalidArg:
+      return "E_INVALIDARG";
     case Result::kUnavailable:
-    case Result::kServerUnavailable: break;
+    case Result::kServerUnavailable:
+      break;
   }
   char text[16];
   std::snprintf(text, sizeof text, "0x%08x", static_cast<unsigned>(code));

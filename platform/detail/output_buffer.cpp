@@ -13,8 +13,7 @@ void OutputBuffer::FlushIfDue() {
   if (bytes_.empty()) return;
   // After a quiet spell the first change goes out at once; a burst of
   // changes (a progress line rewritten per row) goes out once per interval.
-  if (bytes_.size() >= kFlushSize ||
-      std::chrono::steady_clock::now() - last_flush_ >= kFlushInterval) {
+  if (bytes_.size() >= kFlushSize || std::chrono::steady_clock::now() - last_flush_ >= kFlushInterval) {
     Flush();
   }
 }

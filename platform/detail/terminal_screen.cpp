@@ -11,9 +11,7 @@ constexpr Position kNowhere{-1, -1};
 }  // namespace
 
 TerminalScreen::TerminalScreen(OutputBuffer& out, Size size)
-    : out_(out),
-      size_(size),
-      cells_(static_cast<std::size_t>(size_.rows) * size_.columns, kUnknownCell) {}
+    : out_(out), size_(size), cells_(static_cast<std::size_t>(size_.rows) * size_.columns, kUnknownCell) {}
 
 void TerminalScreen::Clear(Size size) {
   size_ = size;
@@ -24,8 +22,7 @@ void TerminalScreen::Clear(Size size) {
 }
 
 void TerminalScreen::SetCursor(Position position) {
-  cursor_ = {std::clamp(position.row, 0, size_.rows - 1),
-             std::clamp(position.column, 0, size_.columns - 1)};
+  cursor_ = {std::clamp(position.row, 0, size_.rows - 1), std::clamp(position.column, 0, size_.columns - 1)};
   if (!absolute_) {
     absolute_ = true;
     terminal_cursor_ = kNowhere;
@@ -135,8 +132,7 @@ void TerminalScreen::Settle() {
 
 void TerminalScreen::MoveTerminalCursor(Position position) {
   if (terminal_cursor_ == position) return;
-  out_.Append("\x1b[" + std::to_string(position.row + 1) + ";" +
-              std::to_string(position.column + 1) + "H");
+  out_.Append("\x1b[" + std::to_string(position.row + 1) + ";" + std::to_string(position.column + 1) + "H");
   terminal_cursor_ = position;
 }
 

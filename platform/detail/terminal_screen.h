@@ -29,9 +29,7 @@ class TerminalScreen final : public ConsoleDevice {
 
  private:
   Cell& At(Position position) { return cells_[position.row * size_.columns + position.column]; }
-  const Cell& At(Position position) const {
-    return cells_[position.row * size_.columns + position.column];
-  }
+  const Cell& At(Position position) const { return cells_[position.row * size_.columns + position.column]; }
   void MoveTerminalCursor(Position position);
   void ForgetSplitHalves(Position position, int width);
   void ScrollUp();

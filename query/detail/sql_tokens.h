@@ -47,7 +47,9 @@ bool IsSqlSpace(char c);
 SqlTokens Tokenize(std::string_view text, bool backslashEscapes);
 
 /// The token's bytes.
-inline std::string_view TokenText(std::string_view text, const Token& t) { return text.substr(t.begin, t.end - t.begin); }
+inline std::string_view TokenText(std::string_view text, const Token& t) {
+  return text.substr(t.begin, t.end - t.begin);
+}
 
 /// A comment whose text the server runs: /*! ... */ and /*M! ... */.
 bool IsExecutableComment(std::string_view comment);

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <memory>
+#include <string>
 
 namespace quellar::backup_detail {
 
@@ -42,8 +42,8 @@ class DumpReader {
 
   int fd_ = -1;
   std::unique_ptr<char[]> buffer_;  // of kBufferSize bytes, filled as the file is read
-  size_t at_ = 0;   // the first byte not yet taken
-  size_t end_ = 0;  // the end of the bytes read into the buffer
+  size_t at_ = 0;                   // the first byte not yet taken
+  size_t end_ = 0;                  // the end of the bytes read into the buffer
   bool eof_ = false;
 };
 

@@ -10,9 +10,9 @@ namespace quellar::backup_detail {
 
 /// What holds a table still during its backup.
 enum class TableHold {
-  kNone,         ///< no table of that name in the current database
-  kSnapshot,     ///< a consistent-snapshot transaction (transactional engines)
-  kReadLock,     ///< a read lock (other engines, views)
+  kNone,      ///< no table of that name in the current database
+  kSnapshot,  ///< a consistent-snapshot transaction (transactional engines)
+  kReadLock,  ///< a read lock (other engines, views)
 };
 
 /// Starts the hold that suits the table's engine. Both kinds end the

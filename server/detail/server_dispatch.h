@@ -13,9 +13,9 @@ namespace quellar {
 using ServerMethodGroup = std::function<void(DispatchBuilder<TQuellarSrv>&)>;
 std::vector<ServerMethodGroup>& ServerMethodGroups();
 
-void AddSchemaMethods(DispatchBuilder<TQuellarSrv>& b);  // server/schema_dispatch.cpp
-void AddUserMethods(DispatchBuilder<TQuellarSrv>& b);    // server/users_dispatch.cpp
-void AddBackupMethods(DispatchBuilder<TQuellarSrv>& b);  // server/backup_dispatch.cpp
+void AddSchemaMethods(DispatchBuilder<TQuellarSrv>& b);    // server/schema_dispatch.cpp
+void AddUserMethods(DispatchBuilder<TQuellarSrv>& b);      // server/users_dispatch.cpp
+void AddBackupMethods(DispatchBuilder<TQuellarSrv>& b);    // server/backup_dispatch.cpp
 void AddRowWriteMethods(DispatchBuilder<TQuellarSrv>& b);  // server/row_writes_dispatch.cpp
 
 }  // namespace quellar

@@ -50,8 +50,7 @@ TEST(RoutineName, DropsArgumentListsAndTheirQualifiers) {
        "::{lambda(std::vector<quellar::Value, std::allocator<quellar::Value> >&)#2}::operator()"
        "(std::vector<quellar::Value, std::allocator<quellar::Value> >&) const",
        "quellar::app::ExportRun::{lambda#2}::operator()"},
-      {"quellar::(anonymous namespace)::Quit(quellar::ErrorRecord const&)",
-       "quellar::(anonymous namespace)::Quit"},
+      {"quellar::(anonymous namespace)::Quit(quellar::ErrorRecord const&)", "quellar::(anonymous namespace)::Quit"},
       {"quellar::f(void (*)(int), int (quellar::S::*)())", "quellar::f"},
       {"operator()", "operator()"},
       {"quellar::app::chain_sample::Inner[abi:cxx11]()", "quellar::app::chain_sample::Inner"},
@@ -64,9 +63,7 @@ TEST(RoutineName, DropsArgumentListsAndTheirQualifiers) {
 
 // Lines begin with the routine's name; the file and line that follow depend
 // on the build.
-bool Names(const std::string& line, const std::string& name) {
-  return line == name || line.starts_with(name + " (");
-}
+bool Names(const std::string& line, const std::string& name) { return line == name || line.starts_with(name + " ("); }
 
 TEST(CallChain, ListsTheCallersInnermostFirstAndEndsAtMain) {
   const std::vector<std::string> chain = chain_sample::Outer();

@@ -27,13 +27,16 @@ TEST(ConnectionOptions, KeysBecomeTheServerObjectsOptions) {
     std::vector<std::pair<std::string, Value>> expected;  // empty: NIL
   };
   const Case cases[] = {
-      {"the six keys only", {{"host", "h"}, {"user", "u"}, {"psw", "p"}, {"port", "1"}, {"dbname", "d"}, {"flags", "0"}},
+      {"the six keys only",
+       {{"host", "h"}, {"user", "u"}, {"psw", "p"}, {"port", "1"}, {"dbname", "d"}, {"flags", "0"}},
        {}},
-      {"texts as written", {{"charset", "latin1"}, {"socket", "/run/db.sock"}, {"tls_ca", "ca.pem"}},
+      {"texts as written",
+       {{"charset", "latin1"}, {"socket", "/run/db.sock"}, {"tls_ca", "ca.pem"}},
        {{"charset", Value("latin1")}, {"socket", Value("/run/db.sock")}, {"tls_ca", Value("ca.pem")}}},
       {"switches", {{"tls", "YES"}, {"tls_verify", "no"}}, {{"tls", Value(true)}, {"tls_verify", Value(false)}}},
       {"a switch that is neither", {{"tls_verify", "maybe"}}, {{"tls_verify", Value("maybe")}}},
-      {"seconds", {{"connect_timeout", "5"}, {"read_timeout", " 30 s"}, {"write_timeout", "none"}},
+      {"seconds",
+       {{"connect_timeout", "5"}, {"read_timeout", " 30 s"}, {"write_timeout", "none"}},
        {{"connect_timeout", Value(5)}, {"read_timeout", Value(30)}, {"write_timeout", Value(0)}}},
       {"keys without values", {{"charset", ""}, {"tls", ""}}, {}},
       {"other case is another key", {{"Charset", "latin1"}}, {}},
@@ -91,7 +94,7 @@ TEST_F(Program, ConnectsWithTheOptionalKeys) {
 TEST_F(Program, OptionsTheConnectionRefusesEndItAsAFailedConnection) {
   MakeClients(3);
   const std::vector<std::pair<std::string, std::string>> refused[] = {
-      {{"tls_verify", "maybe"}},                                   // no switch: the connection takes none
+      {{"tls_verify", "maybe"}},                                     // no switch: the connection takes none
       {{"tls_ca", TlsFile("other-ca.pem")}, {"tls_verify", "yes"}},  // a CA that did not sign the server's
   };
   for (const auto& keys : refused) {

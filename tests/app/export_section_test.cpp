@@ -325,8 +325,8 @@ TEST_F(ExportSection, AStatementIsExportedAsWrittenOrRefused) {
   const std::string brackets = "\"[\" and a later \"]\" make a section header (\\x5B and \\x5D write them)";
   const std::string include = "\"include \" reads a file (\\x20 writes the blank)";
   struct Case {
-    std::string lines;    // of section export
-    std::string outcome;  // the report when refused, else the ids exported
+    std::string lines;             // of section export
+    std::string outcome;           // the report when refused, else the ids exported
     std::string file = "out.csv";  // the file the run writes
   };
   const Case cases[] = {

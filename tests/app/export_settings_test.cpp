@@ -128,9 +128,9 @@ TEST(ExportSettings, SwitchesTakeTheUsualWordsForYesAndNo) {
     bool meant;
   };
   const Case cases[] = {
-      {"yes", true},  {"Y", true},  {"true", true},    {"TRUE", true}, {"t", true},   {".T.", true},
-      {"on", true},   {"1", true},  {"no", false},     {"N", false},   {"false", false},
-      {"False", false}, {"f", false}, {".f.", false}, {"OFF", false}, {"0", false},
+      {"yes", true}, {"Y", true},    {"true", true}, {"TRUE", true}, {"t", true},      {".T.", true},
+      {"on", true},  {"1", true},    {"no", false},  {"N", false},   {"false", false}, {"False", false},
+      {"f", false},  {".f.", false}, {"OFF", false}, {"0", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
@@ -142,8 +142,7 @@ TEST(ExportSettings, SwitchesTakeTheUsualWordsForYesAndNo) {
 }
 
 TEST(ExportSettings, KeysOfAnotherFormatAreNeitherReadNorChecked) {
-  const std::optional<ExportSettings> table =
-      Read("[export]\ndelimiter=,\nqualifier=\"\nheader=maybe\ntotals=maybe\n");
+  const std::optional<ExportSettings> table = Read("[export]\ndelimiter=,\nqualifier=\"\nheader=maybe\ntotals=maybe\n");
   EXPECT_EQ(table, Defaults());
   const std::optional<ExportSettings> text = Read("[export]\nfile=a.txt\ntotals=maybe\n");
   EXPECT_EQ(text, With(Format::kText, "a.txt"));
@@ -158,27 +157,15 @@ TEST(ExportSettings, DelimiterAndQualifierTakeEscapesForWhatALineCannotHold) {
     std::string meant;
   };
   const Case cases[] = {
-      {",", ","},
-      {";", ";"},
-      {"|", "|"},
-      {"\\t", "\t"},
-      {"\\x20", " "},
-      {"\\x23", "#"},
-      {"\\x3d\\x3D", "=="},
-      {"\\\\", "\\"},
-      {"\\\\t", "\\t"},
-      {"a\\tb", "a\tb"},
-      {"\\", "\\"},
-      {"\\n", "\\n"},
-      {"\\x2", "\\x2"},
-      {"\\xg0", "\\xg0"},
-      {"', '", "', '"},
+      {",", ","},     {";", ";"},           {"|", "|"},       {"\\t", "\t"},      {"\\x20", " "},
+      {"\\x23", "#"}, {"\\x3d\\x3D", "=="}, {"\\\\", "\\"},   {"\\\\t", "\\t"},   {"a\\tb", "a\tb"},
+      {"\\", "\\"},   {"\\n", "\\n"},       {"\\x2", "\\x2"}, {"\\xg0", "\\xg0"}, {"', '", "', '"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.written);
     EXPECT_EQ(UnescapeSetting(c.written), c.meant);
-    const std::optional<ExportSettings> s = Read("[export]\nfile=a.txt\ndelimiter=" + c.written + "\nqualifier=" +
-                                                 c.written + "\n");
+    const std::optional<ExportSettings> s =
+        Read("[export]\nfile=a.txt\ndelimiter=" + c.written + "\nqualifier=" + c.written + "\n");
     ASSERT_TRUE(s);
     EXPECT_EQ(s->delimiter, c.meant);
     EXPECT_EQ(s->qualifier, c.meant);

@@ -173,12 +173,9 @@ class Program : public ::testing::Test {
 
   /// The six settings of a working connection to the test's database.
   std::vector<std::pair<std::string, std::string>> Settings() const {
-    return {{"host", server_.host},
-            {"user", server_.user},
-            {"psw", server_.password},
-            {"port", std::to_string(server_.port)},
-            {"dbname", database_},
-            {"flags", "0"}};
+    return {{"host", server_.host},    {"user", server_.user},
+            {"psw", server_.password}, {"port", std::to_string(server_.port)},
+            {"dbname", database_},     {"flags", "0"}};
   }
 
   static std::string SettingsText(const std::vector<std::pair<std::string, std::string>>& settings,
@@ -241,10 +238,11 @@ class Program : public ::testing::Test {
   /// The records of a table in the work folder as python3-dbfread reads
   /// them, one line each: the values of `fields` joined by ",".
   std::string DbfRecords(const std::string& fields, const std::string& name = "client.dbf") {
-    return PythonReads("import sys, dbfread\n"
-                       "for record in dbfread.DBF(sys.argv[1], raw=True):\n"
-                       "    print(','.join(record[f].decode().strip() for f in sys.argv[2].split(',')))\n",
-                       name, {fields});
+    return PythonReads(
+        "import sys, dbfread\n"
+        "for record in dbfread.DBF(sys.argv[1], raw=True):\n"
+        "    print(','.join(record[f].decode().strip() for f in sys.argv[2].split(',')))\n",
+        name, {fields});
   }
 
   TestServer server_;

@@ -173,7 +173,8 @@ TEST_F(Program, AFailedConnectionIsOneLineOnTheErrorOutputAndStatus2) {
       {"wrong password", 2, server_.password + "-wrong", "1045  Access denied for user '" + server_.user + "'@"},
       {"nothing listening", 3, std::to_string(ClosedPort()), "2002  Can't connect to server on '" + server_.host},
       {"unknown database", 4, "quellar_app_no_such_database", "1049  Unknown database 'quellar_app_no_such_database'"},
-      {"port that is no number", 3, "none", "2002  Can't connect to server on '" + server_.host},  // port 0: the default
+      {"port that is no number", 3, "none",
+       "2002  Can't connect to server on '" + server_.host},  // port 0: the default
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -215,8 +216,12 @@ TEST_F(Program, RunLeavesTheScreenOfTheLayout) {
       {"one row", 1, {}, kScreen, Blank({"", "Started...", full, "Elapse time", "Finished..."}, 24), {5, 0}},
       {"three rows", 3, {}, kScreen, Blank({"", "Started...", full, "Elapse time", "Finished..."}, 24), {5, 0}},
       {"2500 rows", 2500, {}, kScreen, Blank({"", "Started...", full, "Elapse time", "Finished..."}, 24), {5, 0}},
-      {"arguments are ignored", 3, {"--help", "other.dbf"}, kScreen,
-       Blank({"", "Started...", full, "Elapse time", "Finished..."}, 24), {5, 0}},
+      {"arguments are ignored",
+       3,
+       {"--help", "other.dbf"},
+       kScreen,
+       Blank({"", "Started...", full, "Elapse time", "Finished..."}, 24),
+       {5, 0}},
       // Too few rows: the run scrolls the screen up.
       {"a screen of four rows", 3, {}, {4, 40}, {full, "Elapse time", "Finished...", ""}, {3, 0}},
   };
@@ -280,8 +285,9 @@ TEST_F(Program, AConnectionLostWhileTheQueryLoadsIsReportedAndNothingIsMade) {
   std::thread killer([&] {
     for (int attempt = 0; attempt < 200 && !killed; ++attempt) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      const std::string id = SqlIn("", "SELECT ID FROM information_schema.PROCESSLIST WHERE INFO = "
-                                       "'SELECT * FROM clientes' AND TIME_MS > 300");
+      const std::string id = SqlIn("",
+                                   "SELECT ID FROM information_schema.PROCESSLIST WHERE INFO = "
+                                   "'SELECT * FROM clientes' AND TIME_MS > 300");
       if (!id.empty()) {
         SqlIn("", "KILL " + id);
         killed = true;

@@ -101,9 +101,18 @@ TEST(ProgressLine, ShowsTheTextOfEachRow) {
     long long to;
   };
   const Case cases[] = {
-      {1, 1, 1},          {2, 1, 2},         {3, 1, 3},         {7, 1, 7},
-      {199, 1, 199},      {200, 1, 200},     {10000, 1, 10000}, {12345, 1, 12345},
-      {99999, 1, 99999},  {1000003, 1, 30000}, {1000003, 970000, 1000003}, {3000000, 1490000, 1510000},
+      {1, 1, 1},
+      {2, 1, 2},
+      {3, 1, 3},
+      {7, 1, 7},
+      {199, 1, 199},
+      {200, 1, 200},
+      {10000, 1, 10000},
+      {12345, 1, 12345},
+      {99999, 1, 99999},
+      {1000003, 1, 30000},
+      {1000003, 970000, 1000003},
+      {3000000, 1490000, 1510000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.total) + " rows");
@@ -123,9 +132,17 @@ TEST(ProgressLine, ShowsTheTextOfEachRow) {
 // Calls that do not count up one total: each shows its own text.
 TEST(ProgressLine, CallsInAnyOrderShowTheirOwnText) {
   const std::pair<Value, Value> calls[] = {
-      {Value(5), Value(10)},  {Value(3), Value(10)},  {Value(3), Value(7)},   {Value(10), Value(10)},
-      {Value(11), Value(10)}, {Value(0), Value(10)},  {Value::Real(2.5, 1), Value(10)},
-      {Value(2), Value(10)},  {Value(-4), Value(10)}, {Value(4), Value(-8)},  {Value(4), Value(10)},
+      {Value(5), Value(10)},
+      {Value(3), Value(10)},
+      {Value(3), Value(7)},
+      {Value(10), Value(10)},
+      {Value(11), Value(10)},
+      {Value(0), Value(10)},
+      {Value::Real(2.5, 1), Value(10)},
+      {Value(2), Value(10)},
+      {Value(-4), Value(10)},
+      {Value(4), Value(-8)},
+      {Value(4), Value(10)},
   };
   ProgressLine line;
   for (const auto& [current, total] : calls) {
@@ -153,9 +170,17 @@ TEST(ProgressLine, DrawsItselfAgainAfterOtherOutput) {
   };
   const Case cases[] = {
       {"nothing", [](Console&) {}, "         33.33%"},
-      {"text over the line", [](Console& console) { console.WriteAt({5, 3}, "xyz"); }, "         33.33%"},
+      {"text over the line",
+       [](Console& console) {
+         console.WriteAt({5, 3}, "xyz");
+       },
+       "         33.33%"},
       {"text behind it", [](Console& console) { console.Write("!"); }, "         33.33%!"},
-      {"the cursor moved", [](Console& console) { console.SetCursor({5, 0}); }, "         33.33%"},
+      {"the cursor moved",
+       [](Console& console) {
+         console.SetCursor({5, 0});
+       },
+       "         33.33%"},
       {"a new line", [](Console& console) { console.NewLine(); }, "         33.33%"},
   };
   for (const Case& c : cases) {

@@ -105,8 +105,8 @@ TEST(Language, LocalFormsOfFormulasAndNumberFormats) {
       {"=SUMMEN(A1)+ABS(A1)", "=SUMMEN(A1)+ABS(A1)"},
   };
   const Case formats[] = {
-      {"#.##0,00", "#,##0.00"}, {"0,0", "0.0"},        {"dd.mm.yyyy", "dd.mm.yyyy"},
-      {"0,00 \"m.,\"", "0.00 \"m.,\""}, {"[Red]#.##0", "[Red]#,##0"}, {"0\\,0", "0\\,0"},
+      {"#.##0,00", "#,##0.00"},     {"0,0", "0.0"},     {"dd.mm.yyyy", "dd.mm.yyyy"}, {"0,00 \"m.,\"", "0.00 \"m.,\""},
+      {"[Red]#.##0", "[Red]#,##0"}, {"0\\,0", "0\\,0"},
   };
   const test::LocaleScope locale("de_DE.UTF-8");
   const test::Excel excel = test::StartExcel();

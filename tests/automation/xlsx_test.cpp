@@ -270,8 +270,7 @@ B5 text "five"
 )dump";
 
 const ReachCase kReachCases[] = {
-    {"nothing after the pastes", [](const test::Excel&) {},
-     kUpperRows + kLowerRows},
+    {"nothing after the pastes", [](const test::Excel&) {}, kUpperRows + kLowerRows},
     {"a cell read, then written",
      [](const test::Excel& excel) {
        if (Call(Cell(excel.sheet, 1, 1), "Value") == Value(1)) Put(Cell(excel.sheet, 1, 2), "Value", "uno");
@@ -309,7 +308,8 @@ B5 text "five" format=0.0
      R"dump(A1 number 10
 A2 number 20 bottom=thin
 B2 text "zwei" format=yyyy-mm-dd bottom=thin
-)dump" + kLowerRows + "selection A2:B2\n"},
+)dump" + kLowerRows +
+         "selection A2:B2\n"},
     {"saved, then more rows pasted and saved again",
      [](const test::Excel& excel) {
        PasteBlock(excel.sheet, 6, "6\tsix\t\r\n");
@@ -326,8 +326,7 @@ selection A7:B7
 // The blocks pasted from the top down (each paste moves the rows above it
 // out of memory) and from the bottom up (none does) give the same sheet.
 TEST(Xlsx, RowsAboveTheLastPasteStayPartOfTheSheet) {
-  const char* const blocks[] = {"1\tone\t\r\n2\t2024-03-05\t\r\n", "3\tthree\t\r\n4\tTRUE\t\r\n",
-                                "5\tfive\t\r\n"};
+  const char* const blocks[] = {"1\tone\t\r\n2\t2024-03-05\t\r\n", "3\tthree\t\r\n4\tTRUE\t\r\n", "5\tfive\t\r\n"};
   const int firstRows[] = {1, 3, 5};
   for (const ReachCase& c : kReachCases) {
     SCOPED_TRACE(c.name);

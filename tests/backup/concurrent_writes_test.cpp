@@ -72,10 +72,10 @@ TEST_P(ConcurrentWritesTest, BackupHoldsTheTableAsItWasWhenItsBackupBegan) {
   // skip the 100 rows after the first page (pages by offset) or miss the last
   // ones (keyset pages).
   const TestServer at = address_;
-  const std::string writer = "MYSQL_PWD=" + ShellQuote(at.password) + " mariadb --no-defaults --protocol=TCP --host=" +
-                             ShellQuote(at.host) + " --port=" + std::to_string(at.port) + " --user=" +
-                             ShellQuote(at.user) + " " + ShellQuote(Database()) +
-                             " -e \"DELETE FROM t WHERE id <= 100 OR id > 2900\"";
+  const std::string writer = "MYSQL_PWD=" + ShellQuote(at.password) +
+                             " mariadb --no-defaults --protocol=TCP --host=" + ShellQuote(at.host) +
+                             " --port=" + std::to_string(at.port) + " --user=" + ShellQuote(at.user) + " " +
+                             ShellQuote(Database()) + " -e \"DELETE FROM t WHERE id <= 100 OR id > 2900\"";
   std::unique_ptr<Background> changes;
   bool changedDuringBackup = false;
   srv_->bDebug = Value::NewCallback([&](Args& a) {

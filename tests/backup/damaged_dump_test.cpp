@@ -65,7 +65,8 @@ TEST_F(DamagedDumpTest, EveryCutIsRefusedAndChangesNothing) {
 TEST_F(DamagedDumpTest, WhatIsMissingIsNamed) {
   ASSERT_FALSE(srv_->Backup(List({Value("a"), Value("b")}), Value(DumpPath()), Value(true)));
   const std::string dump = FileText(DumpPath());
-  const size_t insertA = dump.find("INSERT INTO `a`"), endA = dump.find("** END a\r\n"), endB = dump.find("** END b\r\n");
+  const size_t insertA = dump.find("INSERT INTO `a`"), endA = dump.find("** END a\r\n"),
+               endB = dump.find("** END b\r\n");
   const size_t footer = dump.find("-- Dump completed on ");
   struct Case {
     const char* name;
@@ -98,7 +99,8 @@ TEST_F(DamagedDumpTest, MarkersOutOfPlace) {
     std::string reason;  // "" when it restores
   };
   const Case cases[] = {
-      {"a section that never ends", "** BEGIN t\r\nINSERT INTO t (id) VALUES (1)\r\n", "the section of table t has no end marker"},
+      {"a section that never ends", "** BEGIN t\r\nINSERT INTO t (id) VALUES (1)\r\n",
+       "the section of table t has no end marker"},
       {"a section ended by another's marker", "** BEGIN t\r\n** END u\r\n", "the section of table t has no end marker"},
       {"a section begun inside another", "** BEGIN t\r\n** BEGIN u\r\n** END u\r\n",
        "the section of table t has no end marker"},
@@ -113,8 +115,9 @@ TEST_F(DamagedDumpTest, MarkersOutOfPlace) {
     errors_.clear();
     WriteFile(DumpPath(), c.text);
     EXPECT_EQ(srv_->Restore(Value(DumpPath())), c.reason.empty());
-    EXPECT_EQ(errors_.records(), c.reason.empty() ? std::vector<ErrorRecord>{}
-                                                  : std::vector<ErrorRecord>{Internal(9033, DumpPath() + ": " + c.reason)});
+    EXPECT_EQ(errors_.records(), c.reason.empty()
+                                     ? std::vector<ErrorRecord>{}
+                                     : std::vector<ErrorRecord>{Internal(9033, DumpPath() + ": " + c.reason)});
   }
 }
 

@@ -71,8 +71,8 @@ TEST_F(DumpLayoutTest, HeaderAndFooter) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_FALSE(srv_->Backup(List({Value("clientes")}), Value(DumpPath()), kNil, Value(true), kNil, c.header,
-                              c.footer));
+    ASSERT_FALSE(
+        srv_->Backup(List({Value("clientes")}), Value(DumpPath()), kNil, Value(true), kNil, c.header, c.footer));
     const std::string text = FileText(DumpPath());
     EXPECT_EQ(text.substr(0, c.begins.size()), c.begins);
     ASSERT_GE(text.size(), c.ends.size());
@@ -89,12 +89,14 @@ TEST_F(DumpLayoutTest, EmptyTableHasNoDataPart) {
   Exec("CREATE TABLE nada (id INT)");
   ASSERT_FALSE(srv_->Backup(List({Value("nada")}), Value(DumpPath()), kNil, kNil, kNil, Value(""), Value("END")));
   EXPECT_EQ(FileText(DumpPath()),
-            "\r\n" + kSessionLine + "** Table: nada\r\n\r\n\r\n** BEGIN nada\r\n\r\nUNLOCK TABLES\r\n\r\n** END nada\r\n\r\n\r\nEND");
+            "\r\n" + kSessionLine +
+                "** Table: nada\r\n\r\n\r\n** BEGIN nada\r\n\r\nUNLOCK TABLES\r\n\r\n** END nada\r\n\r\n\r\nEND");
 }
 
 TEST_F(DumpLayoutTest, GeneratedColumnsAreLeftOut) {
-  Exec("CREATE TABLE g (id INT PRIMARY KEY, a INT, v INT AS (a * 2) VIRTUAL, p INT AS (a + 1) PERSISTENT, "
-       "s VARCHAR(9) GENERATED ALWAYS AS (CONCAT(b, '!')) STORED, b VARCHAR(5))");
+  Exec(
+      "CREATE TABLE g (id INT PRIMARY KEY, a INT, v INT AS (a * 2) VIRTUAL, p INT AS (a + 1) PERSISTENT, "
+      "s VARCHAR(9) GENERATED ALWAYS AS (CONCAT(b, '!')) STORED, b VARCHAR(5))");
   Exec("INSERT INTO g (id, a, b) VALUES (1, 10, 'x'), (2, NULL, NULL)");
   const std::vector<std::string> rows = Rows("g");
   ASSERT_FALSE(srv_->Backup(List({Value("g")}), Value(DumpPath())));
@@ -152,12 +154,11 @@ TEST_F(DumpLayoutTest, PagesRunAtEveryOffsetUpToTheCount) {
     sent_.clear();
     ASSERT_FALSE(srv_->Backup(List({Value("seq"), Value("heap")}), Value(DumpPath()), kNil, Value(true), c.pageSize));
     EXPECT_EQ(SentBeginning("SELECT *, `id` FROM `seq`"), c.keysetPages);
-    EXPECT_EQ(SentBeginning("SELECT * FROM `heap` LIMIT "),
-              [&] {
-                std::vector<std::string> all{"SELECT * FROM `heap` LIMIT 1"};  // the column names
-                all.insert(all.end(), c.offsetPages.begin(), c.offsetPages.end());
-                return all;
-              }());
+    EXPECT_EQ(SentBeginning("SELECT * FROM `heap` LIMIT "), [&] {
+      std::vector<std::string> all{"SELECT * FROM `heap` LIMIT 1"};  // the column names
+      all.insert(all.end(), c.offsetPages.begin(), c.offsetPages.end());
+      return all;
+    }());
     std::vector<std::string> inserts;
     for (const std::string& line : Lines(FileText(DumpPath())))
       if (line.rfind("INSERT INTO", 0) == 0) inserts.push_back(line);

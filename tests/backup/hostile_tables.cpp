@@ -34,9 +34,8 @@ struct TextColumn {
   bool bytes;  // a binary column: every byte value fits
 };
 const TextColumn kTextColumns[] = {
-    {"c_char", false},   {"c_varchar", false}, {"c_tinytext", false}, {"c_text", false},
-    {"c_longtext", false}, {"c_json_text", false}, {"c_varbinary", true}, {"c_blob", true},
-    {"c_longblob", true},
+    {"c_char", false},      {"c_varchar", false},  {"c_tinytext", false}, {"c_text", false},    {"c_longtext", false},
+    {"c_json_text", false}, {"c_varbinary", true}, {"c_blob", true},      {"c_longblob", true},
 };
 
 }  // namespace
@@ -86,7 +85,8 @@ HostileTable EveryTypeTable() {
   HostileTable t{"hostile", {}};
   t.statements.push_back(
       "CREATE TABLE hostile (id INT NOT NULL PRIMARY KEY, c_tiny TINYINT, c_small SMALLINT UNSIGNED, "
-      "c_medium MEDIUMINT, c_int INT, g_virtual BIGINT AS (c_int + 1) VIRTUAL, c_big BIGINT UNSIGNED, c_signed BIGINT, c_dec DECIMAL(65,30), "
+      "c_medium MEDIUMINT, c_int INT, g_virtual BIGINT AS (c_int + 1) VIRTUAL, c_big BIGINT UNSIGNED, c_signed BIGINT, "
+      "c_dec DECIMAL(65,30), "
       "c_float FLOAT, c_double DOUBLE, c_bit BIT(64), c_bool BOOL, c_date DATE, c_datetime DATETIME(6), "
       "c_stamp TIMESTAMP(6) NULL DEFAULT NULL, c_time TIME(6), c_year YEAR, c_char CHAR(60), "
       "c_varchar VARCHAR(300), c_tinytext TINYTEXT, c_text TEXT, c_longtext LONGTEXT, c_json_text JSON, "
@@ -128,7 +128,8 @@ HostileTable EveryTypeTable() {
       "INSERT INTO hostile VALUES (" + std::to_string(id++) +
       ", 0, 0, 0, 0, DEFAULT, 0, 0, 0.000000000000000000000000000001, 1e-30, -4.9e-324, b'0', FALSE, '1000-01-01', "
       "'1000-01-01 00:00:00', '1970-01-01 00:00:01', '00:00:00', 1901, '', '', '', '', '', '{}', X'00000000', "
-      "X'00', X'00', X'00', '', 'd''e', '', '::', '00000000-0000-0000-0000-000000000000', POINT(0, 0), DEFAULT, DEFAULT)");
+      "X'00', X'00', X'00', '', 'd''e', '', '::', '00000000-0000-0000-0000-000000000000', POINT(0, 0), DEFAULT, "
+      "DEFAULT)");
   return t;
 }
 

@@ -26,8 +26,8 @@ TEST(PacketLimit, TableLargerThanThePacketRestoresWhole) {
   admin->End();
 
   // A connection made after the change works under the low limit.
-  auto srv = TQuellarSrv::New(Value(at.host), Value(at.user), Value(at.password), Value(at.port), Value(),
-                              Value("packets"));
+  auto srv =
+      TQuellarSrv::New(Value(at.host), Value(at.user), Value(at.password), Value(at.port), Value(), Value("packets"));
   ASSERT_FALSE(srv->lError);
   ASSERT_TRUE(srv->SqlQuery("CREATE TABLE big (id INT PRIMARY KEY, v VARCHAR(100), b BLOB)"));
   ASSERT_TRUE(srv->SqlQuery(

@@ -21,8 +21,8 @@ PrivateServer::PrivateServer() {
   const char* base = std::getenv("TMPDIR");
   state_ = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/quellar-private-server." +
            std::to_string(::getpid()) + ".state";
-  CommandResult started = RunCommand("QUELLAR_TEST_STATE=" + ShellQuote(state_) + " bash " + ShellQuote(Script()) +
-                                     " start");
+  CommandResult started =
+      RunCommand("QUELLAR_TEST_STATE=" + ShellQuote(state_) + " bash " + ShellQuote(Script()) + " start");
   if (started.exit_status != 0) throw std::runtime_error("the private test server did not start");
   std::istringstream lines(started.output);
   for (std::string line; std::getline(lines, line);) {

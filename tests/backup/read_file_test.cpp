@@ -23,10 +23,8 @@ TEST(ReadFile, WholeFilesAndNothing) {
     std::string content;
   };
   const Case cases[] = {
-      {"bytes kept", (dir / "some").string(), bytes},
-      {"empty name", "", ""},
-      {"missing file", (dir / "missing").string(), ""},
-      {"empty file", (dir / "empty").string(), ""},
+      {"bytes kept", (dir / "some").string(), bytes},   {"empty name", "", ""},
+      {"missing file", (dir / "missing").string(), ""}, {"empty file", (dir / "empty").string(), ""},
       {"a directory", dir.path().string(), ""},
   };
   for (const Case& c : cases) {

@@ -29,15 +29,14 @@ TEST_F(RestoreTest, RunsTheStatementLinesOnceEachInOrder) {
   EXPECT_EQ(sent_.back().rfind("SET SESSION sql_mode = 'ANSI_QUOTES', character_set_client = ", 0), 0u) << sent_.back();
   EXPECT_NE(sent_.back().find(", time_zone = '+02:00', foreign_key_checks = 1"), std::string::npos) << sent_.back();
   sent_.pop_back();
-  EXPECT_EQ(sent_, (std::vector<std::string>{"SELECT @@SESSION.sql_mode, @@SESSION.character_set_client, "
-                                             "@@SESSION.collation_connection, @@SESSION.character_set_results, "
-                                             "@@SESSION.time_zone, @@SESSION.foreign_key_checks",
-                                             kSessionLine.substr(0, kSessionLine.size() - 2),
-                                             "CREATE DATABASE IF NOT EXISTS `" + Database() + "`",
-                                             "DROP TABLE IF EXISTS `clientes`", creation,
-                                             "LOCK TABLES `clientes` WRITE",
-                                             "INSERT INTO `clientes` (`id`,`name`) VALUES (1,'Ann'),(2,'Bob')",
-                                             "UNLOCK TABLES"}));
+  EXPECT_EQ(sent_,
+            (std::vector<std::string>{
+                "SELECT @@SESSION.sql_mode, @@SESSION.character_set_client, "
+                "@@SESSION.collation_connection, @@SESSION.character_set_results, "
+                "@@SESSION.time_zone, @@SESSION.foreign_key_checks",
+                kSessionLine.substr(0, kSessionLine.size() - 2), "CREATE DATABASE IF NOT EXISTS `" + Database() + "`",
+                "DROP TABLE IF EXISTS `clientes`", creation, "LOCK TABLES `clientes` WRITE",
+                "INSERT INTO `clientes` (`id`,`name`) VALUES (1,'Ann'),(2,'Bob')", "UNLOCK TABLES"}));
   EXPECT_EQ(srv_->cDBName, Database());
   EXPECT_EQ(Column("SELECT name FROM clientes ORDER BY id"), (std::vector<std::string>{"Ann", "Bob"}));
   EXPECT_TRUE(errors_.records().empty());

@@ -60,8 +60,7 @@ class RoundTripTest : public BackupFixture, public ::testing::WithParamInterface
       ASSERT_FALSE(rows.back().empty());
     }
     ASSERT_FALSE(srv_->Backup(Value::NewArray(names), Value(DumpPath()), Value(GetParam().structure)));
-    for (const std::string& t : tables)
-      Exec((GetParam().structure ? "DROP TABLE " : "TRUNCATE TABLE ") + Quoted(t));
+    for (const std::string& t : tables) Exec((GetParam().structure ? "DROP TABLE " : "TRUNCATE TABLE ") + Quoted(t));
     ASSERT_TRUE(srv_->Restore(Value(DumpPath())));
     EXPECT_EQ(srv_->cDBName, Database());
     for (size_t i = 0; i < tables.size(); ++i) {
@@ -120,18 +119,20 @@ TEST_P(RoundTripTest, KeysOfEveryKindPageWhole) {
       "CREATE TABLE k_myisam (a INT, b CHAR(3), v INT, PRIMARY KEY (b, a)) ENGINE=MyISAM",
   };
   for (const char* t : tables) Exec(t);
-  Exec("INSERT INTO k_text SELECT ELT(seq % 4 + 1, 'a', 'B', 'it''s', 'ñ\\\\'), seq % 5, "
-       "DATE_ADD('2024-01-01', INTERVAL seq % 3 DAY), seq FROM seq_1_to_60");
+  Exec(
+      "INSERT INTO k_text SELECT ELT(seq % 4 + 1, 'a', 'B', 'it''s', 'ñ\\\\'), seq % 5, "
+      "DATE_ADD('2024-01-01', INTERVAL seq % 3 DAY), seq FROM seq_1_to_60");
   Exec("INSERT INTO k_bytes SELECT UNHEX(LPAD(HEX(seq * 997), 6, '0')), seq FROM seq_1_to_50");
   Exec("INSERT INTO k_numbers SELECT 18446744073709551615 - seq % 3, seq % 4 - 1.5, -seq, seq FROM seq_1_to_60");
-  Exec("INSERT INTO k_time SELECT DATE_ADD('2024-03-31 01:00:00.5', INTERVAL seq % 3 HOUR), SEC_TO_TIME(seq % 2), "
-       "FROM_UNIXTIME(1711846800 + seq), seq FROM seq_1_to_40");
+  Exec(
+      "INSERT INTO k_time SELECT DATE_ADD('2024-03-31 01:00:00.5', INTERVAL seq % 3 HOUR), SEC_TO_TIME(seq % 2), "
+      "FROM_UNIXTIME(1711846800 + seq), seq FROM seq_1_to_40");
   Exec("INSERT INTO k_hash SELECT seq, seq FROM seq_1_to_30");
   Exec("INSERT INTO k_enum VALUES ('z', 1), ('a', 2), ('m', 3)");
   Exec("INSERT INTO k_prefix SELECT CONCAT(seq, 'xx', seq), seq FROM seq_1_to_30");
   Exec("INSERT INTO k_myisam SELECT seq, ELT(seq % 3 + 1, 'x', 'y', 'z'), seq FROM seq_1_to_40");
-  std::vector<std::string> names = {"k_text", "k_bytes", "k_numbers", "k_time", "k_hash", "k_enum", "k_prefix",
-                                    "k_myisam"};
+  std::vector<std::string> names = {"k_text", "k_bytes", "k_numbers", "k_time",
+                                    "k_hash", "k_enum",  "k_prefix",  "k_myisam"};
   std::vector<std::vector<std::string>> before;
   std::vector<Value> list;
   for (const std::string& t : names) {
@@ -158,8 +159,7 @@ TEST_P(RoundTripTest, InvisibleColumnsKeepTheirValues) {
   RoundTrip({"inv_key", "inv_heap"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, RoundTripTest,
-                         ::testing::Values(Way{"withStructure", true}, Way{"dataOnly", false}),
+INSTANTIATE_TEST_SUITE_P(Ways, RoundTripTest, ::testing::Values(Way{"withStructure", true}, Way{"dataOnly", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

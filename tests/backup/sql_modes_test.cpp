@@ -23,8 +23,9 @@ void PrintTo(const Modes& m, std::ostream* os) { *os << m.name; }
 // The lines a dump may hold: markers, comments, empty lines, its settings
 // line and the statements it writes, each at the start of its line.
 bool IsDumpLine(const std::string& line) {
-  for (const char* head : {"** ", "--", "SET SESSION sql_mode = ", "CREATE DATABASE IF NOT EXISTS `", "DROP TABLE IF EXISTS `",
-                           "CREATE TABLE `", "LOCK TABLES `", "INSERT INTO `", "UNLOCK TABLES", "EXECUTE IMMEDIATE X'"})
+  for (const char* head :
+       {"** ", "--", "SET SESSION sql_mode = ", "CREATE DATABASE IF NOT EXISTS `", "DROP TABLE IF EXISTS `",
+        "CREATE TABLE `", "LOCK TABLES `", "INSERT INTO `", "UNLOCK TABLES", "EXECUTE IMMEDIATE X'"})
     if (line.rfind(head, 0) == 0) return true;
   return line.empty();
 }
@@ -33,14 +34,16 @@ class SqlModesTest : public BackupFixture, public ::testing::WithParamInterface<
  protected:
   // The server's own mode, with NO_BACKSLASH_ESCAPES added when asked.
   void SetMode(bool noBackslash) {
-    ASSERT_TRUE(srv_->SqlQuery(std::string("SET SESSION sql_mode = ") +
-                               (noBackslash ? "CONCAT(@@GLOBAL.sql_mode, ',NO_BACKSLASH_ESCAPES')" : "@@GLOBAL.sql_mode") +
-                               ", time_zone = '+05:30'"));
+    ASSERT_TRUE(
+        srv_->SqlQuery(std::string("SET SESSION sql_mode = ") +
+                       (noBackslash ? "CONCAT(@@GLOBAL.sql_mode, ',NO_BACKSLASH_ESCAPES')" : "@@GLOBAL.sql_mode") +
+                       ", time_zone = '+05:30'"));
   }
   std::string Session() {
-    auto q = srv_->Query("SELECT CONCAT_WS('|', @@SESSION.sql_mode, @@SESSION.character_set_client, "
-                         "@@SESSION.collation_connection, IFNULL(@@SESSION.character_set_results, 'NULL'), "
-                         "@@SESSION.time_zone, @@SESSION.foreign_key_checks)");
+    auto q = srv_->Query(
+        "SELECT CONCAT_WS('|', @@SESSION.sql_mode, @@SESSION.character_set_client, "
+        "@@SESSION.collation_connection, IFNULL(@@SESSION.character_set_results, 'NULL'), "
+        "@@SESSION.time_zone, @@SESSION.foreign_key_checks)");
     std::string s = q->FieldGet(Value(1)).text();
     q->End();
     return AllTrim(s);
@@ -79,9 +82,9 @@ class SqlModesTest : public BackupFixture, public ::testing::WithParamInterface<
       SCOPED_TRACE(tables[i].name);
       EXPECT_EQ(Checksum(tables[i].name), sums[i]);
       EXPECT_EQ(Rows(tables[i].name), rows[i]);
-      EXPECT_TRUE(std::any_of(restoreCalls_.begin(), restoreCalls_.end(),
-                              [&](const std::string& c) { return c.rfind("3|" + tables[i].name + "|", 0) == 0; }))
-          << "the restore names the table as it is";
+      EXPECT_TRUE(std::any_of(restoreCalls_.begin(), restoreCalls_.end(), [&](const std::string& c) {
+        return c.rfind("3|" + tables[i].name + "|", 0) == 0;
+      })) << "the restore names the table as it is";
     }
     EXPECT_EQ(Column("SELECT id FROM victim"), std::vector<std::string>{"7"}) << "no data ran as a statement";
     EXPECT_EQ(errors_.records(), std::vector<ErrorRecord>{});

@@ -36,8 +36,8 @@ Value ClientTest::Connect() const { return Connect(Value(server_.password), Valu
 ::testing::AssertionResult ClientTest::Exec(const Value& h, const std::string& sql) {
   const Value status = MYSQLQUERY(h, Value(sql), Value(static_cast<int>(sql.size())));
   if (status == Value(0)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << sql << "\n  gave " << status.str() << ": " << MYSQLGETERRNO(h).str()
-                                       << " " << MYSQLERROR(h).text();
+  return ::testing::AssertionFailure() << sql << "\n  gave " << status.str() << ": " << MYSQLGETERRNO(h).str() << " "
+                                       << MYSQLERROR(h).text();
 }
 
 Value ClientTest::Store(const Value& h, const std::string& sql) {

@@ -67,13 +67,12 @@ TEST_F(Connections, SettingsReachTheServer) {
 
   // The flags are the library's own bits, passed unchanged.
   const std::string two = "SELECT 1; SELECT 2";
-  const Value plain = MYSQLCONNECT(Value(server_.host), Value(server_.user), Value(server_.password),
-                                   Value(server_.port), Value(0));
+  const Value plain =
+      MYSQLCONNECT(Value(server_.host), Value(server_.user), Value(server_.password), Value(server_.port), Value(0));
   EXPECT_GT(MYSQLQUERY(plain, Value(two), Value(static_cast<int>(two.size()))).asInt(), 0);
   const Value multi = MYSQLCONNECT(Value(server_.host), Value(server_.user), Value(server_.password),
                                    Value(server_.port), Value(kMultiStatements));
-  EXPECT_EQ(MYSQLQUERY(multi, Value(two), Value(static_cast<int>(two.size()))).asInt(), 0)
-      << MYSQLERROR(multi).text();
+  EXPECT_EQ(MYSQLQUERY(multi, Value(two), Value(static_cast<int>(two.size()))).asInt(), 0) << MYSQLERROR(multi).text();
   MYSQLCLOSE(plain);
   MYSQLCLOSE(multi);
 }

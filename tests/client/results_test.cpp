@@ -54,8 +54,12 @@ TEST_F(Results, SeekInTwoRows) {
     std::vector<std::string> texts;
   };
   const Case cases[] = {
-      {Value(0), "CC", {"1", "first"}},   {Value(1), "CC", {"2", "second"}}, {Value(2), "UU", {"", ""}},
-      {Value(0), "CC", {"1", "first"}},   {Value(-1), "UU", {"", ""}},      {Value(1), "CC", {"2", "second"}},
+      {Value(0), "CC", {"1", "first"}},
+      {Value(1), "CC", {"2", "second"}},
+      {Value(2), "UU", {"", ""}},
+      {Value(0), "CC", {"1", "first"}},
+      {Value(-1), "UU", {"", ""}},
+      {Value(1), "CC", {"2", "second"}},
       {Value(Number::Integer(4294967296LL + 1)), "CC", {"2", "second"}},  // read as 32 bits: 1
   };
   for (const Case& c : cases) {
@@ -118,13 +122,13 @@ TEST_F(Results, CellCounts) {
 
   struct Case {
     Value cells;
-    std::string kinds;      // of the row
-    std::string pastLast;   // of the fetch after the last row
+    std::string kinds;     // of the row
+    std::string pastLast;  // of the fetch after the last row
   };
   const Case cases[] = {
-      {Value(), "CCC", "UUU"},  {Value(1), "C", "U"}, {Value(3), "CCC", "UUU"},
-      {Value(5), "CCCUU", "UUUUU"}, {Value(0), "", ""}, {Value(-2), "", ""},
-      {Value("2"), "CCC", "UUU"},  // a count that is no number counts as not passed
+      {Value(), "CCC", "UUU"}, {Value(1), "C", "U"}, {Value(3), "CCC", "UUU"},   {Value(5), "CCCUU", "UUUUU"},
+      {Value(0), "", ""},      {Value(-2), "", ""},  {Value("2"), "CCC", "UUU"},  // a count that is no number counts as
+                                                                                  // not passed
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("cells " + c.cells.str());

@@ -26,12 +26,12 @@ TEST_F(Statements, LengthDecidesWhatIsSent) {
   };
   const Case cases[] = {
       {Value(static_cast<int>(sql.size())), 0, 0, "12345"},
-      {Value(9), 0, 0, "12"},              // "SELECT 12"
-      {Value(1000), 0, 0, "12345"},        // cut to the text
+      {Value(9), 0, 0, "12"},        // "SELECT 12"
+      {Value(1000), 0, 0, "12345"},  // cut to the text
       {Value(0), 1, kEmptyQuery, ""},
       {Value(-4), 1, kEmptyQuery, ""},
-      {Value(), 1, kEmptyQuery, ""},       // no number reads as 0
-      {Value(6), 1, kParseError, ""},      // "SELECT"
+      {Value(), 1, kEmptyQuery, ""},   // no number reads as 0
+      {Value(6), 1, kParseError, ""},  // "SELECT"
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("len " + c.len.str());
@@ -99,10 +99,8 @@ TEST_F(Statements, MatchedRowsCountRowsFoundNotChanged) {
   };
   const Case cases[] = {
       {"UPDATE m SET v = 5 WHERE v = 5", 2},  // changes nothing
-      {"UPDATE m SET v = 7 WHERE id = 3", 1},
-      {"UPDATE m SET v = 7 WHERE id = 9", 0},
-      {"DELETE FROM m WHERE id = 9", 0},
-      {"DELETE FROM m WHERE v = 5", 2},
+      {"UPDATE m SET v = 7 WHERE id = 3", 1}, {"UPDATE m SET v = 7 WHERE id = 9", 0},
+      {"DELETE FROM m WHERE id = 9", 0},      {"DELETE FROM m WHERE v = 5", 2},
   };
   // The server's messages in another language word the count differently.
   for (const char* messages : {"en_US", "de_DE"}) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "tests/client/every_type.h"
 #include "tests/client/client_fixture.h"
+#include "tests/client/every_type.h"
 
 namespace quellar::test {
 namespace {
@@ -36,11 +36,11 @@ TEST(FieldTypeLetter, EveryTypeCode) {
     char logicalOff;
   };
   const Case cases[] = {
-      {0, 'N', 'N'},   {1, 'L', 'N'},   {2, 'N', 'N'},   {3, 'N', 'N'},   {4, 'N', 'N'},   {5, 'N', 'N'},
-      {6, 'U', 'U'},   {7, 'T', 'T'},   {8, 'N', 'N'},   {9, 'N', 'N'},   {10, 'D', 'D'},  {11, 'C', 'C'},
-      {12, 'C', 'C'},  {13, 'N', 'N'},  {14, 'U', 'U'},  {15, 'U', 'U'},  {16, 'L', 'N'},  {17, 'U', 'U'},
-      {245, 'U', 'U'}, {246, 'N', 'N'}, {247, 'U', 'U'}, {248, 'U', 'U'}, {249, 'U', 'U'}, {250, 'M', 'M'},
-      {251, 'M', 'M'}, {252, 'M', 'M'}, {253, 'C', 'C'}, {254, 'C', 'C'}, {255, 'U', 'U'}, {-1, 'U', 'U'},
+      {0, 'N', 'N'},    {1, 'L', 'N'},   {2, 'N', 'N'},   {3, 'N', 'N'},   {4, 'N', 'N'},   {5, 'N', 'N'},
+      {6, 'U', 'U'},    {7, 'T', 'T'},   {8, 'N', 'N'},   {9, 'N', 'N'},   {10, 'D', 'D'},  {11, 'C', 'C'},
+      {12, 'C', 'C'},   {13, 'N', 'N'},  {14, 'U', 'U'},  {15, 'U', 'U'},  {16, 'L', 'N'},  {17, 'U', 'U'},
+      {245, 'U', 'U'},  {246, 'N', 'N'}, {247, 'U', 'U'}, {248, 'U', 'U'}, {249, 'U', 'U'}, {250, 'M', 'M'},
+      {251, 'M', 'M'},  {252, 'M', 'M'}, {253, 'C', 'C'}, {254, 'C', 'C'}, {255, 'U', 'U'}, {-1, 'U', 'U'},
       {1000, 'U', 'U'},
   };
   for (const Case& c : cases) {
@@ -58,7 +58,7 @@ TEST(FieldTypeLetter, TinyAndBitAreLogicalOnlyAtLengthOne) {
     uint64_t length;
     char logicalOn;
   };
-  const Case cases[] = {{1, 1, 'L'}, {1, 0, 'N'},  {1, 2, 'N'},  {1, 3, 'N'},  {1, 4, 'N'},
+  const Case cases[] = {{1, 1, 'L'},  {1, 0, 'N'},  {1, 2, 'N'},   {1, 3, 'N'},   {1, 4, 'N'},
                         {16, 1, 'L'}, {16, 2, 'N'}, {16, 12, 'N'}, {16, 64, 'N'}, {2, 1, 'N'}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.code) + " of length " + std::to_string(c.length));
@@ -77,7 +77,7 @@ TEST_F(Structure, SmallIntegerColumnsAreLogicalOnlyAtLengthOne) {
     const char* letter;
   };
   const Case cases[] = {
-      {"TINYINT", "N"}, {"TINYINT(1)", "L"}, {"BOOLEAN", "L"}, {"TINYINT(2)", "N"},       {"TINYINT UNSIGNED", "N"},
+      {"TINYINT", "N"}, {"TINYINT(1)", "L"}, {"BOOLEAN", "L"}, {"TINYINT(2)", "N"},          {"TINYINT UNSIGNED", "N"},
       {"BIT(1)", "L"},  {"BIT(2)", "N"},     {"BIT(12)", "N"}, {"TINYINT(1) UNSIGNED", "L"}, {"BIT(64)", "N"},
   };
   std::string create = "CREATE TABLE small (";
@@ -180,8 +180,9 @@ TEST_F(Structure, NamesAndTablesUnderBothCaseSettings) {
 }
 
 TEST_F(Structure, AutoIncrementKeyFlagsAndTableDefaults) {
-  ASSERT_TRUE(Exec("CREATE TABLE keyed (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, n INT NOT NULL DEFAULT 0,"
-                   " tag VARCHAR(8) NULL, code CHAR(3) DEFAULT 'abc', KEY (tag))"));
+  ASSERT_TRUE(
+      Exec("CREATE TABLE keyed (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, n INT NOT NULL DEFAULT 0,"
+           " tag VARCHAR(8) NULL, code CHAR(3) DEFAULT 'abc', KEY (tag))"));
   const Value fields = MYSQLLISTFIELDS(h_, Value("keyed"));
   ASSERT_NE(fields.asInt(), 0) << MYSQLERROR(h_).text();
   EXPECT_EQ(MYSQLNUMROWS(fields).asInt(), 0);

@@ -40,20 +40,13 @@ TEST(Date, CompactTextToDate) {
     int y, m, d;
   };
   const Case cases[] = {
-      {"20261221", false, 2026, 12, 21},
-      {"20240229", false, 2024, 2, 29},
-      {"20230229", true, 0, 0, 0},
-      {"19000229", true, 0, 0, 0},
-      {"00000000", true, 0, 0, 0},
-      {"20261301", true, 0, 0, 0},
-      {"20261200", true, 0, 0, 0},
-      {"20261232", true, 0, 0, 0},
-      {"        ", true, 0, 0, 0},
-      {"", true, 0, 0, 0},
-      {"2026122", true, 0, 0, 0},
-      {"202612211", true, 0, 0, 0},
-      {"2026-1-1", true, 0, 0, 0},
-      {"2026 221", true, 0, 0, 0},
+      {"20261221", false, 2026, 12, 21}, {"20240229", false, 2024, 2, 29},
+      {"20230229", true, 0, 0, 0},       {"19000229", true, 0, 0, 0},
+      {"00000000", true, 0, 0, 0},       {"20261301", true, 0, 0, 0},
+      {"20261200", true, 0, 0, 0},       {"20261232", true, 0, 0, 0},
+      {"        ", true, 0, 0, 0},       {"", true, 0, 0, 0},
+      {"2026122", true, 0, 0, 0},        {"202612211", true, 0, 0, 0},
+      {"2026-1-1", true, 0, 0, 0},       {"2026 221", true, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("[" + c.text + "]");
@@ -105,11 +98,8 @@ TEST(Date, OrderAndDayArithmetic) {
     int order;
   };
   const Case cases[] = {
-      {Date(), Date(), 0},
-      {Date(), Date::FromYmd(1, 1, 1), -1},
-      {Date::FromYmd(1, 1, 1), Date(), 1},
-      {a, a.plusDays(1), -1},
-      {a, Date::FromYmd(2026, 12, 31), 0},
+      {Date(), Date(), 0},    {Date(), Date::FromYmd(1, 1, 1), -1}, {Date::FromYmd(1, 1, 1), Date(), 1},
+      {a, a.plusDays(1), -1}, {a, Date::FromYmd(2026, 12, 31), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x.compact() + " vs " + c.y.compact());

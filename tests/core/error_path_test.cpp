@@ -88,8 +88,8 @@ TEST(DefaultErrorHandler, SettlesFourKindsSilently) {
        ErrorAction::kDefault, false},
       {"append lock with default", Record(ErrorKind::kAppendLock, false, true, false), true, ErrorAction::kDefault,
        true},
-      {"append lock without default", Record(ErrorKind::kAppendLock, true, false, false), false,
-       ErrorAction::kDefault, false},
+      {"append lock without default", Record(ErrorKind::kAppendLock, true, false, false), false, ErrorAction::kDefault,
+       false},
       {"other kind, all allowed", Record(ErrorKind::kOther, true, true, true), false, ErrorAction::kDefault, false},
   };
   for (const Case& c : cases) {
@@ -251,9 +251,8 @@ TEST(RunGuarded, YieldsTheRecordOrNothing) {
 }
 
 TEST(RaiseError, ReturnsTheHandlersAnswer) {
-  ErrorHandler previous = SetErrorHandler([](const ErrorRecord& r) {
-    return r.subCode == 1 ? ErrorAction::kRetry : ErrorAction::kSubstitute;
-  });
+  ErrorHandler previous = SetErrorHandler(
+      [](const ErrorRecord& r) { return r.subCode == 1 ? ErrorAction::kRetry : ErrorAction::kSubstitute; });
   EXPECT_EQ(RaiseError(BaseRecord(1, "", "")), ErrorAction::kRetry);
   EXPECT_EQ(RaiseError(BaseRecord(2, "", "")), ErrorAction::kSubstitute);
   SetErrorHandler(previous);

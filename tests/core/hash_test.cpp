@@ -18,7 +18,8 @@ using coretest::BoundRecord;
 
 std::vector<std::string> KeyTexts(const Value& hash) {
   std::vector<std::string> keys;
-  for (const auto& [key, value] : hash.hash()->items()) keys.push_back(key.isText() ? key.text() : key.number().plain());
+  for (const auto& [key, value] : hash.hash()->items())
+    keys.push_back(key.isText() ? key.text() : key.number().plain());
   return keys;
 }
 

@@ -113,9 +113,9 @@ class TDerived : public TSample {
   const Dispatch& dispatchTable() const override {
     static const Dispatch table = [] {
       Dispatch d;
-      DispatchBuilder<TDerived>(d)
-          .member("cExtra", &TDerived::cExtra)
-          .method("Describe", [](TDerived& s, Args&) { return Value("derived " + s.cName); });
+      DispatchBuilder<TDerived>(d).member("cExtra", &TDerived::cExtra).method("Describe", [](TDerived& s, Args&) {
+        return Value("derived " + s.cName);
+      });
       d.inherit(TSample::Table());
       return d;
     }();
@@ -309,8 +309,7 @@ TEST(ObjectDispatch, InheritedTable) {
   EXPECT_EQ(d->send("CNAME"), Value("first"));
   EXPECT_EQ(d->send("describe"), Value("derived first"));
   EXPECT_EQ(d->send("Add", {Value(1), Value(1)}), Value(2));
-  EXPECT_EQ(d->memberNames(),
-            (std::vector<std::string>{"cExtra", "cName", "nCount", "lFlag", "bOnEvent", "oPeer"}));
+  EXPECT_EQ(d->memberNames(), (std::vector<std::string>{"cExtra", "cName", "nCount", "lFlag", "bOnEvent", "oPeer"}));
   d->send("_nosuch", {Value(1)});
   EXPECT_EQ(errors.records(), std::vector<ErrorRecord>{NotFound(1005, "TDERIVED: nosuch")});
 }
@@ -347,9 +346,12 @@ TEST(ObjectDispatch, UnknownNameInsideAGuardedRegionAbandonsIt) {
 
 TEST(Dispatch, ReplacingEntriesKeepsMemberNamesRight) {
   Dispatch d;
-  d.addMember("cA", [](Object&) { return Value("a"); }, [](Object&, const Value&) {});
-  d.addMember("CA", [](Object&) { return Value("A"); }, [](Object&, const Value&) {});
-  d.addMember("cB", [](Object&) { return Value("b"); }, [](Object&, const Value&) {});
+  d.addMember(
+      "cA", [](Object&) { return Value("a"); }, [](Object&, const Value&) {});
+  d.addMember(
+      "CA", [](Object&) { return Value("A"); }, [](Object&, const Value&) {});
+  d.addMember(
+      "cB", [](Object&) { return Value("b"); }, [](Object&, const Value&) {});
   d.addMethod("cb", [](Object&, Args&) { return Value("method"); });
   EXPECT_EQ(d.memberNames(), std::vector<std::string>{"cA"});
   ASSERT_NE(d.find("ca"), nullptr);

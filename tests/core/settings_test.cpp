@@ -82,7 +82,12 @@ TEST(Settings, LowerCaseNormalizesNames) {
       {"My Table", "my table", "My Table"},
       // Only blanks are trimmed and only A to Z fold.
       {"\tName", "\tname", "\tName"},
-      {"\xc9" "COLE_1", "\xc9" "cole_1", "\xc9" "COLE_1"},
+      {"\xc9"
+       "COLE_1",
+       "\xc9"
+       "cole_1",
+       "\xc9"
+       "COLE_1"},
   };
   SettingsGuard guard;
   for (const Case& c : cases) {

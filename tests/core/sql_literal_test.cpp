@@ -27,12 +27,26 @@ std::string TestEscape(std::string_view in) {
   std::string out;
   for (char c : in) {
     switch (c) {
-      case '\0': out += "\\0"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\x1a': out += "\\Z"; break;
-      case '\\': case '\'': case '"': out += '\\'; out += c; break;
-      default: out += c;
+      case '\0':
+        out += "\\0";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\x1a':
+        out += "\\Z";
+        break;
+      case '\\':
+      case '\'':
+      case '"':
+        out += '\\';
+        out += c;
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -79,10 +93,13 @@ TEST(ClipValueToSql, Numbers) {
       {"quotient", Value(1) / Value(3), Value("N"), {}, {}, "0.33"},
       {"rounded half away", Value::Real(-2.675, 2), Value("N"), {}, {}, "-2.68"},
       {"BIGINT UNSIGNED", Num("18446744073709551615"), Value("N"), {}, {}, "18446744073709551615"},
-      {"DECIMAL(30,10)", Num("-12345678901234567890.1234567890"), Value("N"), {}, {},
+      {"DECIMAL(30,10)",
+       Num("-12345678901234567890.1234567890"),
+       Value("N"),
+       {},
+       {},
        "-12345678901234567890.1234567890"},
-      {"too wide for its width: still digits", Value::Real(1e25, 0), Value("N"), {}, {},
-       "10000000000000000905969664"},
+      {"too wide for its width: still digits", Value::Real(1e25, 0), Value("N"), {}, {}, "10000000000000000905969664"},
       {"text read as a number", Value(" 7.5 "), Value("N"), {}, {}, "7.5"},
   });
   EXPECT_TRUE(errors.records().empty());
@@ -128,8 +145,7 @@ TEST(ClipValueToSql, EscapedText) {
   CheckLiterals({
       {"inner quote escaped", Value("a'b"), Value("B"), {}, {}, "'a\\'b'"},
       {"line feed", Value("a\nb"), Value("B"), {}, {}, "'a\\nb'"},
-      {"every escaped byte", Value(std::string("\0\n\r\\'\"\x1a", 7)), Value("B"), {}, {},
-       "'\\0\\n\\r\\\\\\'\\\"\\Z'"},
+      {"every escaped byte", Value(std::string("\0\n\r\\'\"\x1a", 7)), Value("B"), {}, {}, "'\\0\\n\\r\\\\\\'\\\"\\Z'"},
       {"without quotes", Value("x'y"), Value("B"), kNoQuote, {}, "x\\'y"},
       {"not trimmed", Value(" a "), Value("B"), {}, {}, "' a '"},
       {"empty", Value(""), Value("B"), {}, {}, "''"},
@@ -274,10 +290,8 @@ TEST(ClipToStr, DatePictures) {
     const char* want;
   };
   const Case cases[] = {
-      {Day(2026, 12, 21), "YYYY-MM-DD", "2026-12-21"},
-      {Day(2026, 1, 2), "dd.mm.yyyy", "02.01.2026"},
-      {Day(2026, 1, 2), "d/m/yy", "02/01/26"},
-      {Day(2026, 1, 2), "yyyymmdd", "20260102"},
+      {Day(2026, 12, 21), "YYYY-MM-DD", "2026-12-21"}, {Day(2026, 1, 2), "dd.mm.yyyy", "02.01.2026"},
+      {Day(2026, 1, 2), "d/m/yy", "02/01/26"},         {Day(2026, 1, 2), "yyyymmdd", "20260102"},
       {Value(Date()), "dd.mm.yyyy", "  .  .    "},
   };
   for (const Case& c : cases) {
@@ -315,11 +329,7 @@ TEST(ArrayFromSqlString, SplitAtEveryComma) {
     std::vector<std::string> want;
   };
   const Case cases[] = {
-      {"name, city", {"name", " city"}},
-      {"", {""}},
-      {"a,,b", {"a", "", "b"}},
-      {"a,", {"a", ""}},
-      {" a ", {" a "}},
+      {"name, city", {"name", " city"}}, {"", {""}}, {"a,,b", {"a", "", "b"}}, {"a,", {"a", ""}}, {" a ", {" a "}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

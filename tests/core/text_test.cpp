@@ -55,8 +55,8 @@ TEST(Text, SubStrLeftRight) {
   };
   const std::string s = "abcdef";
   const Case cases[] = {
-      {1, 3, "abc"},  {3, 2, "cd"},   {4, 100, "def"}, {6, 1, "f"},  {7, 1, ""},   {0, 2, "ab"},
-      {-2, 2, "ef"},  {-2, 1, "e"},   {-6, 1, "a"},    {-10, 2, "ab"}, {2, 0, ""}, {2, -1, ""},
+      {1, 3, "abc"}, {3, 2, "cd"}, {4, 100, "def"}, {6, 1, "f"},    {7, 1, ""}, {0, 2, "ab"},
+      {-2, 2, "ef"}, {-2, 1, "e"}, {-6, 1, "a"},    {-10, 2, "ab"}, {2, 0, ""}, {2, -1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.start) + "," + std::to_string(c.length));
@@ -85,12 +85,8 @@ TEST(Text, PositionsAndContainment) {
     bool contains;
   };
   const Case cases[] = {
-      {"b", "abcabc", 2, 5, true},
-      {"abc", "abcabc", 1, 4, true},
-      {"x", "abcabc", 0, 0, false},
-      {"B", "abc", 0, 0, false},
-      {"abcd", "abc", 0, 0, false},
-      {"\0"s, "a\0b"s, 2, 2, true},
+      {"b", "abcabc", 2, 5, true}, {"abc", "abcabc", 1, 4, true}, {"x", "abcabc", 0, 0, false},
+      {"B", "abc", 0, 0, false},   {"abcd", "abc", 0, 0, false},  {"\0"s, "a\0b"s, 2, 2, true},
       {"", "abc", 0, 0, false},
   };
   for (const Case& c : cases) {
@@ -114,7 +110,8 @@ TEST(Text, PaddingAndBlanks) {
     std::string padR, padL;
   };
   const Case cases[] = {
-      {"ab", 4, "ab  ", "  ab"}, {"abcdef", 3, "abc", "abc"}, {"", 2, "  ", "  "}, {"ab", 0, "", ""}, {"ab", 2, "ab", "ab"},
+      {"ab", 4, "ab  ", "  ab"}, {"abcdef", 3, "abc", "abc"}, {"", 2, "  ", "  "},
+      {"ab", 0, "", ""},         {"ab", 2, "ab", "ab"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in + " to " + std::to_string(c.n));
@@ -130,10 +127,7 @@ TEST(Text, ReplaceEveryOccurrence) {
     std::string in, from, to, want;
   };
   const Case cases[] = {
-      {"a,b,,c", ",", ", ", "a, b, , c"},
-      {"aaa", "aa", "b", "ba"},
-      {"abc", "", "x", "abc"},
-      {"abc", "abc", "", ""},
+      {"a,b,,c", ",", ", ", "a, b, , c"}, {"aaa", "aa", "b", "ba"}, {"abc", "", "x", "abc"}, {"abc", "abc", "", ""},
       {"x'y", "'", "\\'", "x\\'y"},
   };
   for (const Case& c : cases) {
@@ -148,12 +142,8 @@ TEST(Text, SplitAtSeparator) {
     std::vector<std::string> want;
   };
   const Case cases[] = {
-      {"a,b", ",", {"a", "b"}},
-      {"a,,b", ",", {"a", "", "b"}},
-      {",", ",", {"", ""}},
-      {"", ",", {""}},
-      {"a, b", ", ", {"a", "b"}},
-      {"a\r\nb\r\n", "\r\n", {"a", "b", ""}},
+      {"a,b", ",", {"a", "b"}}, {"a,,b", ",", {"a", "", "b"}}, {",", ",", {"", ""}},
+      {"", ",", {""}},          {"a, b", ", ", {"a", "b"}},    {"a\r\nb\r\n", "\r\n", {"a", "b", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);
@@ -168,16 +158,9 @@ TEST(Text, PlainEqualityAndOrder) {
     int order;
   };
   const Case cases[] = {
-      {"DATE", "D", true, 0},
-      {"D", "DATE", false, -1},
-      {"D", "", true, 0},
-      {"", "D", false, -1},
-      {"", "", true, 0},
-      {"abc", "abd", false, -1},
-      {"abd", "abc", false, 1},
-      {"a", "B", false, 1},
-      {"\x80", "\x7f", false, 1},
-      {"a\0b"s, "a\0c"s, false, -1},
+      {"DATE", "D", true, 0},     {"D", "DATE", false, -1},      {"D", "", true, 0},       {"", "D", false, -1},
+      {"", "", true, 0},          {"abc", "abd", false, -1},     {"abd", "abc", false, 1}, {"a", "B", false, 1},
+      {"\x80", "\x7f", false, 1}, {"a\0b"s, "a\0c"s, false, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("[" + c.left + "] vs [" + c.right + "]");
@@ -193,8 +176,8 @@ TEST(Text, CaseInsensitiveOrder) {
     bool equals;
   };
   const Case cases[] = {
-      {"abc", "ABC", 0, true}, {"abc", "ABD", -1, false}, {"_", "a", -1, false},
-      {"ab", "AB2", -1, false}, {"[", "{", -1, false},    {"Z", "a", 1, false},
+      {"abc", "ABC", 0, true},  {"abc", "ABD", -1, false}, {"_", "a", -1, false},
+      {"ab", "AB2", -1, false}, {"[", "{", -1, false},     {"Z", "a", 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.a + " vs " + c.b);

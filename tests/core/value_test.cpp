@@ -215,7 +215,7 @@ TEST(ValueOrder, OperandsWithoutOrderRaise) {
   EXPECT_FALSE(Value::NewArray() > Value::NewArray());
   EXPECT_FALSE(Day(2020, 1, 1) >= Value(3));
   EXPECT_EQ(errors.records(), (std::vector<ErrorRecord>{ArgumentRecord(1073, "<"), ArgumentRecord(1074, "<="),
-                                                         ArgumentRecord(1075, ">"), ArgumentRecord(1076, ">=")}));
+                                                        ArgumentRecord(1075, ">"), ArgumentRecord(1076, ">=")}));
 }
 
 TEST(ValueArithmetic, AcrossKinds) {
@@ -296,7 +296,7 @@ TEST(ValueArithmetic, MaxMinIntRound) {
   EXPECT_TRUE(Int(Value("3")).isNil());
   EXPECT_TRUE(Round(Value(), 2).isNil());
   EXPECT_EQ(errors.records(), (std::vector<ErrorRecord>{ArgumentRecord(1093, "MAX"), ArgumentRecord(1092, "MIN"),
-                                                         ArgumentRecord(1090, "INT"), ArgumentRecord(1094, "ROUND")}));
+                                                        ArgumentRecord(1090, "INT"), ArgumentRecord(1094, "ROUND")}));
 }
 
 TEST(ValueText, StrOfEveryKind) {
@@ -414,10 +414,9 @@ TEST(ValueArray, ArrayOperationsOnOtherKindsRaise) {
   text.eval(Value::NewCallback([](Args&) { return Value(); }));
   Value::NewArray().eval(Value("no callback"));
   EXPECT_EQ(text, Value("abc"));
-  EXPECT_EQ(errors.records(),
-            (std::vector<ErrorRecord>{ArgumentRecord(1123, "AADD"), ArgumentRecord(2024, "ADEL"),
-                                      ArgumentRecord(2023, "ASIZE"), ArgumentRecord(2025, "ASCAN"),
-                                      ArgumentRecord(2017, "AEVAL"), ArgumentRecord(2017, "AEVAL")}));
+  EXPECT_EQ(errors.records(), (std::vector<ErrorRecord>{ArgumentRecord(1123, "AADD"), ArgumentRecord(2024, "ADEL"),
+                                                        ArgumentRecord(2023, "ASIZE"), ArgumentRecord(2025, "ASCAN"),
+                                                        ArgumentRecord(2017, "AEVAL"), ArgumentRecord(2017, "AEVAL")}));
 }
 
 TEST(ValueAccessors, NeutralForOtherKinds) {
@@ -439,9 +438,8 @@ TEST(ValueAccessors, NeutralForOtherKinds) {
 }
 
 TEST(Callback, MissingArgumentsAreNilExtraOnesIgnored) {
-  Value cb = Value::NewCallback([](Args& args) {
-    return Value(std::string(1, Arg(args, 0).code()) + Arg(args, 1).code());
-  });
+  Value cb =
+      Value::NewCallback([](Args& args) { return Value(std::string(1, Arg(args, 0).code()) + Arg(args, 1).code()); });
   EXPECT_EQ(cb.call(), Value("UU"));
   EXPECT_EQ(cb.call({Value(1)}), Value("NU"));
   EXPECT_EQ(cb.call({Value(1), Value("x"), Value(true), Value()}), Value("NC"));

@@ -101,23 +101,24 @@ TEST_F(BlankRowTest, KeepsTheCursorAndGivesARowObjectUnlessAskedNot) {
 // defaults gives: TINYINT and BIT defaults, texts with leading blanks,
 // expressions, NULL defaults, auto-increment and generated columns.
 TEST_F(BlankRowTest, SavedUnchangedItIsTheRowTheServerInsertsOfItsDefaults) {
-  Exec("CREATE TABLE d ("
-       "id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,"
-       "tiny TINYINT DEFAULT 5,"
-       "flag TINYINT(1) DEFAULT 2,"
-       "bits BIT(4) DEFAULT b'101',"
-       "bit1 BIT(1) DEFAULT b'1',"
-       "lead VARCHAR(10) DEFAULT '  x',"
-       "fixed CHAR(5) DEFAULT ' y',"
-       "memo TEXT DEFAULT '  t ',"
-       "bytes VARBINARY(4) DEFAULT X'0001',"
-       "num DECIMAL(10,2) DEFAULT 1.50,"
-       "flt FLOAT DEFAULT 1.1,"
-       "day DATE DEFAULT (CURRENT_DATE),"
-       "nul INT NULL DEFAULT NULL,"
-       "txt VARCHAR(5) NULL,"
-       "pick ENUM('a','b') DEFAULT 'b',"
-       "twice INT AS (tiny * 2) VIRTUAL)");
+  Exec(
+      "CREATE TABLE d ("
+      "id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,"
+      "tiny TINYINT DEFAULT 5,"
+      "flag TINYINT(1) DEFAULT 2,"
+      "bits BIT(4) DEFAULT b'101',"
+      "bit1 BIT(1) DEFAULT b'1',"
+      "lead VARCHAR(10) DEFAULT '  x',"
+      "fixed CHAR(5) DEFAULT ' y',"
+      "memo TEXT DEFAULT '  t ',"
+      "bytes VARBINARY(4) DEFAULT X'0001',"
+      "num DECIMAL(10,2) DEFAULT 1.50,"
+      "flt FLOAT DEFAULT 1.1,"
+      "day DATE DEFAULT (CURRENT_DATE),"
+      "nul INT NULL DEFAULT NULL,"
+      "txt VARCHAR(5) NULL,"
+      "pick ENUM('a','b') DEFAULT 'b',"
+      "twice INT AS (tiny * 2) VIRTUAL)");
   auto q = Query("SELECT * FROM d");
   q->GetBlankRow(Value(false));
   EXPECT_EQ(q->Save(), Value(true));
@@ -133,8 +134,9 @@ TEST_F(BlankRowTest, SavedUnchangedItIsTheRowTheServerInsertsOfItsDefaults) {
 
 // The blank values themselves are the defaults as a row of them reads.
 TEST_F(BlankRowTest, HoldsTinyintAndBitDefaultsAsARowOfThemReads) {
-  Exec("CREATE TABLE d (tiny TINYINT DEFAULT 5, flag TINYINT(1) DEFAULT 2, bits BIT(4) DEFAULT b'101',"
-       " lead VARCHAR(6) DEFAULT '  x')");
+  Exec(
+      "CREATE TABLE d (tiny TINYINT DEFAULT 5, flag TINYINT(1) DEFAULT 2, bits BIT(4) DEFAULT b'101',"
+      " lead VARCHAR(6) DEFAULT '  x')");
   Exec("INSERT INTO d () VALUES ()");
   auto q = Query("SELECT * FROM d");
   std::vector<Value> stored;

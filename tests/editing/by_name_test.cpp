@@ -27,7 +27,8 @@ TEST_F(ByNameTest, EveryMethodAnswersItsName) {
   Send(row, "_name", {Value("Bea")});
   EXPECT_EQ(Send(q, "Save"), Value(true));
   EXPECT_EQ(Send(q, "MakePrimaryKeyWhere"), Value("id = 2"));
-  EXPECT_EQ(Send(q, "BuildDataWhere"), Value("id = 2 AND name = 'Bea' AND HEX(name) = HEX(CONCAT(LEFT(name, 0), 'Bea'))"));
+  EXPECT_EQ(Send(q, "BuildDataWhere"),
+            Value("id = 2 AND name = 'Bea' AND HEX(name) = HEX(CONCAT(LEFT(name, 0), 'Bea'))"));
   Send(q, "FieldPut", {Value("name"), Value("Bo")});
   EXPECT_EQ(Send(q, "IsEqual", {Value("name")}), Value(false));
   Send(q, "Undo");

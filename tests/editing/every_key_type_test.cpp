@@ -15,8 +15,8 @@ namespace {
 
 struct Table {
   const char* name;
-  std::string columns;              ///< the columns before the marker column m
-  std::vector<std::string> rows;    ///< the values of those columns, one row each
+  std::string columns;            ///< the columns before the marker column m
+  std::vector<std::string> rows;  ///< the values of those columns, one row each
 };
 
 // Each table has a marker column m (INT NULL), which the writes change; the
@@ -59,8 +59,8 @@ const std::vector<Table> kKeyed = {
 const std::vector<Table> kNoKey = {
     {"texts differing in case and blanks",
      "t VARCHAR(6) NULL, c CHAR(4) NULL",
-     {"'a', 'b'", "'A', 'b'", "'a ', 'b'", "' a', 'b'", "'a', ' b'", "'a', 'B'", "NULL, 'b'", "'', 'b'",
-      "'a', NULL", "'a', 'b'"}},
+     {"'a', 'b'", "'A', 'b'", "'a ', 'b'", "' a', 'b'", "'a', ' b'", "'a', 'B'", "NULL, 'b'", "'', 'b'", "'a', NULL",
+      "'a', 'b'"}},
     {"bytes",
      "v VARBINARY(4) NULL, b BLOB NULL",
      {"X'00', X'00'", "X'0000', X'00'", "X'', X'00'", "NULL, X'00'", "X'00', X'0000'", "X'00', NULL", "'a', 'a '",

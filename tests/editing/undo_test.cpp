@@ -89,7 +89,8 @@ TEST_F(UndoTest, IsEqualComparesTheCurrentValueWithTheValueAsRead) {
 
 TEST_F(UndoTest, AKeyEditedBeforeTheKeyConditionIsFoundByItsValueAsRead) {
   EXPECT_EQ(q_->MakePrimaryKeyWhere(), "id = 7");
-  EXPECT_EQ(q_->BuildDataWhere(), "id = 7 AND name = 'Bob' AND HEX(name) = HEX(CONCAT(LEFT(name, 0), 'Bob')) AND alta IS NULL");
+  EXPECT_EQ(q_->BuildDataWhere(),
+            "id = 7 AND name = 'Bob' AND HEX(name) = HEX(CONCAT(LEFT(name, 0), 'Bob')) AND alta IS NULL");
 }
 
 }  // namespace

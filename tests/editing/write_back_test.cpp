@@ -223,7 +223,8 @@ const std::vector<Case> kCases = {
      1,
      Delete,
      Value(true),
-     {"DELETE FROM t2 WHERE a = '' AND HEX(a) = HEX(CONCAT(LEFT(a, 0), '')) AND b = 5 LIMIT 1", "SELECT * FROM t2 ORDER BY a"},
+     {"DELETE FROM t2 WHERE a = '' AND HEX(a) = HEX(CONCAT(LEFT(a, 0), '')) AND b = 5 LIMIT 1",
+      "SELECT * FROM t2 ORDER BY a"},
      "SELECT a, b FROM t2",
      {{"x", "5"}}},
 
@@ -262,7 +263,8 @@ const std::vector<Case> kCases = {
      2,
      Put("v", Value("b")),
      Value(true),
-     {"UPDATE s SET v='b' WHERE v = 'a' AND HEX(v) = HEX(CONCAT(LEFT(v, 0), 'a')) LIMIT 1", "SELECT v FROM s ORDER BY id"},
+     {"UPDATE s SET v='b' WHERE v = 'a' AND HEX(v) = HEX(CONCAT(LEFT(v, 0), 'a')) LIMIT 1",
+      "SELECT v FROM s ORDER BY id"},
      "SELECT COUNT(*) FROM s WHERE v = 'b'",
      {{"1"}}},
 };
@@ -311,19 +313,25 @@ TEST_F(TableFixture, WritesNameTheTableAsTheStatementDoes) {
 // backquote, a name that reads as a number, bytes above 127. Save, Delete
 // and a blank row name each column so that the server takes it.
 TEST_F(TableFixture, ColumnsOfAnyNameTheServerAcceptsAreWrittenAndFound) {
-  Exec("CREATE TABLE n (`key` INT NOT NULL PRIMARY KEY, `order` VARCHAR(5) NULL, `my col` INT NULL,"
-       " `a``b` INT NULL DEFAULT 3, `1e5` INT NULL, `gr\xc3\xb6\xc3\x9f" "e` INT NULL, name INT NULL)");
+  Exec(
+      "CREATE TABLE n (`key` INT NOT NULL PRIMARY KEY, `order` VARCHAR(5) NULL, `my col` INT NULL,"
+      " `a``b` INT NULL DEFAULT 3, `1e5` INT NULL, `gr\xc3\xb6\xc3\x9f"
+      "e` INT NULL, name INT NULL)");
   Exec("CREATE TABLE nk (`select` VARCHAR(5) NULL, `from` INT NOT NULL)");
   Exec("INSERT INTO n VALUES (1, 'a', 1, 1, 1, 1, 1), (2, 'b', 2, 2, 2, 2, 2)");
   Exec("INSERT INTO nk VALUES ('x', 1), ('y', 2)");
   auto q = Query("SELECT * FROM n ORDER BY `key`");
   q->GoTo(Value(2));
-  for (const char* field : {"order", "my col", "a`b", "1e5", "gr\xc3\xb6\xc3\x9f" "e", "name"})
+  for (const char* field : {"order", "my col", "a`b", "1e5",
+                            "gr\xc3\xb6\xc3\x9f"
+                            "e",
+                            "name"})
     q->FieldPut(Value(field), field == std::string("order") ? Value("z") : Value(9));
   Sent();
   EXPECT_EQ(q->Save(), Value(true));
   EXPECT_EQ(Sent().front(),
-            "UPDATE n SET `order`='z',`my col`=9,`a``b`=9,`1e5`=9,gr\xc3\xb6\xc3\x9f" "e=9,name=9 WHERE `key` = 2");
+            "UPDATE n SET `order`='z',`my col`=9,`a``b`=9,`1e5`=9,gr\xc3\xb6\xc3\x9f"
+            "e=9,name=9 WHERE `key` = 2");
   q->GetBlankRow(Value(false));
   q->FieldPut(Value("key"), Value(3));
   EXPECT_EQ(q->Save(), Value(true));

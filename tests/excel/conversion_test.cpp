@@ -73,10 +73,8 @@ TEST_F(ExcelConversion, ANumberTheSheetCannotTakeIsReported) {
     ErrorRecord record;
   };
   const Case cases[] = {
-      {Value::Real(std::numeric_limits<double>::infinity(), 2), 2,
-       record(1001, "column 2: the number is not finite")},
-      {Value::Real(-std::numeric_limits<double>::infinity(), 2), 1,
-       record(1001, "column 1: the number is not finite")},
+      {Value::Real(std::numeric_limits<double>::infinity(), 2), 2, record(1001, "column 2: the number is not finite")},
+      {Value::Real(-std::numeric_limits<double>::infinity(), 2), 1, record(1001, "column 1: the number is not finite")},
       {Value::Real(std::nan(""), 2), 2, record(1001, "column 2: the number is not finite")},
       {Value(1234567890123LL), 1, record(1002, "column 1: the number 1234567890123 does not fit in 11 characters")},
       // Rounded to its column's decimals first.

@@ -39,8 +39,8 @@ B1 text "name" bold bottom=medium
 std::string PersonAt(int row, int id, std::string name, const std::string& style = "") {
   name.resize(40, ' ');
   const std::string r = std::to_string(row);
-  return "A" + r + " number " + std::to_string(id) + " format=0 align=right" + style + "\nB" + r + " text \"" +
-         name + "\"" + style + "\n";
+  return "A" + r + " number " + std::to_string(id) + " format=0 align=right" + style + "\nB" + r + " text \"" + name +
+         "\"" + style + "\n";
 }
 
 TEST_F(ExcelExport, LayoutsOfThreeRows) {
@@ -57,26 +57,45 @@ TEST_F(ExcelExport, LayoutsOfThreeRows) {
   const char* nobody = "SELECT * FROM people WHERE id = 0";
   const std::string line = " bottom=medium";
   const Case cases[] = {
-      {"defaults: a bold header with a line under it, the rows from row 2", people, {},
+      {"defaults: a bold header with a line under it, the rows from row 2",
+       people,
+       {},
        "row 1 bold\n" + std::string(kPeopleHeader) + PersonAt(2, 1, "Ann") + PersonAt(3, 2, "Bob") +
            PersonAt(4, 40, "Cy"),
-       Value(5), Value(0)},
-      {"totals: a bold row summing the numeric column, a line under the last row", people,
+       Value(5),
+       Value(0)},
+      {"totals: a bold row summing the numeric column, a line under the last row",
+       people,
        {{"lMakeTotals", Value(true)}},
        "row 1 bold\nrow 5 bold\n" + std::string(kPeopleHeader) + PersonAt(2, 1, "Ann") + PersonAt(3, 2, "Bob") +
            PersonAt(4, 40, "Cy", line) + "A5 formula \"=SUM(A2:A4)\" format=0 bold align=right\n",
-       Value(5), Value(2)},
-      {"no header: the rows from row 1", people, {{"lAddHeader", Value(false)}},
-       PersonAt(1, 1, "Ann") + PersonAt(2, 2, "Bob") + PersonAt(3, 40, "Cy"), Value(4), Value(0)},
-      {"no header and totals: the sum takes in the first row", people,
+       Value(5),
+       Value(2)},
+      {"no header: the rows from row 1",
+       people,
+       {{"lAddHeader", Value(false)}},
+       PersonAt(1, 1, "Ann") + PersonAt(2, 2, "Bob") + PersonAt(3, 40, "Cy"),
+       Value(4),
+       Value(0)},
+      {"no header and totals: the sum takes in the first row",
+       people,
        {{"lAddHeader", Value(false)}, {"lMakeTotals", Value(true)}},
        "row 4 bold\n" + PersonAt(1, 1, "Ann") + PersonAt(2, 2, "Bob") + PersonAt(3, 40, "Cy", line) +
            "A4 formula \"=SUM(A1:A3)\" format=0 bold align=right\n",
-       Value(4), Value(2)},
-      {"an empty result: the header alone", nobody, {}, "row 1 bold\n" + std::string(kPeopleHeader), Value(2),
+       Value(4),
+       Value(2)},
+      {"an empty result: the header alone",
+       nobody,
+       {},
+       "row 1 bold\n" + std::string(kPeopleHeader),
+       Value(2),
        Value(0)},
-      {"an empty result with totals: nothing to sum", nobody, {{"lMakeTotals", Value(true)}},
-       "row 1 bold\n" + std::string(kPeopleHeader), Value(2), Value(0)},
+      {"an empty result with totals: nothing to sum",
+       nobody,
+       {{"lMakeTotals", Value(true)}},
+       "row 1 bold\n" + std::string(kPeopleHeader),
+       Value(2),
+       Value(0)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -152,8 +171,8 @@ TEST_F(ExcelExport, RowsArePastedInBlocksOfMoreThan16000Characters) {
   ASSERT_EQ(onSheet.size(), static_cast<size_t>(kRows));
   for (int row = 1; row <= kRows; ++row) EXPECT_EQ(onSheet[row - 1], row % kBlockRows == 0) << "row " << row;
 
-  std::string expected = "column A width=22 format=0 align=right\ncolumn B width=42\nrow 1 bold\n" +
-                         std::string(kPeopleHeader);
+  std::string expected =
+      "column A width=22 format=0 align=right\ncolumn B width=42\nrow 1 bold\n" + std::string(kPeopleHeader);
   for (int id = 1; id <= kRows; ++id) expected += PersonAt(id + 1, id, "n" + std::to_string(id));
   EXPECT_EQ(Dump("blocks.xlsx"), expected);
 }
@@ -163,23 +182,28 @@ TEST_F(ExcelExport, RowsArePastedInBlocksOfMoreThan16000Characters) {
 // or the date-format setting; numbers written with the user's decimal
 // separator read back as numbers.
 TEST_F(ExcelExport, FormatsUnderTheUsersSeparators) {
-  Exec("CREATE TABLE money (a DECIMAL(9,2), b DECIMAL(9,2), c DECIMAL(9,2), d DECIMAL(9,2), e DECIMAL(9,2),"
-       " x DOUBLE, born DATE, seen DATE)");
+  Exec(
+      "CREATE TABLE money (a DECIMAL(9,2), b DECIMAL(9,2), c DECIMAL(9,2), d DECIMAL(9,2), e DECIMAL(9,2),"
+      " x DOUBLE, born DATE, seen DATE)");
   Exec("INSERT INTO money VALUES (1234.5, -0.25, 7, 12, 3, 0.1, '2024-03-05', '1999-12-31')");
   struct Case {
     const char* locale;
-    const char* dateFormat;         // the date-format setting
-    std::vector<Value> pictures;    // the first four give #,##0.00, 0.00, #,## and none
-    const char* bornFormat;         // from born's picture
-    const char* seenFormat;         // from the setting
+    const char* dateFormat;       // the date-format setting
+    std::vector<Value> pictures;  // the first four give #,##0.00, 0.00, #,## and none
+    const char* bornFormat;       // from born's picture
+    const char* seenFormat;       // from the setting
   };
   const Case cases[] = {
-      {"en_US.UTF-8", "mm/dd/yy",
+      {"en_US.UTF-8",
+       "mm/dd/yy",
        {Value("999,999.99"), Value("999.99"), Value("999,999"), Value("9999"), Value(), Value(), Value("DD/MM/YYYY")},
-       "dd/mm/yyyy", "mm/dd/yy"},
-      {"de_DE.UTF-8", "DD.MM.YYYY",
+       "dd/mm/yyyy",
+       "mm/dd/yy"},
+      {"de_DE.UTF-8",
+       "DD.MM.YYYY",
        {Value("999.999,99"), Value("999,99"), Value("999.999"), Value("9999"), Value(), Value(), Value("YYYY-MM-DD")},
-       "yyyy-mm-dd", "dd.mm.yyyy"},
+       "yyyy-mm-dd",
+       "dd.mm.yyyy"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
@@ -191,20 +215,23 @@ TEST_F(ExcelExport, FormatsUnderTheUsersSeparators) {
     EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
     const std::string born = std::string(" format=") + c.bornFormat + " align=right\n";
     const std::string seen = std::string(" format=") + c.seenFormat + " align=right\n";
-    EXPECT_EQ(Dump("money.xlsx"), "column A width=13 format=#,##0.00 align=right\n"
-                                  "column B width=13 format=0.00 align=right\n"
-                                  "column C width=13 format=#,## align=right\n"
-                                  "column D width=13 align=right\n"
-                                  "column E width=13 format=0 align=right\n"
-                                  "column F width=24 format=0 align=right\n"
-                                  "column G width=12" + born + "column H width=12" + seen +
-                                  "A1 number 1234.5 format=#,##0.00 align=right\n"
-                                  "B1 number -0.25 format=0.00 align=right\n"
-                                  "C1 number 7 format=#,## align=right\n"
-                                  "D1 number 12 align=right\n"
-                                  "E1 number 3 format=0 align=right\n"
-                                  "F1 number 0.1 format=0 align=right\n"
-                                  "G1 date 2024-03-05" + born + "H1 date 1999-12-31" + seen);
+    EXPECT_EQ(Dump("money.xlsx"),
+              "column A width=13 format=#,##0.00 align=right\n"
+              "column B width=13 format=0.00 align=right\n"
+              "column C width=13 format=#,## align=right\n"
+              "column D width=13 align=right\n"
+              "column E width=13 format=0 align=right\n"
+              "column F width=24 format=0 align=right\n"
+              "column G width=12" +
+                  born + "column H width=12" + seen +
+                  "A1 number 1234.5 format=#,##0.00 align=right\n"
+                  "B1 number -0.25 format=0.00 align=right\n"
+                  "C1 number 7 format=#,## align=right\n"
+                  "D1 number 12 align=right\n"
+                  "E1 number 3 format=0 align=right\n"
+                  "F1 number 0.1 format=0 align=right\n"
+                  "G1 date 2024-03-05" +
+                  born + "H1 date 1999-12-31" + seen);
     // The dates were written under "YYYY-MM-DD"; the setting is back.
     EXPECT_EQ(DateFormat(), c.dateFormat);
   }
@@ -215,8 +242,9 @@ TEST_F(ExcelExport, FormatsUnderTheUsersSeparators) {
 // ends the clipboard's text, and with it the block, early.
 TEST_F(ExcelExport, LineBreaksAndTabsInsideValuesKeepTheCellsInPlace) {
   Exec("CREATE TABLE notes (id INT, body TEXT, tail VARCHAR(3))");
-  Exec("INSERT INTO notes VALUES (1, 'a\\tb', 'end'), (2, 'line 1\\r\\nline 2\\nline 3\\r', 'end'),"
-       " (3, CONCAT('zero', CHAR(0), 'byte'), 'end')");
+  Exec(
+      "INSERT INTO notes VALUES (1, 'a\\tb', 'end'), (2, 'line 1\\r\\nline 2\\nline 3\\r', 'end'),"
+      " (3, CONCAT('zero', CHAR(0), 'byte'), 'end')");
   auto exporter = NewExcelExport(Query("SELECT * FROM notes ORDER BY id"), File("notes.xlsx"));
   exporter->send("_lAddHeader", {Value(false)});
   exporter->Start();
@@ -240,8 +268,9 @@ C3 text "end         "
 // takes (a VARBINARY(254) would ask for 256 and fail the export); from 255
 // on, and for long texts, 254 and wrapped.
 TEST_F(ExcelExport, ColumnWidths) {
-  Exec("CREATE TABLE widths (a_rather_long_column_name TINYINT, b VARBINARY(253), c VARBINARY(254),"
-       " d VARBINARY(255), e VARCHAR(64), f MEDIUMTEXT)");
+  Exec(
+      "CREATE TABLE widths (a_rather_long_column_name TINYINT, b VARBINARY(253), c VARBINARY(254),"
+      " d VARBINARY(255), e VARCHAR(64), f MEDIUMTEXT)");
   Exec("INSERT INTO widths VALUES (1, 'b', 'c', 'd', 'e', 'f')");
   const ScopedSetting numbers(Q_LOGICALVALUE, false);
   auto exporter = NewExcelExport(Query("SELECT * FROM widths"), File("widths.xlsx"));

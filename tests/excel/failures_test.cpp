@@ -48,7 +48,7 @@ TEST_F(ExcelFailures, EachFailureIsOne9029Report) {
   struct Case {
     const char* name;
     const char* statement;
-    std::string description;  // of the 9029 record, after "Internal Error "
+    std::string description;                             // of the 9029 record, after "Internal Error "
     std::function<void(TQuellarExport&)> set = nullptr;  // changes made before Start
     const char* locale = "en_US.UTF-8";
   };
@@ -67,7 +67,9 @@ TEST_F(ExcelFailures, EachFailureIsOne9029Report) {
       // Not automation errors: the text of the last automation call, which succeeded.
       {"a field of type U", "SELECT id, NULL AS nothing FROM people", ""},
       {"a column the query does not know", "SELECT * FROM people", "",
-       [](TQuellarExport& e) { e.aColumns = Value::NewArray({Value("id"), Value("nosuch")}); }},
+       [](TQuellarExport& e) {
+         e.aColumns = Value::NewArray({Value("id"), Value("nosuch")});
+       }},
       {"a logical without words of the language", "SELECT * FROM flags", "", {}, "en_AU.UTF-8"},
       {"totals without words of the language", "SELECT id FROM people", "",
        [](TQuellarExport& e) { e.send("_lMakeTotals", {Value(true)}); }, "en_AU.UTF-8"},
@@ -111,9 +113,9 @@ TEST_F(ExcelFailures, ASaveThatFailsSavesNothing) {
   const std::filesystem::path file = File("missing") / "people.xlsx";
   auto exporter = NewExcelExport(Query("SELECT * FROM people"), file);
   exporter->Start();
-  EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{Internal(kErrSpreadsheetExport,
-                                                            "DISP_E_EXCEPTION: SaveAs: cannot create " +
-                                                                file.string() + ": No such file or directory")});
+  EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{
+                              Internal(kErrSpreadsheetExport, "DISP_E_EXCEPTION: SaveAs: cannot create " +
+                                                                  file.string() + ": No such file or directory")});
   ExpectCleanedUp(Worker(*exporter), file);
 }
 

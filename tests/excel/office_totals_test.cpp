@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "tests/automation/office_csv.h"
 #include "core/settings.h"
+#include "tests/automation/office_csv.h"
 #include "tests/excel/excel_fixture.h"
 #include "tests/query/query_fixture.h"
 
@@ -20,8 +20,9 @@ class ExcelOffice : public ExcelExportFixture {};
 
 TEST_F(ExcelOffice, TotalsAreComputedWhenTheWorkbookIsOpened) {
   Exec("CREATE TABLE sales (id INT, name VARCHAR(5), amount DECIMAL(8,2), ratio DOUBLE, paid BOOL)");
-  Exec("INSERT INTO sales VALUES (1, 'Ann', 1234.5, 0.5, TRUE), (2, 'Bob', -0.25, 0.125, FALSE),"
-       " (40, 'Cy', 10, 2e-7, TRUE)");
+  Exec(
+      "INSERT INTO sales VALUES (1, 'Ann', 1234.5, 0.5, TRUE), (2, 'Bob', -0.25, 0.125, FALSE),"
+      " (40, 'Cy', 10, 2e-7, TRUE)");
   struct Case {
     const char* locale;
     bool header;

@@ -63,11 +63,11 @@ class CodePages : public ExportFixture {
 
 TEST_F(CodePages, TheTableIsWrittenInTheConnectionsCodePage) {
   struct Case {
-    const char* charset;  // "" for no option
-    const char* text;     // UTF-8
-    const char* bytes;    // the text in the set
-    uint32_t width;       // C width of VARCHAR(60)
-    int driver;           // byte 29
+    const char* charset;   // "" for no option
+    const char* text;      // UTF-8
+    const char* bytes;     // the text in the set
+    uint32_t width;        // C width of VARCHAR(60)
+    int driver;            // byte 29
     const char* encoding;  // Python's name of the set
   };
   const Case cases[] = {
@@ -86,8 +86,7 @@ TEST_F(CodePages, TheTableIsWrittenInTheConnectionsCodePage) {
     ++id;
     ASSERT_TRUE(srv->Insert(Value("t"), Value::NewArray({Value("id"), Value("name")}),
                             Value::NewArray({Value(id), Value(c.bytes)})));
-    EXPECT_EQ(RTrim(Query("SELECT name FROM t WHERE id = " + std::to_string(id))->FieldGet(Value(1)).text()),
-              c.text);
+    EXPECT_EQ(RTrim(Query("SELECT name FROM t WHERE id = " + std::to_string(id))->FieldGet(Value(1)).text()), c.text);
 
     const std::string file = File(std::string("t_") + (*c.charset ? c.charset : "none") + ".dbf");
     srv->Query("SELECT name FROM t WHERE id = " + std::to_string(id))->Export(Value(3), Value(file))->Start();

@@ -27,15 +27,17 @@ class DbfExport : public ExportFixture {
  protected:
   void SetUp() override {
     ExportFixture::SetUp();
-    Exec("CREATE TABLE clientes (id INT PRIMARY KEY, name VARCHAR(20), notes TEXT, amount DECIMAL(10,2),"
-         " born DATE, active TINYINT, ratio DOUBLE, weight FLOAT, stamp TIMESTAMP NULL, seen DATETIME,"
-         " remark VARCHAR(300), big BIGINT UNSIGNED) DEFAULT CHARSET=utf8mb4");
-    Exec("INSERT INTO clientes VALUES"
-         " (1, 'Ann', 'first note', 1234.5, '1990-05-17', 1, 2.25, 1.5, '2010-08-01 12:39:19',"
-         "  '2010-08-01 12:39:19', REPEAT('x', 300), 18446744073709551615),"
-         " (2, 'Bob', NULL, -0.25, NULL, 0, NULL, NULL, NULL, NULL, NULL, NULL),"
-         " (3, 'Cy', REPEAT('m', 600), 0, '2026-12-21', 7, -1234.5678901, 0.125, NULL,"
-         "  '1999-12-31 23:59:59', '', 0)");
+    Exec(
+        "CREATE TABLE clientes (id INT PRIMARY KEY, name VARCHAR(20), notes TEXT, amount DECIMAL(10,2),"
+        " born DATE, active TINYINT, ratio DOUBLE, weight FLOAT, stamp TIMESTAMP NULL, seen DATETIME,"
+        " remark VARCHAR(300), big BIGINT UNSIGNED) DEFAULT CHARSET=utf8mb4");
+    Exec(
+        "INSERT INTO clientes VALUES"
+        " (1, 'Ann', 'first note', 1234.5, '1990-05-17', 1, 2.25, 1.5, '2010-08-01 12:39:19',"
+        "  '2010-08-01 12:39:19', REPEAT('x', 300), 18446744073709551615),"
+        " (2, 'Bob', NULL, -0.25, NULL, 0, NULL, NULL, NULL, NULL, NULL, NULL),"
+        " (3, 'Cy', REPEAT('m', 600), 0, '2026-12-21', 7, -1234.5678901, 0.125, NULL,"
+        "  '1999-12-31 23:59:59', '', 0)");
     errors_.clear();
   }
 
@@ -62,10 +64,17 @@ TEST_F(DbfExport, EveryColumnTypeReadsBackWithDbfRead) {
             R"(["STAMP", "C", 19, 0], ["SEEN", "C", 19, 0], ["REMARK", "C", 1200, 0], ["BIG", "N", 20, 0]])"
             "\n"
             R"([1, "Ann", "first note", 1234.5, "1990-05-17", 1, 2.25, 1.5, "2010-08-01 12:39:19", )"
-            R"("2010-08-01 12:39:19", ")" + x300 + R"(", 18446744073709551615])" "\n"
-            R"([2, "Bob", null, -0.25, null, 0, 0.0, 0.0, "", "", "", 0])" "\n"
-            R"([3, "Cy", ")" + m600 + R"(", 0.0, "2026-12-21", 7, -1234.56789, 0.125, "", )"
-            R"("1999-12-31 23:59:59", "", 0])" "\n");
+            R"("2010-08-01 12:39:19", ")" +
+                x300 +
+                R"(", 18446744073709551615])"
+                "\n"
+                R"([2, "Bob", null, -0.25, null, 0, 0.0, 0.0, "", "", "", 0])"
+                "\n"
+                R"([3, "Cy", ")" +
+                m600 +
+                R"(", 0.0, "2026-12-21", 7, -1234.56789, 0.125, "", )"
+                R"("1999-12-31 23:59:59", "", 0])"
+                "\n");
 }
 
 TEST_F(DbfExport, FileBytes) {
@@ -80,7 +89,7 @@ TEST_F(DbfExport, FileBytes) {
   EXPECT_EQ(dbf.bytes.back(), '\x1a');
   const Date today = Date::Today();
   EXPECT_EQ(dbf.bytes.substr(1, 3), std::string({static_cast<char>(today.year() - 1900),
-                                                  static_cast<char>(today.month()), static_cast<char>(today.day())}));
+                                                 static_cast<char>(today.month()), static_cast<char>(today.day())}));
   // The C(1200) field keeps its length in the length and decimals bytes.
   EXPECT_EQ(dbf.bytes.substr(32 + 10 * 32 + 16, 2), std::string("\xb0\x04", 2));
 
@@ -167,11 +176,8 @@ TEST_F(DbfExport, CallbacksGetTheWorkerAndTheRowNumbers) {
 
   const Value worker(exporter->oExport);
   const std::vector<std::pair<std::string, Args>> expected = {
-      {"start", {worker}},
-      {"row", {worker, Value(1)}},
-      {"row", {worker, Value(2)}},
-      {"row", {worker, Value(3)}},
-      {"end", {worker}},
+      {"start", {worker}},         {"row", {worker, Value(1)}}, {"row", {worker, Value(2)}},
+      {"row", {worker, Value(3)}}, {"end", {worker}},
   };
   ASSERT_EQ(log->calls.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -273,8 +279,11 @@ TEST_F(DbfExport, AColumnMayComeTwice) {
 // Names cut to 10 bytes that collide are made unique, never by cutting a
 // UTF-8 character, so every reader sees every column with its own values.
 TEST_F(DbfExport, CutNamesAreUniqueAndWhole) {
-  Exec("CREATE TABLE names (customer_name INT, customer_number INT, customer_n INT,"
-       " `gr\xC3\xB6\xC3\x9F" "enangabe_cm` INT, `gr\xC3\xB6\xC3\x9F" "enangabe_mm` INT) DEFAULT CHARSET=utf8mb4");
+  Exec(
+      "CREATE TABLE names (customer_name INT, customer_number INT, customer_n INT,"
+      " `gr\xC3\xB6\xC3\x9F"
+      "enangabe_cm` INT, `gr\xC3\xB6\xC3\x9F"
+      "enangabe_mm` INT) DEFAULT CHARSET=utf8mb4");
   Exec("INSERT INTO names VALUES (1, 2, 3, 4, 5)");
   ExportTo(Query("SELECT * FROM names"), "names.dbf");
   table::CloseAllTables();
@@ -285,7 +294,9 @@ TEST_F(DbfExport, CutNamesAreUniqueAndWhole) {
       ShellQuote(File("names.dbf")));
   ASSERT_EQ(read.exit_status, 0) << read.output;
   EXPECT_EQ(read.output,
-            "[[\"CUSTOMER_1\", \"CUSTOMER_2\", \"CUSTOMER_N\", \"GR\xC3\xB6\xC3\x9F" "ENAN\", \"GR\xC3\xB6\xC3\x9F" "EN_1\"],"
+            "[[\"CUSTOMER_1\", \"CUSTOMER_2\", \"CUSTOMER_N\", \"GR\xC3\xB6\xC3\x9F"
+            "ENAN\", \"GR\xC3\xB6\xC3\x9F"
+            "EN_1\"],"
             " [1, 2, 3, 4, 5]]\n");
   const auto ogr = RunCommand("ogrinfo -ro -al -q " + ShellQuote(File("names.dbf")) + " 2>&1");
   ASSERT_EQ(ogr.exit_status, 0) << ogr.output;
@@ -293,8 +304,10 @@ TEST_F(DbfExport, CutNamesAreUniqueAndWhole) {
   ASSERT_NE(first, std::string::npos) << ogr.output;
   EXPECT_EQ(ogr.output.substr(first),
             "OGRFeature(names):0\n  CUSTOMER_1 (Integer64) = 1\n  CUSTOMER_2 (Integer64) = 2\n"
-            "  CUSTOMER_N (Integer64) = 3\n  GR\xC3\xB6\xC3\x9F" "ENAN (Integer64) = 4\n"
-            "  GR\xC3\xB6\xC3\x9F" "EN_1 (Integer64) = 5\n\n");
+            "  CUSTOMER_N (Integer64) = 3\n  GR\xC3\xB6\xC3\x9F"
+            "ENAN (Integer64) = 4\n"
+            "  GR\xC3\xB6\xC3\x9F"
+            "EN_1 (Integer64) = 5\n\n");
 }
 
 TEST_F(DbfExport, AnEmptyColumnListMeansEveryField) {
@@ -309,8 +322,8 @@ TEST_F(DbfExport, ValuesComeFromTheCurrentRowBufferWithItsEdits) {
   // A text where the N field wants a number is refused; the field stays blank.
   query->hRow.put(Value("_amount"), Value("a lot"));
   ExportTo(query, "edited.dbf");
-  EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{TableRecord("DBFNTX", 1020, "Data type error", false, "AMOUNT",
-                                                                0, false, true)});
+  EXPECT_EQ(TakeErrors(),
+            std::vector<ErrorRecord>{TableRecord("DBFNTX", 1020, "Data type error", false, "AMOUNT", 0, false, true)});
   table::CloseAllTables();
   const DbfBytes dbf(File("edited.dbf"));
   EXPECT_EQ(dbf.field(1, "NAME"), "Zed" + std::string(77, ' '));
@@ -322,8 +335,8 @@ TEST_F(DbfExport, ANumberTooWideForItsFieldLeavesAsterisksAndTheRunGoesOn) {
   Exec("CREATE TABLE measures (id INT, ratio DOUBLE)");
   Exec("INSERT INTO measures VALUES (1, 1e300), (2, 0.5)");
   ExportTo(Query("SELECT * FROM measures ORDER BY id"), "measures.dbf");
-  EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{TableRecord("DBFNTX", 1021, "Data width error", false, "RATIO",
-                                                                0, false, true)});
+  EXPECT_EQ(TakeErrors(),
+            std::vector<ErrorRecord>{TableRecord("DBFNTX", 1021, "Data width error", false, "RATIO", 0, false, true)});
   table::CloseAllTables();
   const DbfBytes dbf(File("measures.dbf"));
   EXPECT_EQ(dbf.recordCount, 2u);
@@ -349,7 +362,7 @@ TEST_F(DbfExport, ASecondExportToTheOpenTableFailsAtCreate) {
     auto second = c.sameDriver ? first : query->Export(Value(3), Value(file));
     second->Start();
     EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{TableRecord("DBFNTX", 1004, "Create error", true, file,
-                                                                  table::kSharingViolation, true, true)});
+                                                                 table::kSharingViolation, true, true)});
     table::CloseAllTables();
     const DbfBytes dbf(file);
     ASSERT_EQ(dbf.recordCount, 6u);
@@ -389,8 +402,8 @@ TEST_F(DbfExport, AColumnWithoutAValueTypeFailsTheCreate) {
   const std::vector<ErrorRecord> records = TakeErrors();
   ASSERT_GE(records.size(), 2u);
   EXPECT_EQ(records[0], TableRecord("DBCMD", 1014, "Argument error", false, "NOTHING", 0, false, false));
-  EXPECT_EQ(records[1], TableRecord("DBFNTX", 1001, "Open error", true, File("untyped.dbf"), ENOENT, true, true,
-                                    ErrorKind::kOpen));
+  EXPECT_EQ(records[1],
+            TableRecord("DBFNTX", 1001, "Open error", true, File("untyped.dbf"), ENOENT, true, true, ErrorKind::kOpen));
   EXPECT_EQ(records.size(), 2u);
   EXPECT_FALSE(fs::exists(File("untyped.dbf")));
   EXPECT_FALSE(table::Used());
@@ -445,8 +458,8 @@ TEST_F(DbfExport, TheTableIsOpenUnderTheWorkersAlias) {
   table::CloseAllTables();
   // A table open elsewhere under that alias makes the open fail.
   const std::string other = File("other.dbf");
-  ASSERT_TRUE(table::CreateTable(other, Value::NewArray({Value::NewArray({Value("a"), Value("C"), Value(1),
-                                                                         Value(0)})})));
+  ASSERT_TRUE(
+      table::CreateTable(other, Value::NewArray({Value::NewArray({Value("a"), Value("C"), Value(1), Value(0)})})));
   table::Select(2);
   ASSERT_TRUE(table::Open(other, alias.text()));
   table::Select(1);
@@ -454,8 +467,8 @@ TEST_F(DbfExport, TheTableIsOpenUnderTheWorkersAlias) {
   auto second = query->Export(Value(3), Value(File("client.dbf")));
   second->send("_cAlias", {alias});
   second->Start();
-  EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{TableRecord("DBCMD", 1011, "Alias already in use", false,
-                                                                alias.text(), 0, false, true)});
+  EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{
+                              TableRecord("DBCMD", 1011, "Alias already in use", false, alias.text(), 0, false, true)});
   EXPECT_EQ(exporter->send("cAlias"), alias);
   EXPECT_EQ(DbfBytes(File("client.dbf")).recordCount, 0u);
 }

@@ -21,10 +21,12 @@ class DbfReaders : public ExportFixture {
  protected:
   void SetUp() override {
     ExportFixture::SetUp();
-    Exec("CREATE TABLE clientes (id INT, name VARCHAR(20), amount DECIMAL(10,2), born DATE, active TINYINT(1),"
-         " ratio DOUBLE) DEFAULT CHARSET=utf8mb4");
-    Exec("INSERT INTO clientes VALUES (1, 'Ann', 1234.5, '1990-05-17', 1, 2.25),"
-         " (2, 'Bob Smith', -5, NULL, 0, NULL), (3, NULL, NULL, '2026-12-21', NULL, -0.125)");
+    Exec(
+        "CREATE TABLE clientes (id INT, name VARCHAR(20), amount DECIMAL(10,2), born DATE, active TINYINT(1),"
+        " ratio DOUBLE) DEFAULT CHARSET=utf8mb4");
+    Exec(
+        "INSERT INTO clientes VALUES (1, 'Ann', 1234.5, '1990-05-17', 1, 2.25),"
+        " (2, 'Bob Smith', -5, NULL, 0, NULL), (3, NULL, NULL, '2026-12-21', NULL, -0.125)");
     errors_.clear();
   }
 

@@ -65,8 +65,8 @@ TEST(ExportDriver, NewStoresItsArgumentsAndTheWorkerKeepsOnlyItsDriver) {
   const std::shared_ptr<TQuellarExport> worker = exporter->oExport;
   ASSERT_TRUE(worker);
   EXPECT_EQ(worker->send("oMain"), Value(exporter));
-  for (const char* member : {"oQuery", "aColumns", "aPictures", "cFileName", "nType", "bOnStart", "bOnRow",
-                             "bOnEnd", "oExport"}) {
+  for (const char* member :
+       {"oQuery", "aColumns", "aPictures", "cFileName", "nType", "bOnStart", "bOnRow", "bOnEnd", "oExport"}) {
     SCOPED_TRACE(member);
     EXPECT_TRUE(worker->send(member).isNil());
   }
@@ -84,7 +84,10 @@ TEST(ExportDriver, ADbfExportWithoutAQueryObjectStopsAfterTheStartCallback) {
   RecordingErrorHandler errors;
   auto exporter = TQuellarExport::New(Value(3), Value(), Value("never"));
   int started = 0;
-  exporter->bOnStart = Value::NewCallback([&started](Args&) { ++started; return Value(); });
+  exporter->bOnStart = Value::NewCallback([&started](Args&) {
+    ++started;
+    return Value();
+  });
   exporter->Start();
   EXPECT_EQ(started, 1);
   EXPECT_EQ(errors.records(), std::vector<ErrorRecord>{NotFound(kBaseMessageNotFound, "NIL: astructure")});
@@ -152,9 +155,9 @@ TEST(DbfWorker, TheAliasIsTempAndFourDigits) {
     const char* alias;
   };
   const Case cases[] = {
-      {100.0, "TEMP0100"},   {100.4949, "TEMP0100"}, {100.4951, "TEMP0101"},  // two decimals first: 100.50
-      {100.5, "TEMP0101"},   {543.21, "TEMP0543"},   {998.4949, "TEMP0998"},
-      {998.4951, "TEMP0999"}, {998.5, "TEMP0999"},   {998.9999, "TEMP0999"},
+      {100.0, "TEMP0100"},    {100.4949, "TEMP0100"}, {100.4951, "TEMP0101"},  // two decimals first: 100.50
+      {100.5, "TEMP0101"},    {543.21, "TEMP0543"},   {998.4949, "TEMP0998"},
+      {998.4951, "TEMP0999"}, {998.5, "TEMP0999"},    {998.9999, "TEMP0999"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.draw);
@@ -184,7 +187,7 @@ TEST_F(ExportNames, AnEmptyFileNameIsReported) {
   struct Case {
     Value type;
     Value name;
-    Value kept;  // the driver's cFileName after New
+    Value kept;                      // the driver's cFileName after New
     std::vector<ErrorRecord> after;  // records after the 9027
   };
   ErrorRecord plus;
@@ -193,12 +196,9 @@ TEST_F(ExportNames, AnEmptyFileNameIsReported) {
   plus.description = "Argument error";
   plus.operation = "+";
   const Case cases[] = {
-      {Value(7), Value(), Value(), {}},
-      {Value(7), Value(""), Value(""), {}},
-      {Value(7), Value("   "), Value("   "), {}},
-      {Value(7), Value("\t\r\n"), Value("\t\r\n"), {}},
-      {Value(3), Value(""), Value(".dbf"), {}},
-      {Value(3), Value("   "), Value("   .dbf"), {}},
+      {Value(7), Value(), Value(), {}},           {Value(7), Value(""), Value(""), {}},
+      {Value(7), Value("   "), Value("   "), {}}, {Value(7), Value("\t\r\n"), Value("\t\r\n"), {}},
+      {Value(3), Value(""), Value(".dbf"), {}},   {Value(3), Value("   "), Value("   .dbf"), {}},
       {Value(3), Value(), Value(), {plus}},
   };
   for (const Case& c : cases) {

@@ -13,8 +13,7 @@ namespace {
 
 TEST(MariadbClient, ReachesTheTestServer) {
   const TestServer server = TestServer::FromEnvironment();
-  const std::string tcp = "--protocol=TCP --host=" + ShellQuote(server.host) +
-                          " --port=" + std::to_string(server.port);
+  const std::string tcp = "--protocol=TCP --host=" + ShellQuote(server.host) + " --port=" + std::to_string(server.port);
   const std::string socket = "--protocol=SOCKET --socket=" + ShellQuote(server.socket);
 
   struct Case {
@@ -33,8 +32,7 @@ TEST(MariadbClient, ReachesTheTestServer) {
     SCOPED_TRACE(c.name);
     const CommandResult result =
         RunCommand("MYSQL_PWD=" + ShellQuote(c.password) + " mariadb --no-defaults " + c.address +
-                   " --user=" + ShellQuote(server.user) + " --batch --skip-column-names" +
-                   " --execute='SELECT 1'");
+                   " --user=" + ShellQuote(server.user) + " --batch --skip-column-names" + " --execute='SELECT 1'");
     if (c.answers) {
       EXPECT_EQ(result.exit_status, 0);
       EXPECT_EQ(result.output, "1\n");

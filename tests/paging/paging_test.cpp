@@ -154,12 +154,24 @@ TEST_F(PagingTest, PageSequencesOverTablesOfSeveralSizes) {
       const Value count = s.arg > 0 ? Value(s.arg) : Value();
       const int before = static_cast<int>(q->nCurrentPage.asInt());
       switch (s.move) {
-        case Move::kSetPages: q->SetPages(c.step == 100 ? Value() : Value(c.step)); break;
-        case Move::kNext: q->NextPage(count); break;
-        case Move::kPrev: q->PrevPage(count); break;
-        case Move::kFirst: q->FirstPage(); break;
-        case Move::kLast: q->LastPage(); break;
-        case Move::kGoTo: q->GoToPage(Value(s.arg)); break;
+        case Move::kSetPages:
+          q->SetPages(c.step == 100 ? Value() : Value(c.step));
+          break;
+        case Move::kNext:
+          q->NextPage(count);
+          break;
+        case Move::kPrev:
+          q->PrevPage(count);
+          break;
+        case Move::kFirst:
+          q->FirstPage();
+          break;
+        case Move::kLast:
+          q->LastPage();
+          break;
+        case Move::kGoTo:
+          q->GoToPage(Value(s.arg));
+          break;
       }
       const std::string limit = std::to_string(s.limit) + "," + std::to_string(c.step);
       EXPECT_EQ(Members(*q), std::to_string(s.page) + "/" + std::to_string(s.maxPages) + ", " + limit + ", " +
@@ -320,9 +332,12 @@ TEST_F(PagingTest, WithoutACountAMoveIsGivenUpAfterOneReport) {
     std::function<void()> move;
   };
   const Attempt attempts[] = {
-      {"NextPage", [&] { q->NextPage(); }},          {"PrevPage", [&] { q->PrevPage(); }},
-      {"FirstPage", [&] { q->FirstPage(); }},        {"LastPage", [&] { q->LastPage(); }},
-      {"GoToPage", [&] { q->GoToPage(Value(3)); }},  {"NextPage without notify", [&] { q->NextPage(Value(1), Value(false)); }},
+      {"NextPage", [&] { q->NextPage(); }},
+      {"PrevPage", [&] { q->PrevPage(); }},
+      {"FirstPage", [&] { q->FirstPage(); }},
+      {"LastPage", [&] { q->LastPage(); }},
+      {"GoToPage", [&] { q->GoToPage(Value(3)); }},
+      {"NextPage without notify", [&] { q->NextPage(Value(1), Value(false)); }},
   };
   for (const Attempt& a : attempts) {
     SCOPED_TRACE(a.what);

@@ -26,8 +26,6 @@ class CaptureSink : public OutputSink {
   Captured& captured_;
 };
 
-inline std::unique_ptr<OutputSink> CaptureInto(Captured& captured) {
-  return std::make_unique<CaptureSink>(captured);
-}
+inline std::unique_ptr<OutputSink> CaptureInto(Captured& captured) { return std::make_unique<CaptureSink>(captured); }
 
 }  // namespace quellar::platform::test

@@ -33,9 +33,7 @@ TEST(Clipboard, FollowsTheDesktopRules) {
     std::optional<std::string> text;
   };
   const Case cases[] = {
-      {"nothing to do while closed",
-       {{Op::kSet, false, "x"}, {Op::kEmpty, false}, {Op::kClose, false}},
-       std::nullopt},
+      {"nothing to do while closed", {{Op::kSet, false, "x"}, {Op::kEmpty, false}, {Op::kClose, false}}, std::nullopt},
       {"open, empty, set, close",
        {{Op::kOpen, true}, {Op::kEmpty, true}, {Op::kSet, true, "1\tab\t\r\n"}, {Op::kClose, true}},
        "1\tab\t\r\n"},
@@ -55,11 +53,7 @@ TEST(Clipboard, FollowsTheDesktopRules) {
        {{Op::kOpen, true}, {Op::kSet, true, "kept"}, {Op::kClose, true}, {Op::kEmpty, false}},
        "kept"},
       {"a second open succeeds and one close closes",
-       {{Op::kOpenOwned, true},
-        {Op::kOpen, true},
-        {Op::kClose, true},
-        {Op::kClose, false},
-        {Op::kSet, false, "late"}},
+       {{Op::kOpenOwned, true}, {Op::kOpen, true}, {Op::kClose, true}, {Op::kClose, false}, {Op::kSet, false, "late"}},
        std::nullopt},
   };
   for (const Case& c : cases) {

@@ -58,21 +58,9 @@ TEST(ConsoleOnTerminal, ExportRunLeavesTheScreenOfTheLayoutTable) {
   };
   const std::string full = "        100.00%";
   const Case cases[] = {
-      {"three rows",
-       {24, 80},
-       3,
-       Blank({"", "Started...", full, "Elapse time: 00:00:00", "Finished..."}, 24),
-       {5, 0}},
-      {"one row",
-       {24, 80},
-       1,
-       Blank({"", "Started...", full, "Elapse time: 00:00:00", "Finished..."}, 24),
-       {5, 0}},
-      {"no rows",
-       {24, 80},
-       0,
-       Blank({"", "Started...", "", "Elapse time: 00:00:00", "Finished..."}, 24),
-       {5, 0}},
+      {"three rows", {24, 80}, 3, Blank({"", "Started...", full, "Elapse time: 00:00:00", "Finished..."}, 24), {5, 0}},
+      {"one row", {24, 80}, 1, Blank({"", "Started...", full, "Elapse time: 00:00:00", "Finished..."}, 24), {5, 0}},
+      {"no rows", {24, 80}, 0, Blank({"", "Started...", "", "Elapse time: 00:00:00", "Finished..."}, 24), {5, 0}},
       // Too few rows: the run scrolls, and the progress row read from the
       // cursor stays the one it was drawn on.
       {"scrolled by two", {4, 30}, 200, {full, "Elapse time: 00:00:00", "Finished...", ""}, {3, 0}},
@@ -103,8 +91,7 @@ TEST(ConsoleOnTerminal, ExportRunLeavesTheScreenOfTheLayoutTable) {
 
 // A console in terminal mode over memory, and the screen its bytes draw.
 struct DrawnConsole {
-  explicit DrawnConsole(Size size)
-      : console(CaptureInto(captured), Console::Mode::kTerminal, size) {}
+  explicit DrawnConsole(Size size) : console(CaptureInto(captured), Console::Mode::kTerminal, size) {}
 
   VtScreen Screen(Size size) {
     console.Flush();
@@ -250,7 +237,7 @@ TEST(ConsoleOnTerminal, ReadsBackWhatTheScreenShows) {
   EXPECT_TRUE(drawn.console.Shows({1, 2}, ""));
   EXPECT_FALSE(drawn.console.Shows({1, 2}, "help"));
   EXPECT_FALSE(drawn.console.Shows({1, 2}, "hello\n"));  // line ends are no characters of a row
-  EXPECT_FALSE(drawn.console.Shows({1, 18}, "   "));    // past the last column
+  EXPECT_FALSE(drawn.console.Shows({1, 18}, "   "));     // past the last column
   EXPECT_FALSE(drawn.console.Shows({5, 0}, " "));
 }
 
@@ -335,8 +322,7 @@ TEST(ConsoleInPlainLines, EachRowIsWrittenOnceAsItEndsUp) {
          c.NewLine();
        },
        "\n\n"},
-      {"lines do not wrap", [](Console& c) { c.Write(std::string(100, 'x')); },
-       std::string(100, 'x') + "\n"},
+      {"lines do not wrap", [](Console& c) { c.Write(std::string(100, 'x')); }, std::string(100, 'x') + "\n"},
       {"half of a wide character overwritten shows blank",
        [](Console& c) {
          c.Write("漢字");
@@ -344,8 +330,7 @@ TEST(ConsoleInPlainLines, EachRowIsWrittenOnceAsItEndsUp) {
          c.Write("y");
        },
        " xy \n"},
-      {"line feeds, tabs and control bytes", [](Console& c) { c.Write("a\tb\nt\x1b[1mz"); },
-       "a       b\nt?[1mz\n"},
+      {"line feeds, tabs and control bytes", [](Console& c) { c.Write("a\tb\nt\x1b[1mz"); }, "a       b\nt?[1mz\n"},
       {"a flush ends the line; the row goes on as a new one",
        [](Console& c) {
          c.Write("Choose: ");

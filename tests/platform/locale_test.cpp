@@ -42,12 +42,9 @@ TEST(Locale, SeparatorsAndLanguageComeFromTheEnvironment) {
       {"German", "", "", "", "de_DE.UTF-8", german, "de_DE"},
       {"English (United States)", "", "", "", "en_US.UTF-8", english, "en_US"},
       {"French: a separator of three bytes", "", "", "", "fr_FR.UTF-8", {",", "\u202f"}, "fr_FR"},
-      {"LC_ALL before the others", "de_DE.UTF-8", "en_US.UTF-8", "en_US.UTF-8", "en_US.UTF-8",
-       german, "de_DE"},
-      {"LC_NUMERIC before LANG, for numbers only", "", "de_DE.UTF-8", "", "en_US.UTF-8", german,
-       "en_US"},
-      {"LC_MESSAGES before LANG, for the language only", "", "", "de_DE.UTF-8@euro", "en_US.UTF-8",
-       english, "de_DE"},
+      {"LC_ALL before the others", "de_DE.UTF-8", "en_US.UTF-8", "en_US.UTF-8", "en_US.UTF-8", german, "de_DE"},
+      {"LC_NUMERIC before LANG, for numbers only", "", "de_DE.UTF-8", "", "en_US.UTF-8", german, "en_US"},
+      {"LC_MESSAGES before LANG, for the language only", "", "", "de_DE.UTF-8@euro", "en_US.UTF-8", english, "de_DE"},
       // C gives no thousands separator; the English one stands in.
       {"nothing set", "", "", "", "", english, "C"},
       {"C", "C", "", "", "", english, "C"},
@@ -76,9 +73,8 @@ TEST(Locale, ACommaDecimalWithoutThousandsSeparatorGetsAPoint) {
     std::ofstream source(dir / "comma_only");
     source << "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \"\"\ngrouping -1\nEND LC_NUMERIC\n";
   }
-  test::RunCommand("localedef -c -i " + test::ShellQuote((dir / "comma_only").string()) +
-                   " -f UTF-8 " + test::ShellQuote((dir / "xx_XX.UTF-8").string()) +
-                   " >/dev/null 2>&1");
+  test::RunCommand("localedef -c -i " + test::ShellQuote((dir / "comma_only").string()) + " -f UTF-8 " +
+                   test::ShellQuote((dir / "xx_XX.UTF-8").string()) + " >/dev/null 2>&1");
   ASSERT_TRUE(std::filesystem::exists(dir / "xx_XX.UTF-8" / "LC_NUMERIC"));
 
   LocaleEnvironment environment;

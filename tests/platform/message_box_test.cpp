@@ -22,8 +22,7 @@ namespace {
 using namespace ::quellar::test;
 
 const std::vector<std::string> kChoices = {"Quit", "Retry", "Default"};
-const std::vector<std::string> kMessage = {"Error BASE/1132  Bound error: array access",
-                                           "(DOS Error 2)"};
+const std::vector<std::string> kMessage = {"Error BASE/1132  Bound error: array access", "(DOS Error 2)"};
 
 // Types `keys` once the terminal's screen is `ready`, and keeps the last
 // screen seen before that.
@@ -56,8 +55,7 @@ struct Answer {
 bool BoxShown(const VtScreen& screen) {
   const std::vector<std::string> rows = screen.Rows();
   for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
-    if (rows[i].find("[Q]uit") != std::string::npos &&
-        rows[i + 1].find("+-") != std::string::npos) {
+    if (rows[i].find("[Q]uit") != std::string::npos && rows[i + 1].find("+-") != std::string::npos) {
       return true;
     }
   }
@@ -86,33 +84,16 @@ TEST(MessageBox, IsAnsweredByAKeyAndLeavesTheScreenAsItWas) {
     std::vector<std::string> box;
   };
   const std::vector<std::string> report_box = {
-      "+--------------------------------------------+",
-      "| Error BASE/1132  Bound error: array access |",
-      "| (DOS Error 2)                              |",
-      "|                                            |",
-      "|        [Q]uit   [R]etry   [D]efault        |",
-      "+--------------------------------------------+",
+      "+--------------------------------------------+", "| Error BASE/1132  Bound error: array access |",
+      "| (DOS Error 2)                              |", "|                                            |",
+      "|        [Q]uit   [R]etry   [D]efault        |", "+--------------------------------------------+",
   };
   const Case cases[] = {
       {"first letter", {24, 80}, kMessage, kChoices, {"q"}, 0, {9, 17}, report_box},
       {"first letter in capitals", {24, 80}, kMessage, kChoices, {"R"}, 1, {9, 17}, report_box},
       {"number", {24, 80}, kMessage, kChoices, {"3"}, 2, {9, 17}, report_box},
-      {"other keys leave the box standing",
-       {24, 80},
-       kMessage,
-       kChoices,
-       {"x", "\n", "d"},
-       2,
-       {9, 17},
-       report_box},
-      {"an arrow key's letter is no choice",
-       {24, 80},
-       kMessage,
-       kChoices,
-       {"\x1b[D", "r"},
-       1,
-       {9, 17},
-       report_box},
+      {"other keys leave the box standing", {24, 80}, kMessage, kChoices, {"x", "\n", "d"}, 2, {9, 17}, report_box},
+      {"an arrow key's letter is no choice", {24, 80}, kMessage, kChoices, {"\x1b[D", "r"}, 1, {9, 17}, report_box},
       {"line ends and tabs in the message",
        {24, 80},
        {"Error MYSQL/1064  near\t'x'\nat line 1"},
@@ -229,8 +210,7 @@ TEST(MessageBox, GoesBelowTheOutputWhereTheScreenIsNotKnown) {
       [&] {
         Console console(STDOUT_FILENO);
         console.Write("output so far");
-        return ShowMessageBox(console, STDIN_FILENO, {"Error TABLE/21  Create error: client.dbf"},
-                              kChoices);
+        return ShowMessageBox(console, STDIN_FILENO, {"Error TABLE/21  Create error: client.dbf"}, kChoices);
       },
       size, answer.typist());
   EXPECT_EQ(run.exit_status, 2);
@@ -253,8 +233,8 @@ TEST(MessageBox, GoesBelowTheOutputWhereTheScreenIsNotKnown) {
 TEST(MessageBox, StandardOneAsksOnTheTerminalWhenOutputIsRedirected) {
   const Size size{24, 80};
   Answer answer(size, {"r"}, BoxShown);
-  const ChildResult run = RunOnTerminal([] { return ShowMessageBox(kMessage, kChoices); }, size,
-                                        answer.typist(), Output::kPipe);
+  const ChildResult run =
+      RunOnTerminal([] { return ShowMessageBox(kMessage, kChoices); }, size, answer.typist(), Output::kPipe);
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_TRUE(answer.answered);
   EXPECT_NE(run.terminal.find("| Error BASE/1132  Bound error: array access |"), std::string::npos);

@@ -167,9 +167,9 @@ TEST_F(ClauseModelTest, AKeptLimitFromRowOneIsDroppedByTheNextSplit) {
 TEST_F(ClauseModelTest, BuildQueryStoresThePartsAndReturnsTheStatement) {
   auto q = Unloaded();
   q->cQuery = "unchanged";
-  std::string statement = q->BuildQuery(Value::NewArray({Value("Id"), Value(" Name")}),
-                                        Value::NewArray({Value("Clientes")}), Value("Id > 5"), Value(), Value(),
-                                        Value("Name"), Value(), Value(true));
+  std::string statement =
+      q->BuildQuery(Value::NewArray({Value("Id"), Value(" Name")}), Value::NewArray({Value("Clientes")}),
+                    Value("Id > 5"), Value(), Value(), Value("Name"), Value(), Value(true));
   EXPECT_EQ(statement, "SELECT id, name FROM Clientes WHERE Id > 5 ORDER BY Name");
   EXPECT_EQ(ModelOf(*q), (Model{{"Id", " Name"}, {"Clientes"}, "Id > 5", "", "", "Name", ""}));
   EXPECT_EQ(q->cQuery, "unchanged");
@@ -186,12 +186,9 @@ struct ShapeCase {
 
 TEST_F(ClauseModelTest, SingleTableAndCommandFollowTheModel) {
   const std::vector<ShapeCase> cases = {
-      {{"*"}, {"clientes"}, true, false},
-      {{}, {"t"}, true, true},
-      {{"1"}, {}, false, true},
-      {{}, {}, false, false},
-      {{"a"}, {"t", "u"}, false, false},
-      {{}, {"t", "u"}, false, false},
+      {{"*"}, {"clientes"}, true, false}, {{}, {"t"}, true, true},
+      {{"1"}, {}, false, true},           {{}, {}, false, false},
+      {{"a"}, {"t", "u"}, false, false},  {{}, {"t", "u"}, false, false},
   };
   for (const auto& c : cases) {
     auto q = Unloaded();

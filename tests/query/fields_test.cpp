@@ -53,8 +53,8 @@ TEST_F(FieldsTest, FieldPosFindsTheLowerCasedNameInFull) {
 }
 
 TEST_F(FieldsTest, FieldNameAnswersPositionsWithinTheColumns) {
-  const std::vector<std::pair<Value, std::string>> cases = {
-      {1, "id"}, {4, "born"}, {0, ""}, {5, ""}, {-1, ""}, {{}, ""}};
+  const std::vector<std::pair<Value, std::string>> cases = {{1, "id"}, {4, "born"}, {0, ""},
+                                                            {5, ""},   {-1, ""},    {{}, ""}};
   for (const auto& [position, name] : cases) {
     SCOPED_TRACE(position.str());
     EXPECT_EQ(q_->FieldName(position), name);
@@ -148,12 +148,9 @@ struct DescriptorCase {
 
 TEST_F(FieldsTest, DescriptorQuestionsByPositionOrName) {
   const std::vector<DescriptorCase> cases = {
-      {1, "N", 3, 11, 0, {}},
-      {"total", "N", 246, 12, 2, {}},
-      {"BORN", "D", 10, 10, 0, {}},
-      {"nosuch", "U", "U", 0, 0, {Internal(kErrFieldName)}},
-      {7, "U", "U", 0, 0, {}},
-      {0, "U", "U", 0, 0, {}},
+      {1, "N", 3, 11, 0, {}},       {"total", "N", 246, 12, 2, {}},
+      {"BORN", "D", 10, 10, 0, {}}, {"nosuch", "U", "U", 0, 0, {Internal(kErrFieldName)}},
+      {7, "U", "U", 0, 0, {}},      {0, "U", "U", 0, 0, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field.str());

@@ -34,11 +34,11 @@ TEST_F(LoadingTest, NewWithoutStatementSetsEveryMemberAndRegisters) {
   auto q = TQuellarQry::New(Value(), Value(srv_));
   ASSERT_TRUE(q);
   const std::vector<std::string> members = {
-      "aColumns", "aTables",  "aRow",       "aStructure",   "aOldRow",      "bBof",      "bEof",
-      "bOnFillArray", "bOnChangePage", "bOnLoadQuery", "cQuery", "cWhere", "cGroup", "cHaving",
-      "cOrder",   "cLimit",   "Cargo",      "hOldRow",      "hResult",      "hRow",      "lBof",
-      "lEof",     "lAppend",  "lPagination", "nFCount",     "nRecCount",    "nRecNo",    "nQryId",
-      "nCurrentPage", "nTotalRows", "nPageStep", "nMaxPages", "nCurrentLimit", "oServer", "oRow"};
+      "aColumns",     "aTables",       "aRow",         "aStructure", "aOldRow",       "bBof",    "bEof",
+      "bOnFillArray", "bOnChangePage", "bOnLoadQuery", "cQuery",     "cWhere",        "cGroup",  "cHaving",
+      "cOrder",       "cLimit",        "Cargo",        "hOldRow",    "hResult",       "hRow",    "lBof",
+      "lEof",         "lAppend",       "lPagination",  "nFCount",    "nRecCount",     "nRecNo",  "nQryId",
+      "nCurrentPage", "nTotalRows",    "nPageStep",    "nMaxPages",  "nCurrentLimit", "oServer", "oRow"};
   EXPECT_EQ(q->memberNames(), members);
 
   struct Expected {
@@ -46,11 +46,11 @@ TEST_F(LoadingTest, NewWithoutStatementSetsEveryMemberAndRegisters) {
     Value value;
   };
   const std::vector<Expected> scalars = {
-      {"aStructure", {}}, {"bBof", {}},    {"bEof", {}},          {"bOnFillArray", {}}, {"bOnChangePage", {}},
-      {"bOnLoadQuery", {}}, {"cWhere", ""}, {"cGroup", ""},       {"cHaving", ""},      {"cOrder", ""},
-      {"cLimit", ""},     {"Cargo", {}},   {"hResult", {}},       {"lBof", true},       {"lEof", true},
-      {"lAppend", false}, {"lPagination", false}, {"nFCount", 0}, {"nRecCount", 0},     {"nRecNo", 0},
-      {"nCurrentPage", {}}, {"nTotalRows", {}}, {"nPageStep", {}}, {"nMaxPages", {}},   {"nCurrentLimit", {}},
+      {"aStructure", {}},   {"bBof", {}},           {"bEof", {}},      {"bOnFillArray", {}}, {"bOnChangePage", {}},
+      {"bOnLoadQuery", {}}, {"cWhere", ""},         {"cGroup", ""},    {"cHaving", ""},      {"cOrder", ""},
+      {"cLimit", ""},       {"Cargo", {}},          {"hResult", {}},   {"lBof", true},       {"lEof", true},
+      {"lAppend", false},   {"lPagination", false}, {"nFCount", 0},    {"nRecCount", 0},     {"nRecNo", 0},
+      {"nCurrentPage", {}}, {"nTotalRows", {}},     {"nPageStep", {}}, {"nMaxPages", {}},    {"nCurrentLimit", {}},
       {"oRow", {}}};
   for (const auto& e : scalars) {
     SCOPED_TRACE(e.member);
@@ -256,25 +256,26 @@ TEST_F(LoadingTest, SetNewFilterReplacesOneClauseAndReloadsWithoutSplitting) {
   auto q = Query("SELECT id, name FROM clientes WHERE id > 1 ORDER BY id LIMIT 5");
   const std::vector<FilterCase> cases = {
       {"where dropped", 1, "", "id > 1", "SELECT id, name FROM clientes ORDER BY id LIMIT 5", 3},
-      {"where set", 1, "city = 'Rome'", "", "SELECT id, name FROM clientes WHERE city = 'Rome' ORDER BY id LIMIT 5",
-       2},
+      {"where set", 1, "city = 'Rome'", "", "SELECT id, name FROM clientes WHERE city = 'Rome' ORDER BY id LIMIT 5", 2},
       {"group", 2, "city", "", "SELECT id, name FROM clientes WHERE city = 'Rome' GROUP BY city ORDER BY id LIMIT 5",
        1},
       {"having", 3, "COUNT(*) > 5", "",
        "SELECT id, name FROM clientes WHERE city = 'Rome' GROUP BY city HAVING COUNT(*) > 5 ORDER BY id LIMIT 5", 0},
-      {"group dropped by NIL", 2, {}, "city",
-       "SELECT id, name FROM clientes WHERE city = 'Rome' HAVING COUNT(*) > 5 ORDER BY id LIMIT 5", 0},
-      {"having dropped", 3, "", "COUNT(*) > 5",
-       "SELECT id, name FROM clientes WHERE city = 'Rome' ORDER BY id LIMIT 5", 2},
+      {"group dropped by NIL",
+       2,
+       {},
+       "city",
+       "SELECT id, name FROM clientes WHERE city = 'Rome' HAVING COUNT(*) > 5 ORDER BY id LIMIT 5",
+       0},
+      {"having dropped", 3, "", "COUNT(*) > 5", "SELECT id, name FROM clientes WHERE city = 'Rome' ORDER BY id LIMIT 5",
+       2},
       {"order", 4, "id DESC", "id", "SELECT id, name FROM clientes WHERE city = 'Rome' ORDER BY id DESC LIMIT 5", 2},
-      {"limit as a number", 5, 1, "5", "SELECT id, name FROM clientes WHERE city = 'Rome' ORDER BY id DESC LIMIT 1",
-       1},
-      {"limit as a text", 5, "0,2", "1",
-       "SELECT id, name FROM clientes WHERE city = 'Rome' ORDER BY id DESC LIMIT 0,2", 2},
+      {"limit as a number", 5, 1, "5", "SELECT id, name FROM clientes WHERE city = 'Rome' ORDER BY id DESC LIMIT 1", 1},
+      {"limit as a text", 5, "0,2", "1", "SELECT id, name FROM clientes WHERE city = 'Rome' ORDER BY id DESC LIMIT 0,2",
+       2},
       {"limit of another kind", 5, true, "0,2",
        "SELECT id, name FROM clientes WHERE city = 'Rome' ORDER BY id DESC LIMIT 0,2", 2},
-      {"no such clause", 6, "x", {}, "SELECT id, name FROM clientes WHERE city = 'Rome' ORDER BY id DESC LIMIT 0,2",
-       2},
+      {"no such clause", 6, "x", {}, "SELECT id, name FROM clientes WHERE city = 'Rome' ORDER BY id DESC LIMIT 0,2", 2},
   };
   int loads = 0;
   q->bOnLoadQuery = Value::NewCallback([&](Args&) {

@@ -96,7 +96,8 @@ TEST_F(ReconnectTest, AQueryWhoseLoadMeetsTheDropIsReloadedByTheReconnection) {
 // A statement the clause model cannot hold is reloaded as it is: rebuilt
 // from the model it would be another statement (or none the server takes).
 TEST_F(ReconnectTest, AStatementTheModelCannotHoldIsReloadedAsItIs) {
-  const std::vector<std::string> statements = {"SELECT id FROM t WHERE id < 2 UNION SELECT 7 ORDER BY 1", "SHOW TABLES"};
+  const std::vector<std::string> statements = {"SELECT id FROM t WHERE id < 2 UNION SELECT 7 ORDER BY 1",
+                                               "SHOW TABLES"};
   std::vector<std::shared_ptr<TQuellarQry>> queries;
   std::vector<int64_t> counts;
   for (const auto& statement : statements) {

@@ -18,16 +18,36 @@ std::vector<std::string> Shown(std::string_view text, bool backslashEscapes) {
   for (const auto& t : detail::Tokenize(text, backslashEscapes).tokens) {
     std::string mark;
     switch (t.kind) {
-      case TokenKind::kWord: mark = "w"; break;
-      case TokenKind::kQuoted: mark = "q"; break;
-      case TokenKind::kBackquoted: mark = "b"; break;
-      case TokenKind::kComment: mark = "c"; break;
-      case TokenKind::kOpen: mark = "("; break;
-      case TokenKind::kClose: mark = ")"; break;
-      case TokenKind::kComma: mark = ","; break;
-      case TokenKind::kSemicolon: mark = ";"; break;
-      case TokenKind::kDot: mark = "."; break;
-      case TokenKind::kOther: mark = "o"; break;
+      case TokenKind::kWord:
+        mark = "w";
+        break;
+      case TokenKind::kQuoted:
+        mark = "q";
+        break;
+      case TokenKind::kBackquoted:
+        mark = "b";
+        break;
+      case TokenKind::kComment:
+        mark = "c";
+        break;
+      case TokenKind::kOpen:
+        mark = "(";
+        break;
+      case TokenKind::kClose:
+        mark = ")";
+        break;
+      case TokenKind::kComma:
+        mark = ",";
+        break;
+      case TokenKind::kSemicolon:
+        mark = ";";
+        break;
+      case TokenKind::kDot:
+        mark = ".";
+        break;
+      case TokenKind::kOther:
+        mark = "o";
+        break;
     }
     shown.push_back(mark + " " + std::string(detail::TokenText(text, t)) +
                     (t.depth > 0 ? " @" + std::to_string(t.depth) : ""));
@@ -77,7 +97,9 @@ TEST(SqlTokensTest, ReadsTheTokensOfAStatement) {
       {"a /* open", kEither, {"w a", "c /* open"}, false},
       {"'/*' x '*/'", kEither, {"q '/*'", "w x", "q '*/'"}, true},
       // Parentheses carry the depth of what they hold.
-      {"f(a, (b)), c", kEither, {"w f", "( (", "w a @1", ", , @1", "( ( @1", "w b @2", ") ) @1", ") )", ", ,", "w c"},
+      {"f(a, (b)), c",
+       kEither,
+       {"w f", "( (", "w a @1", ", , @1", "( ( @1", "w b @2", ") ) @1", ") )", ", ,", "w c"},
        true},
       {"(a", kEither, {"( (", "w a @1"}, false},
       {"a)", kEither, {"w a", ") )"}, false},

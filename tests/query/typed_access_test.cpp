@@ -24,10 +24,12 @@ class TypedAccess : public QueryFixture {
 
   void SetUp() override {
     QueryFixture::SetUp();
-    Exec("CREATE TABLE t (id INT PRIMARY KEY, name VARCHAR(10), big BIGINT UNSIGNED, price DECIMAL(30,2), "
-         "ratio DOUBLE, born DATE, ok TINYINT(1))");
-    Exec("INSERT INTO t VALUES (1, 'ana', 18446744073709551615, 1234567890123456789012345678.25, 0.5, "
-         "'2026-12-21', 1), (2, NULL, NULL, NULL, NULL, NULL, NULL), (3, '', 0, 0, 0, '2000-01-01', 0)");
+    Exec(
+        "CREATE TABLE t (id INT PRIMARY KEY, name VARCHAR(10), big BIGINT UNSIGNED, price DECIMAL(30,2), "
+        "ratio DOUBLE, born DATE, ok TINYINT(1))");
+    Exec(
+        "INSERT INTO t VALUES (1, 'ana', 18446744073709551615, 1234567890123456789012345678.25, 0.5, "
+        "'2026-12-21', 1), (2, NULL, NULL, NULL, NULL, NULL, NULL), (3, '', 0, 0, 0, '2000-01-01', 0)");
   }
 
   size_t Registered() const { return srv_->aQueries.size(); }
@@ -83,9 +85,9 @@ TEST_F(TypedAccess, WrongNamesAndTypesAreReported) {
   EXPECT_EQ(Get<int>(*query, "name"), std::nullopt);
   EXPECT_EQ(Get<std::string>(*query, "id"), std::nullopt);
   EXPECT_EQ(Get<bool>(*query, "born"), std::nullopt);
-  EXPECT_EQ(TakeErrors(), (std::vector<ErrorRecord>{Internal(kErrFieldName), Internal(kErrFieldTypedRead, "name"),
-                                                   Internal(kErrFieldTypedRead, "id"),
-                                                   Internal(kErrFieldTypedRead, "born")}));
+  EXPECT_EQ(TakeErrors(),
+            (std::vector<ErrorRecord>{Internal(kErrFieldName), Internal(kErrFieldTypedRead, "name"),
+                                      Internal(kErrFieldTypedRead, "id"), Internal(kErrFieldTypedRead, "born")}));
 }
 
 TEST_F(TypedAccess, ARangeOverNoRowsIsEmptyAndARangeStartsAtTheFirstRow) {

@@ -131,8 +131,7 @@ TEST_F(ConnectOptionsTest, AccountsThatRequireTlsGetInOnlyWithIt) {
       {"SSL account, plain connection", "SSL", Value(), false},
       {"SSL account, tls", "SSL", Options({{"tls", Value(true)}}), true},
       {"X509 account, no client certificate", "X509", Options({{"tls_ca", TlsFile("ca.pem")}}), false},
-      {"X509 account, client certificate",
-       "X509",
+      {"X509 account, client certificate", "X509",
        Options({{"tls_ca", TlsFile("ca.pem")},
                 {"tls_cert", TlsFile("client.pem")},
                 {"tls_key", TlsFile("client.key")},
@@ -189,8 +188,7 @@ TEST_F(ConnectOptionsTest, OptionsTheClientLayerDoesNotTakeFailTheConnection) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].subsystem, "MYSQL");
     EXPECT_EQ(errors[0].subCode, static_cast<int>(kClientBadOption));
-    EXPECT_EQ(errors[0].description,
-              std::string("Connection option not known or of another kind: ") + c.named + " ");
+    EXPECT_EQ(errors[0].description, std::string("Connection option not known or of another kind: ") + c.named + " ");
   }
 }
 

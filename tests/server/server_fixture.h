@@ -66,7 +66,7 @@ class ServerFixture : public ::testing::Test {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string full = std::string(info->test_suite_name()) + "." + info->name();
     std::ostringstream hash;
-    hash << std::hex << std::setw(8) << std::setfill('0') << (std::hash<std::string>{}(full) & 0xffffffffu);
+    hash << std::hex << std::setw(8) << std::setfill('0') << (std::hash<std::string>{}(full)&0xffffffffu);
     return "q" + hash.str() + "_" + role;
   }
   virtual std::string Database() const { return OwnName("db"); }

@@ -20,8 +20,8 @@ TEST_F(ServerTest, FailedNewCallsTheErrorCallbackOnceAndEndsTheObject) {
     calls->push_back({Arg(a, 1), Arg(a, 2), Arg(a, 3)});
     return Value();
   });
-  auto srv = TQuellarSrv::New(Value(address_.host), Value(address_.user), Value("wrong password"),
-                              Value(address_.port), Value(), Value(), onError);
+  auto srv = TQuellarSrv::New(Value(address_.host), Value(address_.user), Value("wrong password"), Value(address_.port),
+                              Value(), Value(), onError);
   ASSERT_EQ(calls->size(), 1u);
   EXPECT_EQ((*calls)[0].number.asInt(), 1045);
   EXPECT_TRUE((*calls)[0].internal.isLogical());
@@ -168,8 +168,8 @@ TEST_F(MultiQueryTest, FailingStatementRollsBackAndReports9025) {
     progress.push_back(Arg(a, 0).asInt());
     return Value();
   });
-  Value list = Value::NewArray({Value("INSERT INTO t VALUES (1)"), Value("INSERT INTO nowhere VALUES (2)"),
-                                Value("INSERT INTO t VALUES (3)")});
+  Value list = Value::NewArray(
+      {Value("INSERT INTO t VALUES (1)"), Value("INSERT INTO nowhere VALUES (2)"), Value("INSERT INTO t VALUES (3)")});
   EXPECT_FALSE(srv_->MultiQuery(list, Value(), callback));
   EXPECT_EQ(progress, std::vector<long long>{1});
   ASSERT_EQ(errors_.records().size(), 1u);
@@ -191,8 +191,8 @@ TEST_F(MultiQueryTest, ErrorCallbackThatReturnsLetsTheRunGoOn) {
     ++reports;
     return Value();
   });
-  Value list = Value::NewArray({Value("INSERT INTO t VALUES (1)"), Value("INSERT INTO nowhere VALUES (2)"),
-                                Value("INSERT INTO t VALUES (3)")});
+  Value list = Value::NewArray(
+      {Value("INSERT INTO t VALUES (1)"), Value("INSERT INTO nowhere VALUES (2)"), Value("INSERT INTO t VALUES (3)")});
   EXPECT_TRUE(srv_->MultiQuery(list));
   EXPECT_EQ(reports, 1);
   srv_->bOnError = Value();
@@ -223,10 +223,10 @@ TEST_F(RegistryTest, EndEndsEveryRegisteredQuery) {
 }
 
 TEST_F(RegistryTest, MembersAreReachableByNameInDeclarationOrder) {
-  std::vector<std::string> expected = {"nQueryId", "bOnError", "bOnBackUp", "bOnRestore", "bOnMultiQry",
-                                       "bDebug",   "cDBName",  "cPassword", "cHost",      "cUser",
-                                       "cBuild",   "hMysql",   "lReConnect", "Cargo",     "lError",
-                                       "nFlags",   "nInternalError", "nPort", "aQueries"};
+  std::vector<std::string> expected = {"nQueryId", "bOnError",       "bOnBackUp",  "bOnRestore", "bOnMultiQry",
+                                       "bDebug",   "cDBName",        "cPassword",  "cHost",      "cUser",
+                                       "cBuild",   "hMysql",         "lReConnect", "Cargo",      "lError",
+                                       "nFlags",   "nInternalError", "nPort",      "aQueries"};
   std::vector<std::string> names(srv_->memberNames().begin(), srv_->memberNames().begin() + expected.size());
   EXPECT_EQ(names, expected);
   EXPECT_EQ(srv_->send("CBUILD").text(), "01-Aug-10 12:39:19 PM");

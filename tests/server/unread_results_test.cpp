@@ -59,7 +59,8 @@ TEST_F(UnreadResultsTest, EveryStatementKindLeavesTheConnectionUsable) {
       {"Execute of a CALL", [](TQuellarSrv& s) { return s.Execute("CALL one_select()"); }},
       {"MultiQuery of SELECT, SHOW and CALL",
        [](TQuellarSrv& s) {
-         return s.MultiQuery(Value::NewArray({Value("SELECT 1"), Value("SHOW DATABASES"), Value("CALL two_selects()")}));
+         return s.MultiQuery(
+             Value::NewArray({Value("SELECT 1"), Value("SHOW DATABASES"), Value("CALL two_selects()")}));
        }},
       {"a query over a CALL",
        [](TQuellarSrv& s) {

@@ -54,8 +54,8 @@ bool Collect(int terminal, int pipe, ChildResult& result, const Typist& typist) 
   const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
   while (terminal >= 0 || pipe >= 0) {
     pollfd fds[2] = {{terminal, POLLIN, 0}, {pipe, POLLIN, 0}};
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     if (::poll(fds, 2, static_cast<int>(left.count())) < 0) {
       if (errno == EINTR) continue;
@@ -79,8 +79,7 @@ bool Collect(int terminal, int pipe, ChildResult& result, const Typist& typist) 
 
 }  // namespace
 
-ChildResult RunOnTerminal(const std::function<int()>& body, platform::Size size,
-                          const Typist& typist, Output output) {
+ChildResult RunOnTerminal(const std::function<int()>& body, platform::Size size, const Typist& typist, Output output) {
   const bool to_pipe = output == Output::kPipe;
   int pipe_fds[2] = {-1, -1};
   if (to_pipe && ::pipe(pipe_fds) != 0) return {};

@@ -28,8 +28,8 @@ enum class Output { kTerminal, kPipe };
 /// the body exits itself. With `Output::kPipe` standard output goes to the
 /// pipe, while input and errors stay on the terminal. A child still running
 /// after 20 seconds is killed.
-ChildResult RunOnTerminal(const std::function<int()>& body, platform::Size size = {24, 80},
-                          const Typist& typist = {}, Output output = Output::kTerminal);
+ChildResult RunOnTerminal(const std::function<int()>& body, platform::Size size = {24, 80}, const Typist& typist = {},
+                          Output output = Output::kTerminal);
 
 /// Runs `body` in a child whose standard output and error both go to one
 /// pipe and whose standard input is /dev/null.

@@ -14,11 +14,9 @@ namespace quellar::test {
 
 TempDir::TempDir() {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                        "/quellar-test.XXXXXX";
+  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/quellar-test.XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("cannot make a temporary directory from " + pattern + ": " +
-                             std::strerror(errno));
+    throw std::runtime_error("cannot make a temporary directory from " + pattern + ": " + std::strerror(errno));
   }
   path_ = pattern;
 }

@@ -26,8 +26,7 @@ int PortFrom(const std::string& text) {
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, port);
   if (error != std::errc() || stop != end || port < 1 || port > 65535) {
-    throw std::runtime_error("QUELLAR_TEST_PORT is not a port number (\"" + text + "\")" +
-                             std::string(kHowToRun));
+    throw std::runtime_error("QUELLAR_TEST_PORT is not a port number (\"" + text + "\")" + std::string(kHowToRun));
   }
   return port;
 }

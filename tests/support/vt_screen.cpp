@@ -55,8 +55,8 @@ void VtScreen::Feed(std::string_view input) {
         continue;
       }
       std::size_t end = i + 2;
-      while (end < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[end])) ||
-                                    bytes[end] == ';' || bytes[end] == '?')) {
+      while (end < bytes.size() &&
+             (std::isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == ';' || bytes[end] == '?')) {
         ++end;
       }
       if (end >= bytes.size()) break;

@@ -65,8 +65,7 @@ TEST(NumberFieldText, WidthDecimalsRoundingAndOverflow) {
       {"0.1 + 0.2", Number::Real(0.1 + 0.2, 2), 22, 20, "0.30000000000000000000"},
       {"two thirds", Number::Real(2.0 / 3.0, 2), 20, 18, "0.666666666666666600"},
       {"seventeen digits", Number::Real(123.45678901234568, 14), 22, 15, "   123.456789012345700"},
-      {"small fraction", Number::Real(0.000123456789012345678901, 24), 30, 25,
-       "   0.0001234567890123457000000"},
+      {"small fraction", Number::Real(0.000123456789012345678901, 24), 30, 25, "   0.0001234567890123457000000"},
       {"small exact fraction", Number::FromText("0.000123456789012345678901"), 30, 25,
        "   0.0001234567890123456789010"},
       // Exact digits (DECIMAL, BIGINT, texts of digits) are the value: none is lost.
@@ -93,11 +92,8 @@ TEST(NumberFieldText, WidthDecimalsRoundingAndOverflow) {
 }
 
 TEST(FieldBytes, ValuesOfTheAcceptedKinds) {
-  MemoryTable t(Structure({{"name", "C", 5, 0},
-                           {"amount", "N", 10, 2},
-                           {"born", "D", 8, 0},
-                           {"ok", "L", 1, 0},
-                           {"notes", "M", 10, 0}}));
+  MemoryTable t(Structure(
+      {{"name", "C", 5, 0}, {"amount", "N", 10, 2}, {"born", "D", 8, 0}, {"ok", "L", 1, 0}, {"notes", "M", 10, 0}}));
   struct Case {
     const char* what;
     size_t position;
@@ -167,12 +163,9 @@ TEST(FieldBytes, RefusedKindsLeaveTheFieldAsItWas) {
     std::vector<Value> refused;
   };
   const Case cases[] = {
-      {1, {nil, number, date, logical, array}},
-      {2, {nil, text, date, logical}},
-      {3, {nil, text, number, logical}},
-      {4, {nil, text, number, date}},
-      {5, {nil, number, date, logical}},
-      {6, {nil, text, number, date, logical}},
+      {1, {nil, number, date, logical, array}}, {2, {nil, text, date, logical}},
+      {3, {nil, text, number, logical}},        {4, {nil, text, number, date}},
+      {5, {nil, number, date, logical}},        {6, {nil, text, number, date, logical}},
       {7, {nil, text, number, date, logical}},
   };
   for (const Case& c : cases) {

@@ -27,7 +27,7 @@ namespace {
 
 struct Step {
   enum Kind { kWrite, kTruncate, kRead, kSize } kind;
-  uint64_t offset;   // where to write or read; the size for kTruncate
+  uint64_t offset;    // where to write or read; the size for kTruncate
   std::string bytes;  // what to write; for kRead, as many bytes as to read
 };
 

@@ -111,14 +111,15 @@ TEST(TableLayout, FieldNamesAreUnique) {
       {"two cut names", {"customer_name", "customer_number"}, {"CUSTOMER_N", "CUSTOMER_1"}},
       {"three", {"customer_name", "customer_number", "customer_note"}, {"CUSTOMER_N", "CUSTOMER_1", "CUSTOMER_2"}},
       {"a whole name wins over a cut one", {"customer_name", "customer_n"}, {"CUSTOMER_1", "CUSTOMER_N"}},
-      {"a number another field has is skipped", {"customer_name", "customer_number", "customer_1"},
+      {"a number another field has is skipped",
+       {"customer_name", "customer_number", "customer_1"},
        {"CUSTOMER_N", "CUSTOMER_2", "CUSTOMER_1"}},
       {"the same name twice", {"a", "A", "a"}, {"A", "A_1", "A_2"}},
       {"names that differ are left alone", {"customer", "customer_na", "client"}, {"CUSTOMER", "CUSTOMER_N", "CLIENT"}},
-      {"a number of two digits", {"x", "x", "x", "x", "x", "x", "x", "x", "x", "x", "x", "x"},
+      {"a number of two digits",
+       {"x", "x", "x", "x", "x", "x", "x", "x", "x", "x", "x", "x"},
        {"X", "X_1", "X_2", "X_3", "X_4", "X_5", "X_6", "X_7", "X_8", "X_9", "X_10", "X_11"}},
-      {"multibyte names cut at a character boundary", {a6 + "1", a6 + "2"},
-       {a6.substr(0, 10), a6.substr(0, 8) + "_1"}},
+      {"multibyte names cut at a character boundary", {a6 + "1", a6 + "2"}, {a6.substr(0, 10), a6.substr(0, 8) + "_1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -286,8 +287,8 @@ TEST(NewTableBytes, HeaderDescriptorsAndEnd) {
   const Case cases[] = {
       {"C N D",
        {{"name", "C", 10, 0}, {"amount", "N", 12, 2}, {"born", "D", 8, 0}},
-       HeaderStart(0x03, 2026, 12, 21, 0, 130, 31) + Descriptor("NAME", 'C', 10, 0) +
-           Descriptor("AMOUNT", 'N', 12, 2) + Descriptor("BORN", 'D', 8, 0) + std::string("\x0D\x00\x1A", 3)},
+       HeaderStart(0x03, 2026, 12, 21, 0, 130, 31) + Descriptor("NAME", 'C', 10, 0) + Descriptor("AMOUNT", 'N', 12, 2) +
+           Descriptor("BORN", 'D', 8, 0) + std::string("\x0D\x00\x1A", 3)},
       {"C(300) L M @",
        {{"notes", "C", 300, 0}, {"ok", "L", 1, 0}, {"memo", "M", 10, 0}, {"stamp", "T", 8, 0}},
        HeaderStart(0x83, 2026, 12, 21, 0, 162, 320) + Descriptor("NOTES", 'C', 44, 1) + Descriptor("OK", 'L', 1, 0) +

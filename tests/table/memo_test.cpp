@@ -48,12 +48,10 @@ TEST(MemoFile, BlocksFollowTheTextLengths) {
     uint32_t nextFreeAfter;  // in the memo header after the store
   };
   const Case cases[] = {
-      {1, 'a', "         1", 2},
-      {510, 'b', "         2", 3},
-      {511, 'c', "         3", 4},  // its second 0x1A falls into block 4...
-      {512, 'd', "         4", 6},  // ...and this text overwrites it
-      {1023, 'e', "         6", 8},
-      {0, '-', "          ", 8},  // an empty text takes no block
+      {1, 'a', "         1", 2},    {510, 'b', "         2", 3},
+      {511, 'c', "         3", 4},                              // its second 0x1A falls into block 4...
+      {512, 'd', "         4", 6},                              // ...and this text overwrites it
+      {1023, 'e', "         6", 8}, {0, '-', "          ", 8},  // an empty text takes no block
       {5, 'f', "         8", 9},
   };
   std::string expected = MemoHeader(1);

@@ -17,7 +17,6 @@ namespace {
 using quellar::test::RunCommand;
 using quellar::test::ShellQuote;
 
-
 class Readers : public ::testing::Test {
  protected:
   void TearDown() override { CloseAllTables(); }
@@ -41,30 +40,36 @@ class Readers : public ::testing::Test {
 };
 
 TEST_F(Readers, DbfReadSeesEveryTypeAndTheMemoTexts) {
-  const std::string file =
-      Write("all.dbf",
-            Structure({{"name", "C", 20, 0},
-                       {"note", "C", 300, 0},
-                       {"amount", "N", 12, 2},
-                       {"qty", "N", 5, 0},
-                       {"born", "D", 8, 0},
-                       {"ok", "L", 1, 0},
-                       {"memo", "M", 10, 0}}),
-            {{Value("Ann"), Value(std::string(299, 'x') + "y"), Value::Real(1234.5, 1), Value(7),
-              Value(Date::FromYmd(1990, 5, 17)), Value(true), Value("first memo")},
-             {Value("Bob"), Value(""), Value::Real(-0.25, 2), Value(-3), Value(Date()), Value(false),
-              Value(std::string(600, 'm'))},
-             {Value(""), Value("short"), Value(0), Value(0), Value(Date::FromYmd(2026, 12, 21)), Value(true),
-              Value("")}});
+  const std::string file = Write(
+      "all.dbf",
+      Structure({{"name", "C", 20, 0},
+                 {"note", "C", 300, 0},
+                 {"amount", "N", 12, 2},
+                 {"qty", "N", 5, 0},
+                 {"born", "D", 8, 0},
+                 {"ok", "L", 1, 0},
+                 {"memo", "M", 10, 0}}),
+      {{Value("Ann"), Value(std::string(299, 'x') + "y"), Value::Real(1234.5, 1), Value(7),
+        Value(Date::FromYmd(1990, 5, 17)), Value(true), Value("first memo")},
+       {Value("Bob"), Value(""), Value::Real(-0.25, 2), Value(-3), Value(Date()), Value(false),
+        Value(std::string(600, 'm'))},
+       {Value(""), Value("short"), Value(0), Value(0), Value(Date::FromYmd(2026, 12, 21)), Value(true), Value("")}});
   const auto result = RunCommand(std::string(kDbfRead) + " " + ShellQuote(file));
   ASSERT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.output,
             R"([["NAME", "C", 20, 0], ["NOTE", "C", 300, 0], ["AMOUNT", "N", 12, 2], ["QTY", "N", 5, 0], )"
             R"(["BORN", "D", 8, 0], ["OK", "L", 1, 0], ["MEMO", "M", 10, 0]])"
             "\n"
-            R"(["Ann", ")" + std::string(299, 'x') + R"(y", 1234.5, 7, "1990-05-17", true, "first memo"])" "\n"
-            R"(["Bob", "", -0.25, -3, null, false, ")" + std::string(600, 'm') + R"("])" "\n"
-            R"(["", "short", 0.0, 0, "2026-12-21", true, null])" "\n");
+            R"(["Ann", ")" +
+                std::string(299, 'x') +
+                R"(y", 1234.5, 7, "1990-05-17", true, "first memo"])"
+                "\n"
+                R"(["Bob", "", -0.25, -3, null, false, ")" +
+                std::string(600, 'm') +
+                R"("])"
+                "\n"
+                R"(["", "short", 0.0, 0, "2026-12-21", true, null])"
+                "\n");
 }
 
 // ogrinfo and dbview take C lengths from one byte, so their table keeps C

@@ -21,8 +21,8 @@ namespace quellar {
 inline void PrintTo(const ErrorRecord& r, std::ostream* os) {
   *os << "{" << r.subsystem << "/" << r.subCode << " severity " << r.severity << " \"" << r.description
       << "\" operation \"" << r.operation << "\" file \"" << r.fileName << "\" os " << r.osCode
-      << (r.canRetry ? " retry" : "") << (r.canDefault ? " default" : "") << " kind "
-      << static_cast<int>(r.kind) << "}";
+      << (r.canRetry ? " retry" : "") << (r.canDefault ? " default" : "") << " kind " << static_cast<int>(r.kind)
+      << "}";
 }
 
 }  // namespace quellar

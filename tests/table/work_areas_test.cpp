@@ -198,7 +198,10 @@ TEST_F(WorkAreas, CreateAndOpenFailuresRaiseTheirRecords) {
        TableRecord("DBCMD", 1015, "Argument error", "NOSUCH", "", 0, false, false)},
       {"unknown driver on open", [] { return Open("t", "T", "OTHER"); },
        TableRecord("DBCMD", 1015, "Argument error", "OTHER", "", 0, false, false)},
-      {"type U", [] { return CreateTable("t", Structure({{"odd", "U", 0, 0}})); },
+      {"type U",
+       [] {
+         return CreateTable("t", Structure({{"odd", "U", 0, 0}}));
+       },
        TableRecord("DBCMD", 1014, "Argument error", "ODD", "", 0, false, false)},
       {"directory missing", [&] { return CreateTable(noDir, Clients()); },
        TableRecord("DBFNTX", 1004, "Create error", "", noDir + ".dbf", ENOENT, true, true)},
@@ -266,11 +269,11 @@ TEST_F(WorkAreas, AnOpenTableIsHeldAgainstCreateAndOpen) {
   EXPECT_FALSE(CreateTable(file, Clients()));
   Select(2);
   EXPECT_FALSE(Open(file, "OTHER"));
-  EXPECT_EQ(records(), (std::vector<ErrorRecord>{
-                           TableRecord("DBFNTX", 1004, "Create error", "", file, kSharingViolation, true, true),
-                           TableRecord("DBFNTX", 1001, "Open error", "", file, kSharingViolation, true, true,
-                                       ErrorKind::kOpen),
-                       }));
+  EXPECT_EQ(records(),
+            (std::vector<ErrorRecord>{
+                TableRecord("DBFNTX", 1004, "Create error", "", file, kSharingViolation, true, true),
+                TableRecord("DBFNTX", 1001, "Open error", "", file, kSharingViolation, true, true, ErrorKind::kOpen),
+            }));
   EXPECT_EQ(ReadFile(file), before);  // not emptied under the open table
 
   // The report's silent settling takes the open error as a network error.
@@ -349,8 +352,8 @@ TEST_F(WorkAreas, AliasesAcrossWorkAreas) {
   ASSERT_TRUE(Open(path("a"), "Sales"));
   EXPECT_EQ(Select(2), 1);
   EXPECT_FALSE(Open(path("b"), "SALES"));
-  EXPECT_EQ(records(), std::vector<ErrorRecord>{
-                           TableRecord("DBCMD", 1011, "Alias already in use", "SALES", "", 0, false, true)});
+  EXPECT_EQ(records(),
+            std::vector<ErrorRecord>{TableRecord("DBCMD", 1011, "Alias already in use", "SALES", "", 0, false, true)});
   EXPECT_FALSE(Used());
   ASSERT_TRUE(Open(path("b"), "Other"));
   // The table of the current area is closed before its alias counts.

@@ -59,31 +59,59 @@ TEST_F(TextExport, LayoutsChosenByTheMembersAndTheLists) {
   const char* people = "SELECT id, name FROM people ORDER BY id";
   const Case cases[] = {
       {"defaults", people, assign({}), {}, {}, "1;Ann\r\n2;Bob\r\n"},
-      {"qualifier and header", people, assign({{"cTextQualifer", Value("\"")}, {"lAddHeader", Value(true)}}), {},
+      {"qualifier and header",
+       people,
+       assign({{"cTextQualifer", Value("\"")}, {"lAddHeader", Value(true)}}),
+       {},
        {},
        "\"id\";\"name\"\r\n"
        "\"1\";\"Ann\"\r\n\"2\";\"Bob\"\r\n"},
-      {"a header name longer than its field's length stays whole", "SELECT id, description FROM people ORDER BY id",
-       assign({{"lAddHeader", Value(true)}}), {}, {}, "id;description\r\n1;10\r\n2;20\r\n"},
-      {"a two-character delimiter", people, assign({{"cFieldDelimiter", Value(", ")}}), {}, {},
-       "1, Ann\r\n2, Bob\r\n"},
+      {"a header name longer than its field's length stays whole",
+       "SELECT id, description FROM people ORDER BY id",
+       assign({{"lAddHeader", Value(true)}}),
+       {},
+       {},
+       "id;description\r\n1;10\r\n2;20\r\n"},
+      {"a two-character delimiter", people, assign({{"cFieldDelimiter", Value(", ")}}), {}, {}, "1, Ann\r\n2, Bob\r\n"},
       {"an empty delimiter", people, assign({{"cFieldDelimiter", Value("")}}), {}, {}, "1Ann\r\n2Bob\r\n"},
-      {"a row delimiter of its own, after the header too", people,
-       assign({{"cRowDelimiter", Value("\n")}, {"lAddHeader", Value(true)}}), {}, {},
+      {"a row delimiter of its own, after the header too",
+       people,
+       assign({{"cRowDelimiter", Value("\n")}, {"lAddHeader", Value(true)}}),
+       {},
+       {},
        "id;name\n1;Ann\n2;Bob\n"},
-      {"a qualifier of two characters", people, assign({{"cTextQualifer", Value("<>")}}), {}, {},
+      {"a qualifier of two characters",
+       people,
+       assign({{"cTextQualifer", Value("<>")}}),
+       {},
+       {},
        "<>1<>;<>Ann<>\r\n<>2<>;<>Bob<>\r\n"},
-      {"a column list in another order: header widths by position, values by name", people,
-       assign({{"lAddHeader", Value(true)}}), Value::NewArray({Value("name"), Value("id")}), {},
+      {"a column list in another order: header widths by position, values by name",
+       people,
+       assign({{"lAddHeader", Value(true)}}),
+       Value::NewArray({Value("name"), Value("id")}),
+       {},
        "name;id\r\nAnn;1\r\nBob;2\r\n"},
-      {"a column list keeps the names as given", people, assign({{"lAddHeader", Value(true)}}),
-       Value::NewArray({Value("NAME")}), {}, "NAME\r\nAnn\r\nBob\r\n"},
+      {"a column list keeps the names as given",
+       people,
+       assign({{"lAddHeader", Value(true)}}),
+       Value::NewArray({Value("NAME")}),
+       {},
+       "NAME\r\nAnn\r\nBob\r\n"},
       {"a column named twice", people, assign({}), Value::NewArray({Value("id"), Value("id")}), {}, "1;1\r\n2;2\r\n"},
       {"an empty column list means every field", people, assign({}), Value::NewArray(), {}, "1;Ann\r\n2;Bob\r\n"},
-      {"pictures, one per column", people, assign({}), {}, Value::NewArray({Value("999.99"), Value()}),
+      {"pictures, one per column",
+       people,
+       assign({}),
+       {},
+       Value::NewArray({Value("999.99"), Value()}),
        "  1.00;Ann\r\n  2.00;Bob\r\n"},
-      {"a picture on a text leaves it as it is", people, assign({}), {},
-       Value::NewArray({Value(), Value("999")}), "1;Ann\r\n2;Bob\r\n"},
+      {"a picture on a text leaves it as it is",
+       people,
+       assign({}),
+       {},
+       Value::NewArray({Value(), Value("999")}),
+       "1;Ann\r\n2;Bob\r\n"},
       {"pictures that are no array", people, assign({}), {}, Value("999.99"), "1;Ann\r\n2;Bob\r\n"},
   };
   MakePeople();
@@ -110,7 +138,7 @@ TEST_F(TextExport, MembersAfterNewAndThroughTheDriver) {
   EXPECT_EQ(exporter->oExport->className(), "TQuellarToText");
   const std::pair<const char*, Value> defaults[] = {
       {"cRowDelimiter", Value("\r\n")}, {"cTextQualifer", Value("")}, {"cFieldDelimiter", Value(";")},
-      {"lAppend", Value(false)},        {"lAddHeader", Value(false)},  {"hFile", Value()},
+      {"lAppend", Value(false)},        {"lAddHeader", Value(false)}, {"hFile", Value()},
   };
   for (const auto& [member, value] : defaults) {
     SCOPED_TRACE(member);
@@ -130,8 +158,9 @@ TEST_F(TextExport, ValuesAreWrittenAsTheQueryAndTheirPicturesGiveThem) {
   Exec(
       "CREATE TABLE kinds (flag TINYINT(1), amount DECIMAL(6,2), neg INT, big BIGINT UNSIGNED, born DATE, "
       "missing DATE, note TEXT)");
-  Exec("INSERT INTO kinds VALUES (1, 12.5, -7, 18446744073709551615, '2024-03-14', NULL, 'memo'), "
-       "(0, 0, 0, 0, '1999-12-31', NULL, '')");
+  Exec(
+      "INSERT INTO kinds VALUES (1, 12.5, -7, 18446744073709551615, '2024-03-14', NULL, 'memo'), "
+      "(0, 0, 0, 0, '1999-12-31', NULL, '')");
   ScopedSetting padding(Q_SETPADRIGHT, false);
   struct Case {
     const char* name;
@@ -139,11 +168,12 @@ TEST_F(TextExport, ValuesAreWrittenAsTheQueryAndTheirPicturesGiveThem) {
     std::string expected;
   };
   const Case cases[] = {
-      {"without pictures", {},
+      {"without pictures",
+       {},
        ".T.;12.50;-7;18446744073709551615;03/14/24;  /  /  ;memo\r\n.F.;0.00;0;0;12/31/99;  /  /  ;\r\n"},
       {"with pictures",
-       Value::NewArray({Value(), Value("9,999.9"), Value("999"), Value(), Value("dd.mm.yyyy"), Value("yyyy-mm-dd"),
-                        Value()}),
+       Value::NewArray(
+           {Value(), Value("9,999.9"), Value("999"), Value(), Value("dd.mm.yyyy"), Value("yyyy-mm-dd"), Value()}),
        ".T.;   12.5; -7;18446744073709551615;14.03.2024;    -  -  ;memo\r\n"
        ".F.;    0.0;  0;0;31.12.1999;    -  -  ;\r\n"},
   };
@@ -187,8 +217,9 @@ TEST_F(TextExport, AQualifierInsideAValueIsDoubled) {
 
 TEST_F(TextExport, LinesLongerThanTheWriteBufferKeepTheirPlace) {
   Exec("CREATE TABLE long_lines (n INT, v LONGTEXT)");
-  Exec("INSERT INTO long_lines VALUES (1, 'short'), (2, REPEAT('x', 200000)), (3, 'after'), "
-       "(4, REPEAT('y', 70000)), (5, REPEAT('z', 65530))");
+  Exec(
+      "INSERT INTO long_lines VALUES (1, 'short'), (2, REPEAT('x', 200000)), (3, 'after'), "
+      "(4, REPEAT('y', 70000)), (5, REPEAT('z', 65530))");
   auto q = Query("SELECT n, v FROM long_lines ORDER BY n");
   const std::string file = File("long.txt");
   NewTextExport(q, file)->Start();
@@ -218,7 +249,7 @@ TEST_F(TextExport, CreateAppendAndRewrite) {
     const char* name;
     const char* where;
     bool append, header;
-    int starts;                    // how often Start runs, each from the first row
+    int starts;                         // how often Start runs, each from the first row
     std::optional<std::string> before;  // the file's bytes before the export; none: no file
     std::string expected;
   };
@@ -229,8 +260,8 @@ TEST_F(TextExport, CreateAppendAndRewrite) {
       {"an empty query with a header writes the header only", "id > 9", false, true, 1, std::nullopt, header},
       {"an empty query without a header creates an empty file", "id > 9", false, false, 1, std::nullopt, ""},
       {"an empty query without a header empties the file", "id > 9", false, false, 1, longer, ""},
-      {"an empty query appended without a header leaves the file as it was", "id > 9", true, false, 1,
-       "kept\r\n", "kept\r\n"},
+      {"an empty query appended without a header leaves the file as it was", "id > 9", true, false, 1, "kept\r\n",
+       "kept\r\n"},
       {"an empty query appended with a header adds the header", "id > 9", true, true, 1, "kept\r\n",
        "kept\r\n" + header},
       {"append creates a missing file", "1", true, false, 1, std::nullopt, rows},
@@ -432,8 +463,9 @@ TEST_F(TextExport, AnIndependentCsvReaderReadsTheValuesBack) {
       ShellQuote(file));
   ASSERT_EQ(result.exit_status, 0);
   // With padding off no value is padded, and no header name either.
-  EXPECT_EQ(result.output, "[[\"id\", \"name\"], [\"1\", \"Ann Lee\"], [\"2\", \"Bob, Jr.\"], [\"3\", \"\"], "
-                           "[\"4\", \"say \\\"hi\\\"\"], [\"5\", \"two\\r\\nlines\"]]\n");
+  EXPECT_EQ(result.output,
+            "[[\"id\", \"name\"], [\"1\", \"Ann Lee\"], [\"2\", \"Bob, Jr.\"], [\"3\", \"\"], "
+            "[\"4\", \"say \\\"hi\\\"\"], [\"5\", \"two\\r\\nlines\"]]\n");
 }
 
 // A column of every type with the pad-right setting on, with and without a
@@ -441,15 +473,17 @@ TEST_F(TextExport, AnIndependentCsvReaderReadsTheValuesBack) {
 // names (a LONGTEXT, JSON or TEXT name stays as it is, not 4 GB of blanks);
 // numbers of any magnitude keep their value.
 TEST_F(TextExport, EveryColumnTypeWithAndWithoutHeader) {
-  Exec("CREATE TABLE every (t TINYINT, b TINYINT(1), bit1 BIT(1), bit12 BIT(12), s SMALLINT, i INT,"
-       " ub BIGINT UNSIGNED, d DECIMAL(30,10), f FLOAT, g DOUBLE, day DATE, tm TIME, dt DATETIME,"
-       " ts TIMESTAMP NULL, y YEAR, c CHAR(3), v VARCHAR(5), tx TEXT, lt LONGTEXT, js JSON, e ENUM('a','bc'),"
-       " st SET('x','y'), bl BLOB, vb VARBINARY(4)) DEFAULT CHARSET=utf8mb4");
-  Exec("INSERT INTO every VALUES (-128, 1, 1, 4095, -32768, 2147483647, 18446744073709551615,"
-       " -99999999999999999999.9999999999, 1.17549e-38, -1e300, '2024-03-14', '12:34:56', '2024-03-14 01:02:03',"
-       " '2001-02-03 04:05:06', 2155, 'ab', 'xyz', 'memo', 'long', '{\"a\": 1}', 'bc', 'x,y', 'blob', 'vb'),"
-       " (127, 0, 0, 0, 0, 0, 0, 0.0000000001, 123456, 1e20, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,"
-       " NULL, NULL, NULL, NULL, NULL)");
+  Exec(
+      "CREATE TABLE every (t TINYINT, b TINYINT(1), bit1 BIT(1), bit12 BIT(12), s SMALLINT, i INT,"
+      " ub BIGINT UNSIGNED, d DECIMAL(30,10), f FLOAT, g DOUBLE, day DATE, tm TIME, dt DATETIME,"
+      " ts TIMESTAMP NULL, y YEAR, c CHAR(3), v VARCHAR(5), tx TEXT, lt LONGTEXT, js JSON, e ENUM('a','bc'),"
+      " st SET('x','y'), bl BLOB, vb VARBINARY(4)) DEFAULT CHARSET=utf8mb4");
+  Exec(
+      "INSERT INTO every VALUES (-128, 1, 1, 4095, -32768, 2147483647, 18446744073709551615,"
+      " -99999999999999999999.9999999999, 1.17549e-38, -1e300, '2024-03-14', '12:34:56', '2024-03-14 01:02:03',"
+      " '2001-02-03 04:05:06', 2155, 'ab', 'xyz', 'memo', 'long', '{\"a\": 1}', 'bc', 'x,y', 'blob', 'vb'),"
+      " (127, 0, 0, 0, 0, 0, 0, 0.0000000001, 123456, 1e20, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,"
+      " NULL, NULL, NULL, NULL, NULL)");
   // Padded: CHAR, VARCHAR, TIME, DATETIME, TIMESTAMP, ENUM, SET and
   // VARBINARY, to their bytes of utf8mb4; a number keeps the blanks of its
   // own width (a NULL YEAR is a 0 of width 10).

@@ -46,8 +46,7 @@ const Hostile kHostile[] = {
     {"Control-Z", "ctrl\x1aZ", "ctrl\x1aZ"},
     {"everything at once", std::string("a'\"\\\0\n\r\x1a\\'z", 12), std::string("a'\"\\\0\n\r\x1a\\'z", 12)},
     {"multibyte text", "Ñandú's \\ñ", "Ñandú's \\ñ"},
-    {"bytes of no character set", std::string("\xff\x00'\\\x80\xbf'", 7), std::string("\xff\x00'\\\x80\xbf'", 7),
-     true},
+    {"bytes of no character set", std::string("\xff\x00'\\\x80\xbf'", 7), std::string("\xff\x00'\\\x80\xbf'", 7), true},
 };
 
 std::string Hex(const std::string& bytes) {
@@ -67,8 +66,8 @@ class EscapingTest : public WritesFixture, public ::testing::WithParamInterface<
     ASSERT_TRUE(srv_->SqlQuery("CREATE TABLE t (id int PRIMARY KEY, txt text, bin blob)"));
     ASSERT_TRUE(srv_->SqlQuery("INSERT INTO t VALUES (1, 'one', 'one'), (2, 'two', 'two'), (3, 'three', 'three')"));
     if (*GetParam().sqlMode) {
-      ASSERT_TRUE(srv_->SqlQuery(std::string("SET SESSION sql_mode = CONCAT(@@sql_mode, ',") + GetParam().sqlMode +
-                                 "')"));
+      ASSERT_TRUE(
+          srv_->SqlQuery(std::string("SET SESSION sql_mode = CONCAT(@@sql_mode, ',") + GetParam().sqlMode + "')"));
     }
     sent_.clear();
     errors_.clear();

@@ -67,22 +67,21 @@ TEST_F(RowWritesTest, InsertedValuesReadBackAsRendered) {
   ASSERT_TRUE(srv_->Insert(Value("Clientes"), List({"id", "name", "born", "vip", "notes"}),
                            List({4, "  O'Brien  ", Value(Date::FromYmd(2010, 8, 1)), true, ""})));
   ASSERT_TRUE(srv_->Insert(Value("clientes"), List({"id", "name"}), List({5, ""})));
-  EXPECT_EQ(Clientes(), (std::vector<std::string>{"1|Ann|30|1980-01-02|1|a|1", "2|Bob|25|NULL|0|b|2",
-                                                  "3|Carl|41|NULL|0|NULL|3", "4|O'Brien|NULL|2010-08-01|1|NULL|NULL",
-                                                  "5|NULL|NULL|NULL|NULL|NULL|NULL"}));
+  EXPECT_EQ(Clientes(),
+            (std::vector<std::string>{"1|Ann|30|1980-01-02|1|a|1", "2|Bob|25|NULL|0|b|2", "3|Carl|41|NULL|0|NULL|3",
+                                      "4|O'Brien|NULL|2010-08-01|1|NULL|NULL", "5|NULL|NULL|NULL|NULL|NULL|NULL"}));
 }
 
 TEST_F(RowWritesTest, UpdateWithoutWhereChangesEveryRow) {
   ASSERT_TRUE(srv_->Update(Value("clientes"), List({"name", "age"}), List({"Zed", 9})));
-  EXPECT_EQ(Clientes(), (std::vector<std::string>{"1|Zed|9|1980-01-02|1|a|1", "2|Zed|9|NULL|0|b|2",
-                                                  "3|Zed|9|NULL|0|NULL|3"}));
+  EXPECT_EQ(Clientes(),
+            (std::vector<std::string>{"1|Zed|9|1980-01-02|1|a|1", "2|Zed|9|NULL|0|b|2", "3|Zed|9|NULL|0|NULL|3"}));
 }
 
 TEST_F(RowWritesTest, RelativeAssignmentsAppendToTextAndAddToNumbers) {
-  ASSERT_TRUE(srv_->Update(Value("clientes"), List({"notes", "hits"}), List({List({"+x"}), List({10})}),
-                           Value("id <= 2")));
-  ASSERT_TRUE(srv_->Update(Value("clientes"), List({"hits"}), List({List({-2})}),
-                           Value("id = 3")));
+  ASSERT_TRUE(
+      srv_->Update(Value("clientes"), List({"notes", "hits"}), List({List({"+x"}), List({10})}), Value("id <= 2")));
+  ASSERT_TRUE(srv_->Update(Value("clientes"), List({"hits"}), List({List({-2})}), Value("id = 3")));
   EXPECT_EQ(Clientes(), (std::vector<std::string>{"1|Ann|30|1980-01-02|1|a+x|11", "2|Bob|25|NULL|0|b+x|12",
                                                   "3|Carl|41|NULL|0|NULL|1"}));
   EXPECT_EQ(sent_.back(), "UPDATE clientes SET hits = hits + -2 WHERE id = 3");
@@ -141,9 +140,10 @@ TEST_F(RowWritesTest, AFailingStatementIsReportedByTheServer) {
 }
 
 TEST_F(RowWritesTest, ReachableByName) {
-  EXPECT_TRUE(srv_->send("insert", {Value("clientes"), List({"id", "name"}), List({7, "Eve"})}).exactEquals(Value(true)));
   EXPECT_TRUE(
-      srv_->send("UPDATE", {Value("clientes"), List({"name"}), List({"Eva"}), Value("id = 7")}).exactEquals(Value(true)));
+      srv_->send("insert", {Value("clientes"), List({"id", "name"}), List({7, "Eve"})}).exactEquals(Value(true)));
+  EXPECT_TRUE(srv_->send("UPDATE", {Value("clientes"), List({"name"}), List({"Eva"}), Value("id = 7")})
+                  .exactEquals(Value(true)));
   EXPECT_EQ(sent_, (std::vector<std::string>{"INSERT INTO clientes ( id,name) VALUES ( 7,'Eve')",
                                              "UPDATE clientes SET name = 'Eva' WHERE id = 7"}));
   EXPECT_EQ(srv_->send("GetRowsFromTable", {Value("clientes")}).asInt(), 4);

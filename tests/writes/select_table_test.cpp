@@ -28,7 +28,8 @@ TEST_F(SelectTableTest, StatementAndRowsOfEachCase) {
   const Case cases[] = {
       {"one table", kNil, List({"Clientes"}), kNil, kNil, kNil, kNil, kNil, kNil, "SELECT * FROM clientes", 3},
       {"columns, where, order, limit", List({"Name", "AGE"}), List({"clientes"}), Value("age > 26"), kNil, kNil,
-       Value("age desc"), Value("1"), kNil, "SELECT name, age FROM clientes WHERE age > 26 ORDER BY age desc LIMIT 1", 1},
+       Value("age desc"), Value("1"), kNil, "SELECT name, age FROM clientes WHERE age > 26 ORDER BY age desc LIMIT 1",
+       1},
       {"rollup after the group", List({"vip", "COUNT(*)"}), List({"clientes"}), kNil, Value("vip"), kNil, kNil, kNil,
        Value(true), "SELECT vip, count(*) FROM clientes GROUP BY vip WITH ROLLUP", 3},
       {"rollup, then having and limit", List({"vip", "COUNT(*)"}), List({"clientes"}), kNil, Value("vip"),

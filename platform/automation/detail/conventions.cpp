@@ -9,7 +9,8 @@ constexpr int kEnglishUnitedStates = 1033;
 
 const Conventions& EnglishConventions() {
   // English (United States) is a row of the language table, so its words are always found.
-  static const Conventions english{{".", ","}, *WordsOfLanguage(kEnglishUnitedStates)};  // NOLINT(bugprone-unchecked-optional-access)
+  static const Conventions english{
+      {".", ","}, *WordsOfLanguage(kEnglishUnitedStates)};  // NOLINT(bugprone-unchecked-optional-access)
   return english;
 }
 

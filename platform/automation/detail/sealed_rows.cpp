@@ -56,13 +56,20 @@ struct PutContent {
 
 CellContent TakeContent(std::FILE* file, uint8_t alternative) {
   switch (alternative) {
-    case 0: return std::monostate{};
-    case 1: return Take<double>(file);
-    case 2: return TakeText(file);
-    case 3: return Take<uint8_t>(file) != 0;
-    case 4: return Date::FromDayNumber(Take<int64_t>(file));
-    case 5: return Formula{TakeText(file)};
-    default: Unreadable();
+    case 0:
+      return std::monostate{};
+    case 1:
+      return Take<double>(file);
+    case 2:
+      return TakeText(file);
+    case 3:
+      return Take<uint8_t>(file) != 0;
+    case 4:
+      return Date::FromDayNumber(Take<int64_t>(file));
+    case 5:
+      return Formula{TakeText(file)};
+    default:
+      Unreadable();
   }
 }
 

@@ -38,7 +38,7 @@ class SealedRows {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
   std::unique_ptr<std::FILE, Closer> file_;
-  std::string row_;  // the row being written, kept for its room
+  std::string row_;      // the row being written, kept for its room
   bool failed_ = false;  // a write went wrong: nothing more is added
   int writeError_ = 0;   // why the first failed write failed
   int32_t last_ = 0;

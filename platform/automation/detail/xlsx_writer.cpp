@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <vector>
 #include <variant>
+#include <vector>
 
 #include "core/text.h"
 #include "platform/automation/detail/refusal.h"
@@ -19,14 +19,22 @@ namespace {
 
 uint8_t AlignmentOf(int alignment) {
   switch (alignment) {
-    case kAlignLeft: return LXW_ALIGN_LEFT;
-    case kAlignCenter: return LXW_ALIGN_CENTER;
-    case kAlignRight: return LXW_ALIGN_RIGHT;
-    case kAlignFill: return LXW_ALIGN_FILL;
-    case kAlignJustify: return LXW_ALIGN_JUSTIFY;
-    case kAlignCenterAcrossSelection: return LXW_ALIGN_CENTER_ACROSS;
-    case kAlignDistributed: return LXW_ALIGN_DISTRIBUTED;
-    default: return LXW_ALIGN_NONE;
+    case kAlignLeft:
+      return LXW_ALIGN_LEFT;
+    case kAlignCenter:
+      return LXW_ALIGN_CENTER;
+    case kAlignRight:
+      return LXW_ALIGN_RIGHT;
+    case kAlignFill:
+      return LXW_ALIGN_FILL;
+    case kAlignJustify:
+      return LXW_ALIGN_JUSTIFY;
+    case kAlignCenterAcrossSelection:
+      return LXW_ALIGN_CENTER_ACROSS;
+    case kAlignDistributed:
+      return LXW_ALIGN_DISTRIBUTED;
+    default:
+      return LXW_ALIGN_NONE;
   }
 }
 
@@ -35,15 +43,23 @@ uint8_t BorderOf(const BorderLine& line) {
   switch (line.lineStyle) {
     case kLineContinuous:
       switch (line.weight) {
-        case kWeightHairline: return LXW_BORDER_HAIR;
-        case kWeightMedium: return LXW_BORDER_MEDIUM;
-        case kWeightThick: return LXW_BORDER_THICK;
-        default: return LXW_BORDER_THIN;
+        case kWeightHairline:
+          return LXW_BORDER_HAIR;
+        case kWeightMedium:
+          return LXW_BORDER_MEDIUM;
+        case kWeightThick:
+          return LXW_BORDER_THICK;
+        default:
+          return LXW_BORDER_THIN;
       }
-    case kLineDash: return heavy ? LXW_BORDER_MEDIUM_DASHED : LXW_BORDER_DASHED;
-    case kLineDot: return LXW_BORDER_DOTTED;
-    case kLineDouble: return LXW_BORDER_DOUBLE;
-    default: return LXW_BORDER_NONE;
+    case kLineDash:
+      return heavy ? LXW_BORDER_MEDIUM_DASHED : LXW_BORDER_DASHED;
+    case kLineDot:
+      return LXW_BORDER_DOTTED;
+    case kLineDouble:
+      return LXW_BORDER_DOUBLE;
+    default:
+      return LXW_BORDER_NONE;
   }
 }
 

@@ -19,9 +19,9 @@ inline quellar::Value Env(const char* name) {
 /// The server object connected to the test server; null when it failed.
 inline std::shared_ptr<quellar::TQuellarSrv> Connect() {
   using quellar::Value;
-  auto server = quellar::TQuellarSrv::New(Env("QUELLAR_TEST_HOST"), Env("QUELLAR_TEST_USER"), Env("QUELLAR_TEST_PSW"),
-                                          Value(std::atoi(Env("QUELLAR_TEST_PORT").text().c_str())), Value(0),
-                                          Value(""));
+  auto server =
+      quellar::TQuellarSrv::New(Env("QUELLAR_TEST_HOST"), Env("QUELLAR_TEST_USER"), Env("QUELLAR_TEST_PSW"),
+                                Value(std::atoi(Env("QUELLAR_TEST_PORT").text().c_str())), Value(0), Value(""));
   return server->hMysql.asInt() == 0 ? nullptr : server;
 }
 

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "export/export_driver.h"
 #include "address.h"
+#include "export/export_driver.h"
 #include "query/query.h"
 
 int main(int argc, char** argv) {
