@@ -6,11 +6,24 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/value.h"
 
 namespace quellar {
+
+/// A BIT cell's value: the column's bits arrive as raw bytes, most
+/// significant first (BIT holds at most 64 bits, so only the last 8 bytes count).
+inline uint64_t BitCellValue(std::string_view bytes) {
+  uint64_t value = 0;
+  for (unsigned char b : bytes) value = (value << 8) | b;
+  return value;
+}
+
+/// A BIT cell's value in decimal digits, as a statement or a number text
+/// writes it (read as a decimal text itself, every BIT cell would be 0).
+inline std::string BitCellDigits(std::string_view bytes) { return std::to_string(BitCellValue(bytes)); }
 
 /// One cell of a stored row.
 struct RawCell {

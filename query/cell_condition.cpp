@@ -5,10 +5,10 @@
 // times by their text, texts and bytes by their exact bytes.
 #include "query/detail/cell_condition.h"
 
-#include <charconv>
 #include <cstdint>
 
 #include "client/client.h"
+#include "client/raw_row.h"
 
 namespace quellar::detail {
 namespace {
@@ -53,15 +53,6 @@ bool IsTemporal(int type) {
   return type == kTimestamp || type == kDate || type == kTime || type == kDateTime || type == kNewDate;
 }
 
-// A BIT cell holds the column's bits as bytes, most significant first.
-std::string BitValue(const std::string& bytes) {
-  uint64_t value = 0;
-  for (unsigned char b : bytes) value = (value << 8) | b;
-  char digits[24];
-  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  return std::string(digits, end);
-}
-
 std::string Quoted(const std::string& bytes, const Value& connection) {
   return "'" + MYSQLESCAPE(Value(bytes), connection).text() + "'";
 }
@@ -74,7 +65,7 @@ std::string CellCondition(const std::string& name, const Cell& cell, int typeCod
                           const Value& connection) {
   if (!cell) return name + " IS NULL";
   if (IsExactNumber(typeCode)) return name + " = " + *cell;
-  if (typeCode == kBit) return name + " = " + BitValue(*cell);
+  if (typeCode == kBit) return name + " = " + BitCellDigits(*cell);
   // The server prints FLOAT and DOUBLE with fewer digits than it stores, and
   // a number literal compared with a FLOAT is compared as a DOUBLE: neither
   // 1.1 nor '1.1' finds a FLOAT holding 1.1. The column printed as text is

@@ -2,9 +2,9 @@
 // numbers, dates and logicals. The raw cells of a row and VerifyValue meet
 // here, so both type a value the same way.
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 
+#include "client/raw_row.h"
 #include "core/settings.h"
 #include "core/sql_text.h"
 #include "core/text.h"
@@ -14,22 +14,9 @@
 namespace quellar {
 namespace {
 
-// BIT cells arrive as the column's raw bytes, most significant first; read as
-// a decimal text they would all be 0. Only the last 8 bytes count (BIT holds
-// at most 64 bits).
-uint64_t BigEndian(std::string_view bytes) {
-  uint64_t v = 0;
-  for (unsigned char b : bytes) v = (v << 8) | b;
-  return v;
-}
-
-Number NumberFromBits(std::string_view bytes) {
-  char digits[24];
-  auto end = std::to_chars(digits, digits + sizeof digits, BigEndian(bytes)).ptr;
-  // Through the text form, so that the number has the width and exact digits
-  // of any other number read from the server.
-  return Number::FromText(std::string_view(digits, static_cast<size_t>(end - digits)));
-}
+// Through the text form, so that the number has the width and exact digits
+// of any other number read from the server.
+Number NumberFromBits(std::string_view bytes) { return Number::FromText(BitCellDigits(bytes)); }
 
 std::string Padded(std::string_view text, size_t width) {
   std::string out;
@@ -77,7 +64,7 @@ Value TypedFromText(const Column& c, std::string_view text, size_t width) {
     case CellRule::kLogical:
       return Value(!Number::FromText(text).isZero());
     case CellRule::kLogicalBits:
-      return Value(BigEndian(text) != 0);
+      return Value(BitCellValue(text) != 0);
     case CellRule::kNumber:
     case CellRule::kNumberExponent:
       return Value(CellNumber(c, text));

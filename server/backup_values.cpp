@@ -4,9 +4,9 @@
 #include "server/detail/backup_values.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 
+#include "client/raw_row.h"
 #include "client/structure.h"
 #include "core/text.h"
 
@@ -53,14 +53,6 @@ void AppendEscaped(std::string& out, std::string_view bytes) {
   out.append(bytes.substr(from));
 }
 
-void AppendBits(std::string& out, std::string_view bytes) {
-  uint64_t value = 0;
-  for (unsigned char byte : bytes) value = value << 8 | byte;
-  char digits[24];
-  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.append(digits, end);
-}
-
 }  // namespace
 
 std::vector<CellForm> CellForms(const Value& structure, const std::vector<std::string>& generated) {
@@ -99,7 +91,7 @@ void AppendCell(std::string& out, CellForm form, const RawCell& cell) {
       out += bytes;
       break;
     case CellForm::kBits:
-      AppendBits(out, bytes);
+      out += BitCellDigits(bytes);
       break;
     case CellForm::kDate:
       out += '\'';
