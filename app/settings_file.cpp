@@ -13,7 +13,7 @@
 
 #include "core/text.h"
 
-namespace quellar {
+namespace quellar::app {
 namespace {
 
 namespace fs = std::filesystem;
@@ -222,4 +222,4 @@ Value ReadSettingsFile(std::string_view fileSpec, const KeyLineObserver& observe
   return reader.table();
 }
 
-}  // namespace quellar
+}  // namespace quellar::app

@@ -8,7 +8,7 @@
 
 #include "core/value.h"
 
-namespace quellar {
+namespace quellar::app {
 
 /// The section that holds the key lines before the first section header.
 inline constexpr std::string_view kMainSection = "MAIN";
@@ -55,4 +55,4 @@ using KeyLineObserver = std::function<void(const KeyLine&)>;
 /// line; the table is the same with or without one.
 Value ReadSettingsFile(std::string_view fileSpec, const KeyLineObserver& observer = {});
 
-}  // namespace quellar
+}  // namespace quellar::app

@@ -12,8 +12,10 @@
 #include "core/value.h"
 
 namespace quellar {
+inline namespace server {
 class TQuellarSrv;
-}
+}  // namespace server
+}  // namespace quellar
 
 namespace quellar::bench {
 

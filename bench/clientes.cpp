@@ -37,9 +37,9 @@ int BareClientLoop(const std::string& database) {
   const Value h =
       MYSQLCONNECT(Value(Env("QUELLAR_TEST_HOST")), Value(Env("QUELLAR_TEST_USER")), Value(Env("QUELLAR_TEST_PSW")),
                    Value(std::atoi(Env("QUELLAR_TEST_PORT").c_str())), Value(), Value(database));
-  const client_detail::Connection* c = client_detail::FindLiveConnection(h);
+  const client::detail::Connection* c = client::detail::FindLiveConnection(h);
   if (c == nullptr || MYSQLGETERRNO(h).asInt() != 0) return 1;
-  const client_detail::Driver& d = *c->driver;
+  const client::detail::Driver& d = *c->driver;
   MYSQL* mysql = c->mysql.get();
   const std::string sql = kClientesQuery;
   const auto start = std::chrono::steady_clock::now();

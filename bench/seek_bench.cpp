@@ -17,9 +17,9 @@
 namespace quellar::bench {
 namespace {
 
-using client_detail::Driver;
-using client_detail::FindResult;
-using client_detail::StoredResult;
+using client::detail::Driver;
+using client::detail::FindResult;
+using client::detail::StoredResult;
 
 constexpr long kMaxRows = 1000000;
 constexpr int kRuns = 5;

@@ -7,8 +7,9 @@
 #include "client/detail/handles.h"
 
 namespace quellar {
+inline namespace client {
 
-using namespace client_detail;
+using namespace detail;
 
 namespace {
 
@@ -65,4 +66,5 @@ Value MYSQLPING(const Value& h) {
   return Value(c->driver->mysql_ping(c->mysql.get()));
 }
 
+}  // namespace client
 }  // namespace quellar

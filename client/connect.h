@@ -6,6 +6,7 @@
 #include "core/value.h"
 
 namespace quellar {
+inline namespace client {
 
 /// A connection to a server. Port: when not a number, 3306; flags: when not
 /// a number, 0 (otherwise the client library's connect-option bits); host,
@@ -62,4 +63,5 @@ Value MYSQLGETERRNO(const Value& h);
 /// invalid handle, without calling the client library.
 Value MYSQLPING(const Value& h);
 
+}  // namespace client
 }  // namespace quellar

@@ -14,8 +14,9 @@
 #include "client/detail/handles.h"
 
 namespace quellar {
+inline namespace client {
 
-using namespace client_detail;
+using namespace detail;
 
 namespace {
 
@@ -125,4 +126,5 @@ Value MYSQLEMBEDDED(const Value& db, const Value& options, const Value& groups) 
   return AddConnection(OwnConnection(*d, owned.release()));
 }
 
+}  // namespace client
 }  // namespace quellar

@@ -1,6 +1,7 @@
 #include "client/errors.h"
 
 namespace quellar {
+inline namespace client {
 
 const char* ClientErrorText(ClientErrorCode code) {
   switch (code) {
@@ -20,4 +21,5 @@ const char* ClientErrorText(ClientErrorCode code) {
   return "";
 }
 
+}  // namespace client
 }  // namespace quellar

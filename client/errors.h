@@ -8,6 +8,7 @@
 #pragma once
 
 namespace quellar {
+inline namespace client {
 
 enum ClientErrorCode : unsigned {
   /// "No connection (invalid connection handle)": handle 0, a closed or
@@ -54,4 +55,5 @@ constexpr bool IsConnectionLost(int number) { return number == kClientServerGone
 /// the loader's reason).
 const char* ClientErrorText(ClientErrorCode code);
 
+}  // namespace client
 }  // namespace quellar

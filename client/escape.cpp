@@ -8,8 +8,9 @@
 #include "core/sql_text.h"
 
 namespace quellar {
+inline namespace client {
 
-using namespace client_detail;
+using namespace detail;
 
 namespace {
 
@@ -47,4 +48,5 @@ Value MYSQLESCAPE(const Value& text, const Value& h) {
   }));
 }
 
+}  // namespace client
 }  // namespace quellar

@@ -5,8 +5,9 @@
 #include "client/detail/handles.h"
 
 namespace quellar {
+inline namespace client {
 
-using namespace client_detail;
+using namespace detail;
 
 namespace {
 
@@ -40,4 +41,5 @@ Value MYSQLLISTFIELDS(const Value& h, const Value& table, const Value& pattern) 
   return AddResult(std::make_unique<StoredResult>(*c->driver, res));
 }
 
+}  // namespace client
 }  // namespace quellar

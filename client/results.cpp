@@ -8,8 +8,9 @@
 #include "client/raw_row.h"
 
 namespace quellar {
+inline namespace client {
 
-using namespace client_detail;
+using namespace detail;
 
 Value MYSQLNUMROWS(const Value& res) {
   const StoredResult* r = FindResult(res);
@@ -60,4 +61,5 @@ RawRow RawCurrentRow(const Value& res) {
   return r != nullptr ? r->current() : RawRow();
 }
 
+}  // namespace client
 }  // namespace quellar

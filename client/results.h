@@ -5,6 +5,7 @@
 #include "core/value.h"
 
 namespace quellar {
+inline namespace client {
 
 /// Rows of the stored result (64-bit); 0 for handle 0 or an invalid handle.
 Value MYSQLNUMROWS(const Value& res);
@@ -26,4 +27,5 @@ Value MYSQLFETCHROW(const Value& res, const Value& cells = {});
 /// Frees the stored result; its handle becomes invalid. NIL.
 Value MYSQLFREERESULT(const Value& res);
 
+}  // namespace client
 }  // namespace quellar

@@ -11,9 +11,10 @@
 #include "client/detail/handles.h"
 
 namespace quellar {
+inline namespace client {
 
-using client_detail::FindResult;
-using client_detail::StoredResult;
+using detail::FindResult;
+using detail::StoredResult;
 
 namespace {
 
@@ -151,4 +152,5 @@ Value MYSEEK2(const Value& res, const Value& position, const Value& text, const 
   }));
 }
 
+}  // namespace client
 }  // namespace quellar

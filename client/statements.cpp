@@ -11,8 +11,9 @@
 #include "client/errors.h"
 
 namespace quellar {
+inline namespace client {
 
-using namespace client_detail;
+using namespace detail;
 
 Value MYSQLSELECTDB(const Value& h, const Value& db) {
   const Connection* c = FindLiveConnection(h);
@@ -98,4 +99,5 @@ Value MYSQLROLLBACK(const Value& h) {
   return Value(c->driver->mysql_rollback(c->mysql.get()) != 0 ? 1 : 0);
 }
 
+}  // namespace client
 }  // namespace quellar

@@ -5,6 +5,7 @@
 #include "core/value.h"
 
 namespace quellar {
+inline namespace client {
 
 /// 0 on success, 1 on failure; kClientNoConnection for handle 0 or an
 /// invalid handle. A database that is not text reaches the library as none
@@ -47,4 +48,5 @@ Value MYSQLFREENEXTRESULTS(const Value& h);
 Value MYSQLCOMMIT(const Value& h);
 Value MYSQLROLLBACK(const Value& h);
 
+}  // namespace client
 }  // namespace quellar

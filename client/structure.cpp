@@ -7,8 +7,9 @@
 #include "core/text.h"
 
 namespace quellar {
+inline namespace client {
 
-using namespace client_detail;
+using namespace detail;
 
 namespace {
 
@@ -82,4 +83,5 @@ Value MYAND(const Value& a, const Value& b) {
   return Value(bits(a) & bits(b));
 }
 
+}  // namespace client
 }  // namespace quellar

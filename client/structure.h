@@ -6,6 +6,7 @@
 #include "core/value.h"
 
 namespace quellar {
+inline namespace client {
 
 /// Positions (1-based) of the elements of a field descriptor record.
 enum FieldElement : size_t {
@@ -38,4 +39,5 @@ Value MYSQLRESULTSTRUCTURE(const Value& res, const Value& keepTableCase = {}, co
 /// no number); used on element 7 with 1, 2, 8 and 512.
 Value MYAND(const Value& a, const Value& b);
 
+}  // namespace client
 }  // namespace quellar

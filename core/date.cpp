@@ -5,6 +5,7 @@
 #include <ctime>
 
 namespace quellar {
+inline namespace core {
 namespace {
 
 std::string g_dateFormat = "mm/dd/yy";
@@ -189,4 +190,5 @@ std::string TimeText() {
   return buf;
 }
 
+}  // namespace core
 }  // namespace quellar

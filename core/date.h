@@ -7,6 +7,7 @@
 #include <string_view>
 
 namespace quellar {
+inline namespace core {
 
 class Date {
  public:
@@ -64,4 +65,5 @@ class ScopedDateFormat {
 /// The current local time as "HH:MM:SS".
 std::string TimeText();
 
+}  // namespace core
 }  // namespace quellar

@@ -5,6 +5,7 @@
 #include <ostream>
 
 namespace quellar {
+inline namespace core {
 namespace {
 
 ErrorHandler& Current() {
@@ -131,4 +132,5 @@ RecordingErrorHandler::RecordingErrorHandler(ErrorAction action)
 
 RecordingErrorHandler::~RecordingErrorHandler() { SetErrorHandler(std::move(previous_)); }
 
+}  // namespace core
 }  // namespace quellar

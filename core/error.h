@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace quellar {
+inline namespace core {
 
 /// Broad class of an error, used by handlers that settle some errors silently.
 enum class ErrorKind {
@@ -135,4 +136,5 @@ class RecordingErrorHandler {
   ErrorHandler previous_;
 };
 
+}  // namespace core
 }  // namespace quellar

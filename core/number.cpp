@@ -9,6 +9,7 @@
 #include <limits>
 
 namespace quellar {
+inline namespace core {
 namespace {
 
 constexpr int kMaxDecimals = 255;
@@ -647,4 +648,5 @@ Number Number::rounded(int decimals) const {
   return n;
 }
 
+}  // namespace core
 }  // namespace quellar

@@ -10,6 +10,7 @@
 #include <string_view>
 
 namespace quellar {
+inline namespace core {
 
 class Number {
  public:
@@ -125,4 +126,5 @@ inline size_t RoundDecimalRoom(std::string_view text, int decimals) {
 /// returns how many it wrote. Allocates nothing.
 size_t RoundDecimalInto(std::string_view text, int decimals, char* out);
 
+}  // namespace core
 }  // namespace quellar

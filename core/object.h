@@ -17,6 +17,7 @@
 #include "core/value.h"
 
 namespace quellar {
+inline namespace core {
 
 class Object;
 
@@ -247,4 +248,5 @@ Value RaiseMessageNotFound(std::string_view prefix, std::string_view name);
 /// Sends a message to an object value; NIL when the value is no object.
 Value Send(const Value& target, std::string_view name, Args args = {});
 
+}  // namespace core
 }  // namespace quellar

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace quellar {
+inline namespace core {
 namespace {
 
 EscapeFunction& RegisteredEscape() {
@@ -174,4 +175,5 @@ Value ARRAYFROMSQLSTRING(std::string_view text) {
   return Value::NewArray(std::move(items));
 }
 
+}  // namespace core
 }  // namespace quellar

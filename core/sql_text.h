@@ -9,6 +9,7 @@
 #include "core/value.h"
 
 namespace quellar {
+inline namespace core {
 
 /// SQL literal of a value by type letter ("N", "I", "D", "C", "M", "B", "L",
 /// "T"; default: the value's own kind letter). Quote flag default true,
@@ -67,4 +68,5 @@ EscapeFunction SetConnectionlessEscape(EscapeFunction fn);
 /// "CLIPVALUE2SQL", and yields "".
 std::string ConnectionlessEscape(std::string_view text);
 
+}  // namespace core
 }  // namespace quellar

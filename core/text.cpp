@@ -3,6 +3,7 @@
 #include <algorithm>
 
 namespace quellar {
+inline namespace core {
 
 bool IsBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -148,4 +149,5 @@ bool CaseInsensitiveEquals(std::string_view a, std::string_view b) {
   return a.size() == b.size() && CaseInsensitiveCompare(a, b) == 0;
 }
 
+}  // namespace core
 }  // namespace quellar

@@ -10,6 +10,7 @@
 #include "core/text.h"
 
 namespace quellar {
+inline namespace core {
 namespace {
 
 const std::string kEmptyText;
@@ -479,4 +480,5 @@ void HashData::erase(const Value& key) {
   items_.erase(items_.begin() + static_cast<long>(pos - 1));
 }
 
+}  // namespace core
 }  // namespace quellar

@@ -18,6 +18,7 @@
 #include "core/number.h"
 
 namespace quellar {
+inline namespace core {
 
 class Value;
 class Object;
@@ -288,4 +289,5 @@ void PrintTo(const Value& value, std::ostream* os);
 /// Raises the value layer's bound error (BASE/1132 "Bound error", "array access").
 void RaiseBoundError();
 
+}  // namespace core
 }  // namespace quellar

@@ -7,7 +7,9 @@
 
 #include "core/value.h"
 
-namespace quellar::detail {
+namespace quellar {
+inline namespace exporting {
+namespace detail {
 
 std::string AliasForDraw(double draw) {
   const Value whole = Round(Round(Value::Real(draw, 2), 2), 0);
@@ -22,4 +24,6 @@ std::string DrawAlias() {
   return AliasForDraw(uniform(generator));
 }
 
-}  // namespace quellar::detail
+}  // namespace detail
+}  // namespace exporting
+}  // namespace quellar

@@ -16,6 +16,7 @@
 #include "table/work_areas.h"
 
 namespace quellar {
+inline namespace exporting {
 
 std::shared_ptr<TQuellarToDbf> TQuellarToDbf::New(const std::shared_ptr<TQuellarExport>& main) {
   std::shared_ptr<TQuellarToDbf> worker(new TQuellarToDbf());
@@ -76,4 +77,5 @@ Value TQuellarToDbf::Export() {
   return Value();
 }
 
+}  // namespace exporting
 }  // namespace quellar

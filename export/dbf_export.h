@@ -10,6 +10,7 @@
 #include "export/export_driver.h"
 
 namespace quellar {
+inline namespace exporting {
 
 class TQuellarToDbf : public TQuellarExport {
  public:
@@ -48,4 +49,5 @@ class TQuellarToDbf : public TQuellarExport {
   const Dispatch& dispatchTable() const override;
 };
 
+}  // namespace exporting
 }  // namespace quellar

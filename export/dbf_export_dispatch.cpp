@@ -4,6 +4,7 @@
 #include "export/detail/export_dispatch.h"
 
 namespace quellar {
+inline namespace exporting {
 namespace {
 
 Dispatch BuildDbfDispatch() {
@@ -22,4 +23,5 @@ const Dispatch& TQuellarToDbf::dispatchTable() const {
   return table;
 }
 
+}  // namespace exporting
 }  // namespace quellar

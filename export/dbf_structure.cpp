@@ -7,7 +7,9 @@
 #include "export/detail/export_columns.h"
 #include "query/query.h"
 
-namespace quellar::detail {
+namespace quellar {
+inline namespace exporting {
+namespace detail {
 namespace {
 
 constexpr int64_t kTypeFloat = 4;
@@ -89,4 +91,6 @@ Value DbfStructure(const std::vector<DbfColumn>& columns) {
 
 const Value& ColumnValue(const Value& row, DbfColumn& column) { return column.value.read(row); }
 
-}  // namespace quellar::detail
+}  // namespace detail
+}  // namespace exporting
+}  // namespace quellar

@@ -20,6 +20,7 @@
 #include "server/server.h"
 
 namespace quellar {
+inline namespace exporting {
 namespace {
 
 constexpr const char* kProgId = "Excel.Application";
@@ -109,4 +110,5 @@ Value TQuellarToExcel::SheetText(const Value& value, const Value& column, const 
   }
 }
 
+}  // namespace exporting
 }  // namespace quellar

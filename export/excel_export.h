@@ -12,6 +12,7 @@
 #include "export/export_driver.h"
 
 namespace quellar {
+inline namespace exporting {
 
 class TQuellarToExcel : public TQuellarExport {
  public:
@@ -109,4 +110,5 @@ class TQuellarToExcel : public TQuellarExport {
   Value SheetText(const Value& value, const Value& column, const std::string& decimalSeparator);
 };
 
+}  // namespace exporting
 }  // namespace quellar

@@ -4,6 +4,7 @@
 #include "export/excel_export.h"
 
 namespace quellar {
+inline namespace exporting {
 namespace {
 
 Dispatch BuildExcelDispatch() {
@@ -32,4 +33,5 @@ const Dispatch& TQuellarToExcel::dispatchTable() const {
   return table;
 }
 
+}  // namespace exporting
 }  // namespace quellar

@@ -1,6 +1,7 @@
 #include "export/excel_export_errors.h"
 
 namespace quellar {
+inline namespace exporting {
 namespace {
 
 std::string Description(SpreadsheetError error, int64_t column, const std::string& digits, int64_t width) {
@@ -23,4 +24,5 @@ ErrorRecord SpreadsheetErrorRecord(SpreadsheetError error, int64_t column, const
           .operation = "ConvertToExcel"};
 }
 
+}  // namespace exporting
 }  // namespace quellar

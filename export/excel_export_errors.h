@@ -8,6 +8,7 @@
 #include "core/error.h"
 
 namespace quellar {
+inline namespace exporting {
 
 /// Subsystem of the records that ConvertToExcel raises. Inside an export the
 /// record ends it, and its description becomes the text of the 9029 report.
@@ -31,4 +32,5 @@ enum SpreadsheetError : int {
 ErrorRecord SpreadsheetErrorRecord(SpreadsheetError error, int64_t column, const std::string& digits = {},
                                    int64_t width = 0);
 
+}  // namespace exporting
 }  // namespace quellar

@@ -25,6 +25,7 @@
 #include "server/server.h"
 
 namespace quellar {
+inline namespace exporting {
 namespace {
 
 // A block is pasted once it holds more than this many characters.
@@ -310,4 +311,5 @@ Value TQuellarToExcel::Export() {
   return Value();
 }
 
+}  // namespace exporting
 }  // namespace quellar

@@ -6,6 +6,7 @@
 #include "export/locale_functions.h"
 
 namespace quellar {
+inline namespace exporting {
 
 Value CLP2XLNUMPIC(const Value& picture) {
   const std::string decimal = GETDECIMALSEP().text();
@@ -17,4 +18,5 @@ Value CLP2XLNUMPIC(const Value& picture) {
   return Value(format);
 }
 
+}  // namespace exporting
 }  // namespace quellar

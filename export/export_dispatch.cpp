@@ -5,6 +5,7 @@
 #include "export/export_driver.h"
 
 namespace quellar {
+inline namespace exporting {
 namespace {
 
 Dispatch BuildExportDispatch() {
@@ -33,4 +34,5 @@ const Dispatch& ExportDispatch() {
 
 const Dispatch& TQuellarExport::dispatchTable() const { return ExportDispatch(); }
 
+}  // namespace exporting
 }  // namespace quellar

@@ -7,6 +7,7 @@
 #include "server/server.h"
 
 namespace quellar {
+inline namespace exporting {
 
 std::shared_ptr<TQuellarExport> TQuellarExport::New(const Value& type, const Value& query, const Value& fileName,
                                                     const Value& columns, const Value& pictures) {
@@ -42,4 +43,5 @@ Value TQuellarExport::unknownMessage(std::string_view name, Args& args) {
   return worker->send(name, std::move(passed));
 }
 
+}  // namespace exporting
 }  // namespace quellar

@@ -11,6 +11,7 @@
 #include "core/value.h"
 
 namespace quellar {
+inline namespace exporting {
 
 /// The export type codes and the worker each one makes.
 enum ExportType : int {
@@ -68,4 +69,5 @@ class TQuellarExport : public Object {
   Value unknownMessage(std::string_view name, Args& args) override;
 };
 
+}  // namespace exporting
 }  // namespace quellar

@@ -7,7 +7,9 @@
 #include "export/export_driver.h"
 #include "export/text_export.h"
 
-namespace quellar::detail {
+namespace quellar {
+inline namespace exporting {
+namespace detail {
 namespace {
 
 using WorkerFactory = std::shared_ptr<TQuellarExport> (*)(const std::shared_ptr<TQuellarExport>& driver);
@@ -42,4 +44,6 @@ std::shared_ptr<TQuellarExport> NewExportWorker(const Value& type, const std::sh
   return nullptr;
 }
 
-}  // namespace quellar::detail
+}  // namespace detail
+}  // namespace exporting
+}  // namespace quellar

@@ -5,6 +5,7 @@
 #include "core/value.h"
 
 namespace quellar {
+inline namespace exporting {
 
 /// The decimal separator of the locale the environment names for numbers
 /// (LC_ALL, else LC_NUMERIC, else LANG): "," under de_DE, "." under en_US.
@@ -16,4 +17,5 @@ Value GETDECIMALSEP();
 /// separator is ",").
 Value GETTHOUSANDSEP();
 
+}  // namespace exporting
 }  // namespace quellar

@@ -7,7 +7,9 @@
 #include "export/export_driver.h"
 #include "query/query.h"
 
+// The method is the query's: it is defined in the query's namespace.
 namespace quellar {
+inline namespace query {
 
 std::shared_ptr<TQuellarExport> TQuellarQry::Export(const Value& type, const Value& fileName, const Value& columns,
                                                     const Value& pictures) {
@@ -15,6 +17,9 @@ std::shared_ptr<TQuellarExport> TQuellarQry::Export(const Value& type, const Val
   return TQuellarExport::New(type, self, fileName, columns, pictures);
 }
 
+}  // namespace query
+
+inline namespace exporting {
 namespace {
 
 void AddExportMethods(DispatchBuilder<TQuellarQry>& b) { b.method("Export", &TQuellarQry::Export); }
@@ -25,4 +30,5 @@ void AddExportMethods(DispatchBuilder<TQuellarQry>& b) { b.method("Export", &TQu
 // forces it), so that a query reached by name answers Export.
 extern "C" const bool quellar_export_query_methods_registered = (AddQueryMethodGroup(AddExportMethods), true);
 
+}  // namespace exporting
 }  // namespace quellar

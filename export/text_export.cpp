@@ -16,6 +16,7 @@
 #include "query/query.h"
 
 namespace quellar {
+inline namespace exporting {
 namespace {
 
 // What the value step hands to FieldGet for each column: the field's position
@@ -152,4 +153,5 @@ Value TQuellarToText::Export() {
   return Value();
 }
 
+}  // namespace exporting
 }  // namespace quellar

@@ -11,6 +11,7 @@
 #include "export/export_driver.h"
 
 namespace quellar {
+inline namespace exporting {
 
 class TQuellarToText : public TQuellarExport {
  public:
@@ -72,4 +73,5 @@ class TQuellarToText : public TQuellarExport {
   const Dispatch& dispatchTable() const override;
 };
 
+}  // namespace exporting
 }  // namespace quellar

@@ -4,6 +4,7 @@
 #include "export/text_export.h"
 
 namespace quellar {
+inline namespace exporting {
 namespace {
 
 Dispatch BuildTextDispatch() {
@@ -27,4 +28,5 @@ const Dispatch& TQuellarToText::dispatchTable() const {
   return table;
 }
 
+}  // namespace exporting
 }  // namespace quellar

@@ -10,6 +10,7 @@
 #include "export/text_file_errors.h"
 
 namespace quellar {
+inline namespace exporting {
 namespace {
 
 // Large enough that a million-row export makes a few thousand writes.
@@ -82,4 +83,5 @@ void TextFile::Close() {
   if (::close(fd) != 0 && !failed_) ReportWriteError(errno);
 }
 
+}  // namespace exporting
 }  // namespace quellar

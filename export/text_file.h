@@ -8,6 +8,7 @@
 #include <string_view>
 
 namespace quellar {
+inline namespace exporting {
 
 class TextFile {
  public:
@@ -49,4 +50,5 @@ class TextFile {
   bool failed_ = false;
 };
 
+}  // namespace exporting
 }  // namespace quellar

@@ -1,6 +1,7 @@
 #include "export/text_file_errors.h"
 
 namespace quellar {
+inline namespace exporting {
 
 ErrorRecord TextFileErrorRecord(TextFileError error, std::string fileName, int osCode) {
   const bool open = error == kTextFileOpen;
@@ -15,4 +16,5 @@ ErrorRecord TextFileErrorRecord(TextFileError error, std::string fileName, int o
           .kind = open ? ErrorKind::kOpen : ErrorKind::kOther};
 }
 
+}  // namespace exporting
 }  // namespace quellar

@@ -7,6 +7,7 @@
 #include "core/error.h"
 
 namespace quellar {
+inline namespace exporting {
 
 /// Subsystem of the text-file records. The codes are those of the table
 /// layer's open and write errors, so that a handler treats a text file and a
@@ -28,4 +29,5 @@ enum TextFileError : int {
 /// The record of a condition for the file `fileName`, with the errno value.
 ErrorRecord TextFileErrorRecord(TextFileError error, std::string fileName, int osCode);
 
+}  // namespace exporting
 }  // namespace quellar

@@ -5,6 +5,7 @@
 #include "query/detail/sql_tokens.h"
 
 namespace quellar {
+inline namespace query {
 namespace {
 
 using detail::Token;
@@ -104,4 +105,5 @@ std::string BUILDQUERY(const Value& columns, const Value& tables, const Value& w
   return statement;
 }
 
+}  // namespace query
 }  // namespace quellar

@@ -8,6 +8,7 @@
 #include "core/value.h"
 
 namespace quellar {
+inline namespace query {
 
 /// "SELECT " + columns (", "-joined; "*" when none), then " FROM " + tables
 /// (", "-joined), " WHERE ", " GROUP BY " (+ " WITH ROLLUP" when rollup is
@@ -31,4 +32,5 @@ std::string BUILDQUERY(const Value& columns = {}, const Value& tables = {}, cons
 /// a value that is no list is returned as it is.
 Value LowerCaseNames(const Value& list);
 
+}  // namespace query
 }  // namespace quellar

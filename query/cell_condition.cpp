@@ -10,7 +10,9 @@
 #include "client/client.h"
 #include "client/raw_row.h"
 
-namespace quellar::detail {
+namespace quellar {
+inline namespace query {
+namespace detail {
 namespace {
 
 // MySQL type codes of the field descriptors (element 4).
@@ -79,4 +81,6 @@ std::string CellCondition(const std::string& name, const Cell& cell, int typeCod
   return name + " = " + literal + " AND HEX(" + name + ") = HEX(CONCAT(LEFT(" + name + ", 0), " + literal + "))";
 }
 
-}  // namespace quellar::detail
+}  // namespace detail
+}  // namespace query
+}  // namespace quellar

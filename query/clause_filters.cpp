@@ -7,6 +7,7 @@
 #include "server/server.h"
 
 namespace quellar {
+inline namespace query {
 namespace {
 
 std::string ModelText(const TQuellarQry& q) {
@@ -74,4 +75,5 @@ std::string TQuellarQry::Refresh(const Value& split) {
   return cQuery;
 }
 
+}  // namespace query
 }  // namespace quellar

@@ -11,6 +11,7 @@
 #include "server/server.h"
 
 namespace quellar {
+inline namespace query {
 namespace detail {
 namespace {
 
@@ -267,4 +268,5 @@ bool TQuellarQry::IsCommand() const {
   return (IsSingleTable() && aColumns.empty()) || (aTables.empty() && hasColumns);
 }
 
+}  // namespace query
 }  // namespace quellar

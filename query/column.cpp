@@ -4,6 +4,7 @@
 #include <utility>
 
 namespace quellar {
+inline namespace query {
 namespace {
 
 constexpr int kTypeFloat = 4;
@@ -61,4 +62,5 @@ void QueryColumns::rebuild(const Value& structure) {
   from_ = structure.array();
 }
 
+}  // namespace query
 }  // namespace quellar

@@ -11,6 +11,7 @@
 #include "server/server.h"
 
 namespace quellar {
+inline namespace query {
 namespace {
 
 bool IsTrue(const Value& v) { return v.isLogical() && v.logical(); }
@@ -157,4 +158,5 @@ void AddEditingMethods(DispatchBuilder<TQuellarQry>& b) {
       .method("Zap", &TQuellarQry::Zap);
 }
 
+}  // namespace query
 }  // namespace quellar

@@ -9,6 +9,7 @@
 #include "server/server.h"
 
 namespace quellar {
+inline namespace query {
 namespace {
 
 // The blank value of a field by its type letter, from the column's default
@@ -61,4 +62,5 @@ Value TQuellarQry::GetBlankRow(const Value& rowObject) {
   return oRow;
 }
 
+}  // namespace query
 }  // namespace quellar

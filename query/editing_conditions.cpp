@@ -11,6 +11,7 @@
 #include "server/server.h"
 
 namespace quellar {
+inline namespace query {
 namespace detail {
 namespace {
 
@@ -92,4 +93,5 @@ std::string TQuellarQry::MakePrimaryKeyWhere() { return detail::KeyCondition(*th
 
 std::string TQuellarQry::BuildDataWhere() { return detail::DataCondition(*this, detail::ReadRowCells(*this)); }
 
+}  // namespace query
 }  // namespace quellar

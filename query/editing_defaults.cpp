@@ -13,7 +13,9 @@
 #include "core/text.h"
 #include "server/server.h"
 
-namespace quellar::detail {
+namespace quellar {
+inline namespace query {
+namespace detail {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -150,4 +152,6 @@ std::map<std::string, ColumnDefault> TableDefaults(TQuellarSrv& server, const st
   return defaults;
 }
 
-}  // namespace quellar::detail
+}  // namespace detail
+}  // namespace query
+}  // namespace quellar

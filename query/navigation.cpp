@@ -6,6 +6,7 @@
 #include "server/server.h"
 
 namespace quellar {
+inline namespace query {
 
 int64_t TQuellarQry::GetRow(const Value& row) {
   if (!HoldsResult()) {
@@ -62,4 +63,5 @@ int64_t TQuellarQry::Skip(const Value& count) {
   return nRecNo - before;
 }
 
+}  // namespace query
 }  // namespace quellar

@@ -10,6 +10,7 @@
 #include "server/server.h"
 
 namespace quellar {
+inline namespace query {
 namespace {
 
 // The selection's row count, asked of the server. NIL when it cannot be
@@ -181,4 +182,5 @@ void AddPagingMethods(DispatchBuilder<TQuellarQry>& b) {
       });
 }
 
+}  // namespace query
 }  // namespace quellar

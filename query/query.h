@@ -15,9 +15,16 @@
 #include "query/column.h"
 
 namespace quellar {
-
-class TQuellarSrv;
+inline namespace exporting {
 class TQuellarExport;
+}  // namespace exporting
+inline namespace server {
+class TQuellarSrv;
+}  // namespace server
+}  // namespace quellar
+
+namespace quellar {
+inline namespace query {
 
 class TQuellarQry : public Object {
  public:
@@ -260,4 +267,5 @@ void AddQueryMethodGroup(void (*group)(DispatchBuilder<TQuellarQry>&));
 /// is no query object.
 Value VERIFYVALUE(const Value& query, const Value& position, const Value& value);
 
+}  // namespace query
 }  // namespace quellar

@@ -7,6 +7,7 @@
 #include "server/server.h"
 
 namespace quellar {
+inline namespace query {
 namespace {
 
 // Made on first use: the groups arrive from other libraries' static
@@ -107,4 +108,5 @@ const Dispatch& TQuellarQry::dispatchTable() const {
   return table;
 }
 
+}  // namespace query
 }  // namespace quellar

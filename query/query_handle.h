@@ -13,6 +13,7 @@
 #include "query/typed_fields.h"
 
 namespace quellar {
+inline namespace query {
 
 class QueryHandle {
  public:
@@ -54,4 +55,5 @@ class QueryHandle {
   std::shared_ptr<TQuellarQry> query_;
 };
 
+}  // namespace query
 }  // namespace quellar

@@ -5,6 +5,7 @@
 #include "server/server.h"
 
 namespace quellar {
+inline namespace query {
 
 std::shared_ptr<TQuellarQry> TQuellarQry::New(const std::string& statement,
                                               const std::shared_ptr<TQuellarSrv>& server) {
@@ -56,4 +57,5 @@ void TQuellarQry::RaiseInternal(int code) {
   if (auto srv = oServer.lock()) srv->RaiseInternal(code);
 }
 
+}  // namespace query
 }  // namespace quellar

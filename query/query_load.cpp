@@ -8,6 +8,7 @@
 #include "server/server.h"
 
 namespace quellar {
+inline namespace query {
 namespace {
 
 // The buffers compare keys without regard to case from the first load on;
@@ -58,4 +59,5 @@ void TQuellarQry::LoadQuery(const Value& split) {
   GetRow();
 }
 
+}  // namespace query
 }  // namespace quellar

@@ -8,6 +8,7 @@
 #include "query/query.h"
 
 namespace quellar {
+inline namespace query {
 
 std::shared_ptr<TQuellarRow> TQuellarRow::New(const std::shared_ptr<TQuellarQry>& query) {
   if (!query) return nullptr;
@@ -92,4 +93,5 @@ void AddRowMethods(DispatchBuilder<TQuellarQry>& b) {
   b.method("GetRowObj", &TQuellarQry::GetRowObj);
 }
 
+}  // namespace query
 }  // namespace quellar

@@ -14,6 +14,7 @@
 #include "core/value.h"
 
 namespace quellar {
+inline namespace query {
 
 class TQuellarQry;
 
@@ -53,4 +54,5 @@ class TQuellarRow : public Object {
   std::vector<std::optional<std::string>> cells_;
 };
 
+}  // namespace query
 }  // namespace quellar

@@ -1,6 +1,7 @@
 #include "query/row_entry.h"
 
 namespace quellar {
+inline namespace query {
 
 Value* RowEntry::search(HashData& buffer) {
   // The entries the query makes are spelled as their keys, so the bytes at
@@ -33,4 +34,5 @@ const Value& RowEntry::read(const Value& row) {
   return nil;
 }
 
+}  // namespace query
 }  // namespace quellar

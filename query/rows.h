@@ -8,6 +8,7 @@
 #include "query/query.h"
 
 namespace quellar {
+inline namespace query {
 
 class RowRange {
  public:
@@ -47,4 +48,5 @@ class RowRange {
 /// Every row of the query, from the first.
 inline RowRange Rows(TQuellarQry& query) { return RowRange(query); }
 
+}  // namespace query
 }  // namespace quellar

@@ -8,6 +8,7 @@
 #include "query/query.h"
 
 namespace quellar {
+inline namespace query {
 namespace {
 
 using Searcher = Value (*)(const Value&, const Value&, const Value&, const Value&, const Value&);
@@ -77,4 +78,5 @@ void AddSearchMethods(DispatchBuilder<TQuellarQry>& b) {
   b.method("Find", &TQuellarQry::Find).method("Locate", &TQuellarQry::Locate).method("Seek", &TQuellarQry::Seek);
 }
 
+}  // namespace query
 }  // namespace quellar

@@ -8,7 +8,9 @@
 
 #include "server/detail/backup_values.h"
 
-namespace quellar::detail {
+namespace quellar {
+inline namespace query {
+namespace detail {
 namespace {
 
 // The server's reserved words, lower case, in order: a column of such a
@@ -298,7 +300,9 @@ std::string SqlName(std::string_view name) {
                                                   [](char c) { return IsPlainByte(static_cast<unsigned char>(c)); });
   if (plain && !ReadsAsNumber(name) && !IsReserved(name)) return std::string(name);
   // Quoted as the dumps quote their names.
-  return backup_detail::QuotedName(name);
+  return server::detail::QuotedName(name);
 }
 
-}  // namespace quellar::detail
+}  // namespace detail
+}  // namespace query
+}  // namespace quellar

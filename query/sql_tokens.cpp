@@ -3,7 +3,9 @@
 // comment begins and ends, and how deep in parentheses each token stands.
 #include "query/detail/sql_tokens.h"
 
-namespace quellar::detail {
+namespace quellar {
+inline namespace query {
+namespace detail {
 namespace {
 
 bool IsWordByte(char c) {
@@ -110,4 +112,6 @@ bool IsOpenLineComment(std::string_view comment) {
   return (comment.starts_with('#') || comment.starts_with("--")) && !comment.ends_with('\n');
 }
 
-}  // namespace quellar::detail
+}  // namespace detail
+}  // namespace query
+}  // namespace quellar

@@ -3,7 +3,9 @@
 #include "client/raw_row.h"
 #include "server/server.h"
 
-namespace quellar::typed_detail {
+namespace quellar {
+inline namespace query {
+namespace detail {
 
 FieldRead ReadField(TQuellarQry& query, std::string_view name, std::string_view letters) {
   FieldRead read;
@@ -35,4 +37,6 @@ std::string ExactText(const Value& number) {
   return n.exactDigits().empty() ? n.plain() : n.exactDigits();
 }
 
-}  // namespace quellar::typed_detail
+}  // namespace detail
+}  // namespace query
+}  // namespace quellar

@@ -14,6 +14,7 @@
 #include "query/query.h"
 
 namespace quellar {
+inline namespace query {
 
 /// A number exactly as the server sent it ("12345678901234567890.25"), for
 /// DECIMAL and BIGINT UNSIGNED columns whose digits a double would lose.
@@ -22,7 +23,7 @@ struct Decimal {
   bool operator==(const Decimal&) const = default;
 };
 
-namespace typed_detail {
+namespace detail {
 
 /// What a typed read found: the field's value, whether its cell is SQL NULL,
 /// and whether the read may go on (false after a report).
@@ -42,7 +43,7 @@ FieldRead ReadField(TQuellarQry& query, std::string_view name, std::string_view 
 /// made from text), else its text with its decimals.
 std::string ExactText(const Value& number);
 
-}  // namespace typed_detail
+}  // namespace detail
 
 /// The named field of the current row as T: an integer type or double for
 /// N fields, Decimal for the exact digits of an N field, std::string for C
@@ -67,14 +68,14 @@ std::optional<T> Get(TQuellarQry& query, std::string_view name) {
   } else {
     letters = "CM";
   }
-  const typed_detail::FieldRead read = typed_detail::ReadField(query, name, letters);
+  const detail::FieldRead read = detail::ReadField(query, name, letters);
   if (!read.ok || read.null) return std::nullopt;
   if constexpr (kInteger) {
     return static_cast<T>(read.value.asInt());
   } else if constexpr (std::is_floating_point_v<T>) {
     return static_cast<T>(read.value.asDouble());
   } else if constexpr (std::is_same_v<T, Decimal>) {
-    return Decimal{typed_detail::ExactText(read.value)};
+    return Decimal{detail::ExactText(read.value)};
   } else if constexpr (std::is_same_v<T, bool>) {
     return read.value.logical();
   } else if constexpr (std::is_same_v<T, Date>) {
@@ -84,4 +85,5 @@ std::optional<T> Get(TQuellarQry& query, std::string_view name) {
   }
 }
 
+}  // namespace query
 }  // namespace quellar

@@ -14,8 +14,9 @@
 #include "server/server.h"
 
 namespace quellar {
+inline namespace server {
 
-using namespace backup_detail;
+using namespace detail;
 
 namespace {
 
@@ -179,4 +180,5 @@ bool TQuellarSrv::Backup(const Value& tables, const Value& fileName, const Value
   return false;
 }
 
+}  // namespace server
 }  // namespace quellar

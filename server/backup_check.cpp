@@ -4,7 +4,9 @@
 #include "core/text.h"
 #include "server/detail/backup_lines.h"
 
-namespace quellar::backup_detail {
+namespace quellar {
+inline namespace server {
+namespace detail {
 namespace {
 
 constexpr std::string_view kTable = "** Table: ";
@@ -70,4 +72,6 @@ std::string DumpCheck::damage() const {
   return "";
 }
 
-}  // namespace quellar::backup_detail
+}  // namespace detail
+}  // namespace server
+}  // namespace quellar

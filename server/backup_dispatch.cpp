@@ -3,10 +3,12 @@
 #include "server/detail/server_dispatch.h"
 
 namespace quellar {
+inline namespace server {
 
 void AddBackupMethods(DispatchBuilder<TQuellarSrv>& b) {
   b.member("nRestoreErrors", &TQuellarSrv::nRestoreErrors);
   b.method("Backup", &TQuellarSrv::Backup).method("Restore", &TQuellarSrv::Restore);
 }
 
+}  // namespace server
 }  // namespace quellar

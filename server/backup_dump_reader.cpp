@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstring>
 
-namespace quellar::backup_detail {
+namespace quellar {
+inline namespace server {
+namespace detail {
 namespace {
 
 constexpr size_t kBufferSize = size_t{1} << 20;
@@ -101,4 +103,6 @@ DumpReader::Piece DumpReader::skip() {
   return piece;
 }
 
-}  // namespace quellar::backup_detail
+}  // namespace detail
+}  // namespace server
+}  // namespace quellar

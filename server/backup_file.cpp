@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <system_error>
 
-namespace quellar::backup_detail {
+namespace quellar {
+inline namespace server {
+namespace detail {
 namespace {
 
 // A name beside the target that no other file has: O_EXCL refuses one that
@@ -74,4 +76,6 @@ std::string DumpFile::finish() {
   return renamed_ ? "" : std::error_code(failure_, std::generic_category()).message();
 }
 
-}  // namespace quellar::backup_detail
+}  // namespace detail
+}  // namespace server
+}  // namespace quellar

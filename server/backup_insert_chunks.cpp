@@ -2,7 +2,9 @@
 // so that it can arrive in pieces of any size.
 #include "server/detail/backup_insert_chunks.h"
 
-namespace quellar::backup_detail {
+namespace quellar {
+inline namespace server {
+namespace detail {
 namespace {
 
 constexpr std::string_view kValues = " VALUES ";
@@ -116,4 +118,6 @@ void ForEachInsertChunk(std::string_view statement, size_t budget,
   send(std::string(statement));
 }
 
-}  // namespace quellar::backup_detail
+}  // namespace detail
+}  // namespace server
+}  // namespace quellar

@@ -1,7 +1,9 @@
 // One-line forms of dump statements and marker names.
 #include "server/detail/backup_lines.h"
 
-namespace quellar::backup_detail {
+namespace quellar {
+inline namespace server {
+namespace detail {
 namespace {
 
 int HexDigit(char c) {
@@ -82,4 +84,6 @@ std::string NameFromMarker(std::string_view text) {
   return name;
 }
 
-}  // namespace quellar::backup_detail
+}  // namespace detail
+}  // namespace server
+}  // namespace quellar

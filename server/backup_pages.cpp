@@ -12,7 +12,9 @@
 #include "query/query.h"
 #include "server/detail/backup_values.h"
 
-namespace quellar::backup_detail {
+namespace quellar {
+inline namespace server {
+namespace detail {
 namespace {
 
 // The types whose literal in the dump's form compares as the column sorts.
@@ -141,4 +143,6 @@ void AppendPages(TQuellarSrv& srv, const PagePlan& plan, int64_t rows, int64_t p
   }
 }
 
-}  // namespace quellar::backup_detail
+}  // namespace detail
+}  // namespace server
+}  // namespace quellar

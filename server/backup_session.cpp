@@ -8,7 +8,9 @@
 #include "query/query.h"
 #include "server/detail/backup_lines.h"
 
-namespace quellar::backup_detail {
+namespace quellar {
+inline namespace server {
+namespace detail {
 namespace {
 
 // The session variables the settings line sets, in the order read; the
@@ -57,4 +59,6 @@ void PutSessionBack(TQuellarSrv& srv, const std::string& statement) {
   if (!statement.empty()) srv.SqlQuery(statement);
 }
 
-}  // namespace quellar::backup_detail
+}  // namespace detail
+}  // namespace server
+}  // namespace quellar

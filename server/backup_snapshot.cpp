@@ -11,7 +11,9 @@
 #include "query/query.h"
 #include "server/detail/backup_values.h"
 
-namespace quellar::backup_detail {
+namespace quellar {
+inline namespace server {
+namespace detail {
 namespace {
 
 // "YES" for a transactional engine, "NO" or NULL for the others and for
@@ -47,4 +49,6 @@ void ReleaseTable(TQuellarSrv& srv, TableHold hold) {
   if (hold == TableHold::kReadLock) srv.SqlQuery("UNLOCK TABLES");
 }
 
-}  // namespace quellar::backup_detail
+}  // namespace detail
+}  // namespace server
+}  // namespace quellar

@@ -10,7 +10,9 @@
 #include "client/structure.h"
 #include "core/text.h"
 
-namespace quellar::backup_detail {
+namespace quellar {
+inline namespace server {
+namespace detail {
 namespace {
 
 // The MySQL type code of BIT columns, whose cells are big-endian bytes.
@@ -124,4 +126,6 @@ std::string QuotedName(std::string_view name) {
   return quoted + "`";
 }
 
-}  // namespace quellar::backup_detail
+}  // namespace detail
+}  // namespace server
+}  // namespace quellar

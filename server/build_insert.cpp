@@ -5,10 +5,12 @@
 #include "server/detail/row_statement.h"
 
 namespace quellar {
+inline namespace server {
 
 std::string BUILDINSERT(const Value& table, const Value& fields, const Value& values, const Value& noEscape) {
   const bool escape = !(noEscape.isLogical() && noEscape.logical());
   return InsertStatement(table, fields, values, escape ? TextEscape(VAL2ESCAPE) : TextEscape());
 }
 
+}  // namespace server
 }  // namespace quellar

@@ -7,6 +7,7 @@
 #include "core/value.h"
 
 namespace quellar {
+inline namespace server {
 
 /// "INSERT INTO " + normalized table + " ( " + the fields joined by ","
 /// + ") VALUES ( " + the literals joined by "," + ")". Each text value is
@@ -19,4 +20,5 @@ namespace quellar {
 /// only when escaped on that connection, as TQuellarSrv::Insert does.
 std::string BUILDINSERT(const Value& table, const Value& fields, const Value& values, const Value& noEscape = {});
 
+}  // namespace server
 }  // namespace quellar

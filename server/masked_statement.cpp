@@ -4,6 +4,7 @@
 #include <algorithm>
 
 namespace quellar {
+inline namespace server {
 namespace {
 
 // Bytes of the statement before the secret that a quotation must repeat:
@@ -47,4 +48,5 @@ std::string MaskedStatement::mask(std::string_view text) const {
   return out;
 }
 
+}  // namespace server
 }  // namespace quellar

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 namespace quellar {
+inline namespace server {
 
 std::string Q_READFILE(const std::string& fileName) {
   if (fileName.empty()) return "";
@@ -31,4 +32,5 @@ std::string Q_READFILE(const std::string& fileName) {
   return content;
 }
 
+}  // namespace server
 }  // namespace quellar

@@ -19,8 +19,9 @@
 #include "server/server.h"
 
 namespace quellar {
+inline namespace server {
 
-using namespace backup_detail;
+using namespace detail;
 
 namespace {
 
@@ -179,4 +180,5 @@ bool TQuellarSrv::Restore(const Value& fileName, Value* stop) {
   return !stopped();
 }
 
+}  // namespace server
 }  // namespace quellar

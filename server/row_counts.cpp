@@ -6,6 +6,7 @@
 #include "server/server.h"
 
 namespace quellar {
+inline namespace server {
 namespace {
 
 // The count in the first cell of a counting query, which it ends. A count
@@ -39,4 +40,5 @@ Value TQuellarSrv::GetRowsFromQry(const Value& query) {
                                   Value(selection->cGroup), Value(selection->cHaving))));
 }
 
+}  // namespace server
 }  // namespace quellar

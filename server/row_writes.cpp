@@ -8,6 +8,7 @@
 #include "server/server.h"
 
 namespace quellar {
+inline namespace server {
 namespace {
 
 TextEscape EscapeOn(const Value& connection) {
@@ -77,4 +78,5 @@ bool TQuellarSrv::Update(const Value& table, const Value& fields, const Value& v
   return SqlQuery(statement);
 }
 
+}  // namespace server
 }  // namespace quellar

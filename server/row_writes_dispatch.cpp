@@ -4,6 +4,7 @@
 #include "server/detail/server_dispatch.h"
 
 namespace quellar {
+inline namespace server {
 
 void AddRowWriteMethods(DispatchBuilder<TQuellarSrv>& b) {
   b.method("Insert", &TQuellarSrv::Insert)
@@ -15,4 +16,5 @@ void AddRowWriteMethods(DispatchBuilder<TQuellarSrv>& b) {
       .method("LastDownData", &TQuellarSrv::LastDownData);
 }
 
+}  // namespace server
 }  // namespace quellar

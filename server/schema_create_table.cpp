@@ -8,6 +8,7 @@
 #include "server/table_definition.h"
 
 namespace quellar {
+inline namespace server {
 namespace {
 
 bool HasColumn(const std::vector<Value>& entries, const std::string& name) {
@@ -95,4 +96,5 @@ bool TQuellarSrv::CreateTable(const Value& table, const Value& columns, const Va
   return SqlQuery(statement + ")" + tail + ";");
 }
 
+}  // namespace server
 }  // namespace quellar

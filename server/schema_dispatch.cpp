@@ -2,6 +2,7 @@
 #include "server/detail/server_dispatch.h"
 
 namespace quellar {
+inline namespace server {
 
 void AddSchemaMethods(DispatchBuilder<TQuellarSrv>& b) {
   b.method("DBCreate", &TQuellarSrv::DBCreate)
@@ -23,4 +24,5 @@ void AddSchemaMethods(DispatchBuilder<TQuellarSrv>& b) {
       .method("CreateInfo", &TQuellarSrv::CreateInfo);
 }
 
+}  // namespace server
 }  // namespace quellar

@@ -3,6 +3,7 @@
 #include "server/server.h"
 
 namespace quellar {
+inline namespace server {
 namespace {
 
 // By kind number: plain index, UNIQUE, FULLTEXT, SPATIAL, PRIMARY KEY.
@@ -39,4 +40,5 @@ bool TQuellarSrv::DeleteIndex(const Value& index, const Value& table, const Valu
   return SqlQuery("DROP INDEX" + dropped + " ON " + Q_LOWERCASE(table.text()));
 }
 
+}  // namespace server
 }  // namespace quellar

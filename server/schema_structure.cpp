@@ -7,6 +7,7 @@
 #include "server/server.h"
 
 namespace quellar {
+inline namespace server {
 namespace {
 
 // The auto-increment bit of a field descriptor's flags.
@@ -64,4 +65,5 @@ std::string TQuellarSrv::CreateInfo(const Value& table) {
   return Replace(Replace(AllTrim(info), "\n", ""), "`", "");
 }
 
+}  // namespace server
 }  // namespace quellar

@@ -7,6 +7,7 @@
 #include "server/server.h"
 
 namespace quellar {
+inline namespace server {
 
 Value TQuellarSrv::ListTables(const Value& pattern) {
   Value names = MYSQLLISTTBLS(hMysql, pattern);
@@ -43,4 +44,5 @@ void TQuellarSrv::Compact(const Value& table) {
   for (size_t i = 1; i <= names.size(); ++i) SqlQuery("OPTIMIZE TABLE " + names.at(i).text());
 }
 
+}  // namespace server
 }  // namespace quellar

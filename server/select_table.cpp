@@ -4,6 +4,7 @@
 #include "server/server.h"
 
 namespace quellar {
+inline namespace server {
 
 std::shared_ptr<TQuellarQry> TQuellarSrv::SelectTable(const Value& columns, const Value& tables, const Value& where,
                                                       const Value& group, const Value& having, const Value& order,
@@ -13,4 +14,5 @@ std::shared_ptr<TQuellarQry> TQuellarSrv::SelectTable(const Value& columns, cons
   return Query(BUILDQUERY(LowerCaseNames(columns), LowerCaseNames(tables), where, group, having, order, limit, rollup));
 }
 
+}  // namespace server
 }  // namespace quellar

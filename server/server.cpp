@@ -4,6 +4,7 @@
 #include "client/client.h"
 
 namespace quellar {
+inline namespace server {
 
 std::shared_ptr<TQuellarSrv> TQuellarSrv::New(const Value& host, const Value& user, const Value& password,
                                               const Value& port, const Value& flags, const Value& dbName,
@@ -89,4 +90,5 @@ bool TQuellarSrv::Ping() {
   return true;
 }
 
+}  // namespace server
 }  // namespace quellar

@@ -11,8 +11,13 @@
 #include "server/masked_statement.h"
 
 namespace quellar {
-
+inline namespace query {
 class TQuellarQry;
+}  // namespace query
+}  // namespace quellar
+
+namespace quellar {
+inline namespace server {
 
 /// Internal error codes of the library, with the condition that raises each.
 enum InternalError : int {
@@ -266,4 +271,5 @@ void QUELLAR_DEFERROR(const std::shared_ptr<TQuellarSrv>& server, int number, bo
 /// The bare name of the operation in a source location ("Insert").
 std::string OperationName(const std::source_location& where);
 
+}  // namespace server
 }  // namespace quellar

@@ -5,6 +5,7 @@
 #include "server/server.h"
 
 namespace quellar {
+inline namespace server {
 namespace {
 
 Dispatch BuildServerDispatch() {
@@ -74,4 +75,5 @@ const Dispatch& TQuellarSrv::dispatchTable() const {
   return table;
 }
 
+}  // namespace server
 }  // namespace quellar

@@ -4,6 +4,7 @@
 #include "server/server.h"
 
 namespace quellar {
+inline namespace server {
 
 int TQuellarSrv::ErrorNo() {
   lError = false;
@@ -75,4 +76,5 @@ void QUELLAR_DEFERROR(const std::shared_ptr<TQuellarSrv>& server, int number, bo
               .description = (internal ? std::string("Internal Error") : server->ErrorTxt()) + " " + extra});
 }
 
+}  // namespace server
 }  // namespace quellar

@@ -3,6 +3,7 @@
 #include "server/server.h"
 
 namespace quellar {
+inline namespace server {
 
 Value TQuellarSrv::nQueryId;
 
@@ -42,4 +43,5 @@ void TQuellarSrv::CloseAllQuery() {
   }
 }
 
+}  // namespace server
 }  // namespace quellar

@@ -5,6 +5,7 @@
 #include "server/server.h"
 
 namespace quellar {
+inline namespace server {
 
 std::string OperationName(const std::source_location& where) {
   // "bool quellar::TQuellarSrv::Insert(const quellar::Value&, ...)" gives "Insert".
@@ -132,4 +133,5 @@ bool TQuellarSrv::SelectDB(const Value& dbName) {
   return true;
 }
 
+}  // namespace server
 }  // namespace quellar

@@ -1,6 +1,7 @@
 #include "server/transaction.h"
 
 namespace quellar {
+inline namespace server {
 
 Transaction::Transaction(TQuellarSrv& server) : server_(server), active_(server.BeginTransaction()) {}
 
@@ -24,4 +25,5 @@ void Transaction::RollBack() {
   server_.RollBack();
 }
 
+}  // namespace server
 }  // namespace quellar

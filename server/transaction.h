@@ -6,6 +6,7 @@
 #include "server/server.h"
 
 namespace quellar {
+inline namespace server {
 
 class Transaction {
  public:
@@ -30,4 +31,5 @@ class Transaction {
   bool active_;
 };
 
+}  // namespace server
 }  // namespace quellar

@@ -8,6 +8,7 @@
 #include "server/server.h"
 
 namespace quellar {
+inline namespace server {
 namespace {
 
 std::string TextOr(const Value& v, const std::string& fallback) { return v.isNil() ? fallback : v.text(); }
@@ -87,4 +88,5 @@ Value TQuellarSrv::GetPrivileges(const Value& kind) {
   return names;
 }
 
+}  // namespace server
 }  // namespace quellar

@@ -2,6 +2,7 @@
 #include "server/detail/server_dispatch.h"
 
 namespace quellar {
+inline namespace server {
 
 void AddUserMethods(DispatchBuilder<TQuellarSrv>& b) {
   b.method("AddUser", &TQuellarSrv::AddUser)
@@ -11,4 +12,5 @@ void AddUserMethods(DispatchBuilder<TQuellarSrv>& b) {
       .method("GetPrivileges", &TQuellarSrv::GetPrivileges);
 }
 
+}  // namespace server
 }  // namespace quellar

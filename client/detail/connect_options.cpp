@@ -5,7 +5,9 @@
 
 #include "core/text.h"
 
-namespace quellar::client_detail {
+namespace quellar {
+inline namespace client {
+namespace detail {
 namespace {
 
 enum class OptionKind { kText, kLogical, kSeconds };
@@ -107,4 +109,6 @@ void ApplyConnectOptions(const Driver& d, MYSQL* mysql, const ConnectOptions& op
   SetSeconds(d, mysql, MYSQL_OPT_WRITE_TIMEOUT, options.writeTimeout);
 }
 
-}  // namespace quellar::client_detail
+}  // namespace detail
+}  // namespace client
+}  // namespace quellar

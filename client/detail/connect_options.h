@@ -8,7 +8,9 @@
 #include "client/detail/driver.h"
 #include "core/value.h"
 
-namespace quellar::client_detail {
+namespace quellar {
+inline namespace client {
+namespace detail {
 
 /// The options in the client library's terms; an empty text or 0 leaves the
 /// library's default.
@@ -32,4 +34,6 @@ bool ReadConnectOptions(const Value& options, ConnectOptions& out, std::string& 
 /// Sets the options on a connection object that has not connected yet.
 void ApplyConnectOptions(const Driver& d, MYSQL* mysql, const ConnectOptions& options);
 
-}  // namespace quellar::client_detail
+}  // namespace detail
+}  // namespace client
+}  // namespace quellar

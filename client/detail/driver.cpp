@@ -5,7 +5,9 @@
 
 #include <optional>
 
-namespace quellar::client_detail {
+namespace quellar {
+inline namespace client {
+namespace detail {
 namespace {
 
 struct Loaded {
@@ -100,4 +102,6 @@ const Driver* EmbeddedDriver(std::string* error) {
   return Answer(loaded, error);
 }
 
-}  // namespace quellar::client_detail
+}  // namespace detail
+}  // namespace client
+}  // namespace quellar

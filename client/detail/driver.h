@@ -7,7 +7,9 @@
 
 #include <string>
 
-namespace quellar::client_detail {
+namespace quellar {
+inline namespace client {
+namespace detail {
 
 /// The client API of one loaded library. Both libraries export the same
 /// names; loading them with RTLD_LOCAL, and linking neither, lets each one
@@ -56,4 +58,6 @@ const Driver* RemoteDriver(std::string* error = nullptr);
 /// The embedded server library ("libmariadbd.so.19"), likewise.
 const Driver* EmbeddedDriver(std::string* error = nullptr);
 
-}  // namespace quellar::client_detail
+}  // namespace detail
+}  // namespace client
+}  // namespace quellar

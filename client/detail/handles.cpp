@@ -2,7 +2,9 @@
 
 #include <unordered_map>
 
-namespace quellar::client_detail {
+namespace quellar {
+inline namespace client {
+namespace detail {
 namespace {
 
 struct Table {
@@ -109,4 +111,6 @@ void ReleaseAll(const Driver& driver) {
   std::erase_if(t.connections, [&](const auto& entry) { return entry.second->driver == &driver; });
 }
 
-}  // namespace quellar::client_detail
+}  // namespace detail
+}  // namespace client
+}  // namespace quellar

@@ -13,7 +13,9 @@
 #include "client/detail/stored_result.h"
 #include "core/value.h"
 
-namespace quellar::client_detail {
+namespace quellar {
+inline namespace client {
+namespace detail {
 
 struct MysqlCloser {
   const Driver* driver;
@@ -60,4 +62,6 @@ std::unique_ptr<StoredResult> TakeResult(const Value& handle);
 /// embedded server's, before that server ends).
 void ReleaseAll(const Driver& driver);
 
-}  // namespace quellar::client_detail
+}  // namespace detail
+}  // namespace client
+}  // namespace quellar

@@ -1,6 +1,8 @@
 #include "client/detail/stored_result.h"
 
-namespace quellar::client_detail {
+namespace quellar {
+inline namespace client {
+namespace detail {
 
 StoredResult::StoredResult(const Driver& driver, MYSQL_RES* res)
     : res_(res, Freer{&driver}), rowCount_(driver.mysql_num_rows(res)), columnCount_(driver.mysql_num_fields(res)) {}
@@ -35,4 +37,6 @@ void StoredResult::jump(uint64_t offset) {
   fetched_ = nullptr;
 }
 
-}  // namespace quellar::client_detail
+}  // namespace detail
+}  // namespace client
+}  // namespace quellar

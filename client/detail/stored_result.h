@@ -19,7 +19,9 @@
 #include "client/raw_row.h"
 #include "core/value.h"
 
-namespace quellar::client_detail {
+namespace quellar {
+inline namespace client {
+namespace detail {
 
 class StoredResult {
  public:
@@ -82,4 +84,6 @@ class StoredResult {
   std::shared_ptr<ArrayData> lastRow_;
 };
 
-}  // namespace quellar::client_detail
+}  // namespace detail
+}  // namespace client
+}  // namespace quellar

@@ -3,7 +3,9 @@
 
 #include <string>
 
-namespace quellar::detail {
+namespace quellar {
+inline namespace exporting {
+namespace detail {
 
 /// "TEMP" and `draw` (from 100 up to 999) rounded to two decimals, then to a
 /// whole number, in four digits with leading zeros: 100 to 999 can come out.
@@ -12,4 +14,6 @@ std::string AliasForDraw(double draw);
 /// AliasForDraw of a uniform draw from [100, 999) of the process's random source.
 std::string DrawAlias();
 
-}  // namespace quellar::detail
+}  // namespace detail
+}  // namespace exporting
+}  // namespace quellar

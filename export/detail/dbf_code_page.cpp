@@ -4,7 +4,9 @@
 
 #include "core/text.h"
 
-namespace quellar::detail {
+namespace quellar {
+inline namespace exporting {
+namespace detail {
 namespace {
 
 struct CodePage {
@@ -43,4 +45,6 @@ uint8_t DbfCodePage(std::string_view charset) {
   return 0;
 }
 
-}  // namespace quellar::detail
+}  // namespace detail
+}  // namespace exporting
+}  // namespace quellar

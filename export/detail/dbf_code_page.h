@@ -6,11 +6,15 @@
 #include <cstdint>
 #include <string_view>
 
-namespace quellar::detail {
+namespace quellar {
+inline namespace exporting {
+namespace detail {
 
 /// The byte for a character set as the server names it ("latin1",
 /// "cp1251"), compared without regard to case; 0 (no code page named) for
 /// sets dBase defines no byte for and for "".
 uint8_t DbfCodePage(std::string_view charset);
 
-}  // namespace quellar::detail
+}  // namespace detail
+}  // namespace exporting
+}  // namespace quellar

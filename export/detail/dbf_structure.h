@@ -10,10 +10,14 @@
 #include "query/row_entry.h"
 
 namespace quellar {
+inline namespace query {
 class TQuellarQry;
-}
+}  // namespace query
+}  // namespace quellar
 
-namespace quellar::detail {
+namespace quellar {
+inline namespace exporting {
+namespace detail {
 
 /// One exported column, resolved once before the rows are copied.
 struct DbfColumn {
@@ -54,4 +58,6 @@ Value DbfStructure(const std::vector<DbfColumn>& columns);
 /// buffer changes.
 const Value& ColumnValue(const Value& row, DbfColumn& column);
 
-}  // namespace quellar::detail
+}  // namespace detail
+}  // namespace exporting
+}  // namespace quellar

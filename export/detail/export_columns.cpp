@@ -2,7 +2,9 @@
 
 #include "query/query.h"
 
-namespace quellar::detail {
+namespace quellar {
+inline namespace exporting {
+namespace detail {
 
 std::vector<Value> ExportColumnNames(TQuellarQry& query, const Value& columns) {
   std::vector<Value> names;
@@ -21,4 +23,6 @@ Value ExportPictures(const Value& pictures, size_t count) {
   return pictures;
 }
 
-}  // namespace quellar::detail
+}  // namespace detail
+}  // namespace exporting
+}  // namespace quellar

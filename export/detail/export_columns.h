@@ -9,10 +9,14 @@
 #include "core/value.h"
 
 namespace quellar {
+inline namespace query {
 class TQuellarQry;
-}
+}  // namespace query
+}  // namespace quellar
 
-namespace quellar::detail {
+namespace quellar {
+inline namespace exporting {
+namespace detail {
 
 /// The caller's column list as it is, or, when it is empty, the names of all
 /// the query's fields in field order.
@@ -23,4 +27,6 @@ std::vector<Value> ExportColumnNames(TQuellarQry& query, const Value& columns);
 /// NIL elements when the caller gave no array.
 Value ExportPictures(const Value& pictures, size_t count);
 
-}  // namespace quellar::detail
+}  // namespace detail
+}  // namespace exporting
+}  // namespace quellar

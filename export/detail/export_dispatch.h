@@ -4,8 +4,10 @@
 #include "core/object.h"
 
 namespace quellar {
+inline namespace exporting {
 
 /// The driver's members (oQuery ... oMain) and its method Start.
 const Dispatch& ExportDispatch();
 
+}  // namespace exporting
 }  // namespace quellar

@@ -6,10 +6,14 @@
 #include "core/value.h"
 
 namespace quellar {
+inline namespace exporting {
 class TQuellarExport;
-}
+}  // namespace exporting
+}  // namespace quellar
 
-namespace quellar::detail {
+namespace quellar {
+inline namespace exporting {
+namespace detail {
 
 /// The worker for the type code, made with `driver` as its only argument, or
 /// null for a code that names no worker: a code other than the numbers 1, 2
@@ -17,4 +21,6 @@ namespace quellar::detail {
 /// is not part of the library yet.
 std::shared_ptr<TQuellarExport> NewExportWorker(const Value& type, const std::shared_ptr<TQuellarExport>& driver);
 
-}  // namespace quellar::detail
+}  // namespace detail
+}  // namespace exporting
+}  // namespace quellar

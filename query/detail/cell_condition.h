@@ -9,7 +9,9 @@
 
 #include "core/value.h"
 
-namespace quellar::detail {
+namespace quellar {
+inline namespace query {
+namespace detail {
 
 /// One cell of a row as the server sent it: nothing for NULL.
 using Cell = std::optional<std::string>;
@@ -36,4 +38,6 @@ std::string CellCondition(const std::string& name, const Cell& cell, int typeCod
 /// for more than one of the values the column can hold (FLOAT, DOUBLE).
 bool IsApproximateType(int typeCode);
 
-}  // namespace quellar::detail
+}  // namespace detail
+}  // namespace query
+}  // namespace quellar

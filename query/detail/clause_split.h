@@ -9,10 +9,14 @@
 #include <vector>
 
 namespace quellar {
+inline namespace query {
 class TQuellarQry;
-}
+}  // namespace query
+}  // namespace quellar
 
-namespace quellar::detail {
+namespace quellar {
+inline namespace query {
+namespace detail {
 
 /// The clause texts of a statement that the model can hold, each without its
 /// keywords and trimmed of space (a closing line comment keeps its line
@@ -39,4 +43,6 @@ std::optional<StatementClauses> SplitStatement(std::string_view statement, bool 
 /// mode. Without a connection, the default.
 bool BackslashEscapes(const TQuellarQry& query);
 
-}  // namespace quellar::detail
+}  // namespace detail
+}  // namespace query
+}  // namespace quellar

@@ -8,10 +8,14 @@
 #include "query/detail/cell_condition.h"
 
 namespace quellar {
+inline namespace query {
 class TQuellarQry;
-}
+}  // namespace query
+}  // namespace quellar
 
-namespace quellar::detail {
+namespace quellar {
+inline namespace query {
+namespace detail {
 
 /// Flag bits of a field descriptor (element 7) that editing reads.
 constexpr int64_t kNotNullFlag = 1;
@@ -35,4 +39,6 @@ std::string DataCondition(TQuellarQry& query, const RowCells& cells);
 /// by " LIMIT 1" as well.
 std::string RowWhere(TQuellarQry& query, const RowCells& cells);
 
-}  // namespace quellar::detail
+}  // namespace detail
+}  // namespace query
+}  // namespace quellar

@@ -5,11 +5,11 @@
 #include <map>
 #include <string>
 
-namespace quellar {
-class TQuellarSrv;
-}
+#include "server/server.h"
 
-namespace quellar::detail {
+namespace quellar {
+inline namespace query {
+namespace detail {
 
 /// What an insert that leaves a column out gives it.
 struct ColumnDefault {
@@ -30,4 +30,6 @@ struct ColumnDefault {
 /// not know gives no defaults.
 std::map<std::string, ColumnDefault> TableDefaults(TQuellarSrv& server, const std::string& table);
 
-}  // namespace quellar::detail
+}  // namespace detail
+}  // namespace query
+}  // namespace quellar

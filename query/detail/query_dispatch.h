@@ -9,10 +9,12 @@
 #include "query/query.h"
 
 namespace quellar {
+inline namespace query {
 
 void AddPagingMethods(DispatchBuilder<TQuellarQry>& b);   // query/paging.cpp
 void AddEditingMethods(DispatchBuilder<TQuellarQry>& b);  // query/editing.cpp
 void AddRowMethods(DispatchBuilder<TQuellarQry>& b);      // query/row.cpp
 void AddSearchMethods(DispatchBuilder<TQuellarQry>& b);   // query/search.cpp
 
+}  // namespace query
 }  // namespace quellar

@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace quellar::detail {
+namespace quellar {
+inline namespace query {
+namespace detail {
 
 /// `name` as it can stand in a statement: unchanged when it is a plain
 /// identifier, else in backquotes (a backquote inside doubled). A name needs
@@ -12,4 +14,6 @@ namespace quellar::detail {
 /// digits, "_", "$" and bytes above 127, or could be read as a number.
 std::string SqlName(std::string_view name);
 
-}  // namespace quellar::detail
+}  // namespace detail
+}  // namespace query
+}  // namespace quellar

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace quellar::detail {
+namespace quellar {
+inline namespace query {
+namespace detail {
 
 enum class TokenKind {
   kWord,        ///< letters, digits, "_", "$" and bytes above 127: names, keywords, numbers
@@ -58,4 +60,6 @@ bool IsExecutableComment(std::string_view comment);
 /// that text placed after it would be read as comment.
 bool IsOpenLineComment(std::string_view comment);
 
-}  // namespace quellar::detail
+}  // namespace detail
+}  // namespace query
+}  // namespace quellar

@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace quellar::backup_detail {
+namespace quellar {
+inline namespace server {
+namespace detail {
 
 /// Reads a dump's lines in order and says what is missing, if anything.
 /// A dump that names its tables in "** Table: " lines is whole when it holds
@@ -37,4 +39,6 @@ class DumpCheck {
   bool tailText_ = false;            // a line from the third one on is not blank
 };
 
-}  // namespace quellar::backup_detail
+}  // namespace detail
+}  // namespace server
+}  // namespace quellar

@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
-namespace quellar::backup_detail {
+namespace quellar {
+inline namespace server {
+namespace detail {
 
 class DumpReader {
  public:
@@ -47,4 +49,6 @@ class DumpReader {
   bool eof_ = false;
 };
 
-}  // namespace quellar::backup_detail
+}  // namespace detail
+}  // namespace server
+}  // namespace quellar

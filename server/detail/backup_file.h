@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace quellar::backup_detail {
+namespace quellar {
+inline namespace server {
+namespace detail {
 
 /// Whether a file (or anything else) exists under the name; false for "".
 bool FileExists(const std::string& fileName);
@@ -46,4 +48,6 @@ class DumpFile {
   std::string text_;
 };
 
-}  // namespace quellar::backup_detail
+}  // namespace detail
+}  // namespace server
+}  // namespace quellar

@@ -9,7 +9,9 @@
 #include <string>
 #include <string_view>
 
-namespace quellar::backup_detail {
+namespace quellar {
+inline namespace server {
+namespace detail {
 
 /// Reads "INSERT INTO t (a,b) VALUES (..),(..),..." as it arrives and hands
 /// `send` statements of at most `budget` bytes, cut between row groups, each
@@ -54,4 +56,6 @@ class InsertChunker {
 /// read as expected goes whole instead of in part.
 void ForEachInsertChunk(std::string_view statement, size_t budget, const std::function<void(const std::string&)>& send);
 
-}  // namespace quellar::backup_detail
+}  // namespace detail
+}  // namespace server
+}  // namespace quellar

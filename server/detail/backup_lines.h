@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace quellar::backup_detail {
+namespace quellar {
+inline namespace server {
+namespace detail {
 
 /// Whether the text holds a carriage return or a line feed.
 bool HoldsLineBreak(std::string_view text);
@@ -39,4 +41,6 @@ std::string MarkerName(std::string_view name);
 /// before they were escaped).
 std::string NameFromMarker(std::string_view text);
 
-}  // namespace quellar::backup_detail
+}  // namespace detail
+}  // namespace server
+}  // namespace quellar

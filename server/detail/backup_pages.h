@@ -10,7 +10,9 @@
 
 #include "server/server.h"
 
-namespace quellar::backup_detail {
+namespace quellar {
+inline namespace server {
+namespace detail {
 
 /// True when the caller's stop flag holds the logical true.
 inline bool Stopped(const Value& stop) { return stop.isLogical() && stop.logical(); }
@@ -43,4 +45,6 @@ PagePlan PlanPages(TQuellarSrv& srv, const std::string& table);
 void AppendPages(TQuellarSrv& srv, const PagePlan& plan, int64_t rows, int64_t pageSize, const Value& stop,
                  const std::function<void(std::string_view groups)>& write);
 
-}  // namespace quellar::backup_detail
+}  // namespace detail
+}  // namespace server
+}  // namespace quellar

@@ -9,7 +9,9 @@
 
 #include "server/server.h"
 
-namespace quellar::backup_detail {
+namespace quellar {
+inline namespace server {
+namespace detail {
 
 /// The settings line of a dump, which is also the statement that sets them:
 /// no SQL mode but NO_AUTO_VALUE_ON_ZERO (texts escaped with backslashes,
@@ -33,4 +35,6 @@ std::string SessionNow(TQuellarSrv& srv);
 /// Runs a statement of SessionNow; nothing for "".
 void PutSessionBack(TQuellarSrv& srv, const std::string& statement);
 
-}  // namespace quellar::backup_detail
+}  // namespace detail
+}  // namespace server
+}  // namespace quellar

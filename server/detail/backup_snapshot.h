@@ -6,7 +6,9 @@
 
 #include "server/server.h"
 
-namespace quellar::backup_detail {
+namespace quellar {
+inline namespace server {
+namespace detail {
 
 /// What holds a table still during its backup.
 enum class TableHold {
@@ -25,4 +27,6 @@ TableHold HoldTable(TQuellarSrv& srv, const std::string& table);
 /// Ends the hold: the snapshot is committed (it changed nothing), the lock released.
 void ReleaseTable(TQuellarSrv& srv, TableHold hold);
 
-}  // namespace quellar::backup_detail
+}  // namespace detail
+}  // namespace server
+}  // namespace quellar

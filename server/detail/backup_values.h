@@ -9,7 +9,9 @@
 #include "client/raw_row.h"
 #include "core/value.h"
 
-namespace quellar::backup_detail {
+namespace quellar {
+inline namespace server {
+namespace detail {
 
 /// How a column's cells are written, chosen once per result from its field
 /// descriptors: numbers (and one-byte integers) as the server's digits, BIT
@@ -34,4 +36,6 @@ void AppendCell(std::string& out, CellForm form, const RawCell& cell);
 /// A name as one quoted identifier: backquotes around it, inner ones doubled.
 std::string QuotedName(std::string_view name);
 
-}  // namespace quellar::backup_detail
+}  // namespace detail
+}  // namespace server
+}  // namespace quellar

@@ -5,6 +5,7 @@
 #include "core/sql_text.h"
 
 namespace quellar {
+inline namespace server {
 namespace {
 
 // The list's last "," gives way to `closing`.
@@ -34,4 +35,5 @@ std::string InsertStatement(const Value& table, const Value& fields, const Value
   return "INSERT INTO " + Q_LOWERCASE(table.text()) + " ( " + names + literals;
 }
 
+}  // namespace server
 }  // namespace quellar

@@ -10,6 +10,7 @@
 #include "core/value.h"
 
 namespace quellar {
+inline namespace server {
 
 /// Elements of a list; 0 for a value that is no list.
 size_t ListLength(const Value& list);
@@ -26,4 +27,5 @@ std::string RowLiteral(const Value& value, const TextEscape& escape);
 /// each value followed by ",", the last "," replaced by ")".
 std::string InsertStatement(const Value& table, const Value& fields, const Value& values, const TextEscape& escape);
 
+}  // namespace server
 }  // namespace quellar

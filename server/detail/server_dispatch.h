@@ -9,6 +9,7 @@
 #include "server/server.h"
 
 namespace quellar {
+inline namespace server {
 
 using ServerMethodGroup = std::function<void(DispatchBuilder<TQuellarSrv>&)>;
 std::vector<ServerMethodGroup>& ServerMethodGroups();
@@ -18,4 +19,5 @@ void AddUserMethods(DispatchBuilder<TQuellarSrv>& b);      // server/users_dispa
 void AddBackupMethods(DispatchBuilder<TQuellarSrv>& b);    // server/backup_dispatch.cpp
 void AddRowWriteMethods(DispatchBuilder<TQuellarSrv>& b);  // server/row_writes_dispatch.cpp
 
+}  // namespace server
 }  // namespace quellar

@@ -20,7 +20,7 @@
 #include "core/value.h"
 #include "tests/support/temp_dir.h"
 
-namespace quellar {
+namespace quellar::app {
 namespace {
 
 using namespace std::string_literals;
@@ -389,4 +389,4 @@ TEST(SettingsFile, CandidateFiles) {
 }
 
 }  // namespace
-}  // namespace quellar
+}  // namespace quellar::app

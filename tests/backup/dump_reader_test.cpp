@@ -11,7 +11,7 @@
 namespace quellar::test {
 namespace {
 
-using backup_detail::DumpReader;
+using server::detail::DumpReader;
 
 // The lines of a text read with pieces of `room` bytes, each line joined again.
 std::vector<std::string> ReadLines(const std::string& path, size_t room) {

@@ -8,8 +8,8 @@
 namespace quellar::test {
 namespace {
 
-using backup_detail::ForEachInsertChunk;
-using backup_detail::InsertChunker;
+using server::detail::ForEachInsertChunk;
+using server::detail::InsertChunker;
 
 // The statements the chunker sends for a statement fed in pieces of `size` bytes.
 std::vector<std::string> InPieces(const std::string& statement, size_t budget, size_t size) {

@@ -26,7 +26,7 @@ TEST(DbfCodePage, SetsDbaseNamesAndTheOthers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.charset);
-    EXPECT_EQ(detail::DbfCodePage(c.charset), c.driver);
+    EXPECT_EQ(exporting::detail::DbfCodePage(c.charset), c.driver);
   }
 }
 

@@ -8,7 +8,7 @@
 #include "core/error.h"
 #include "export/detail/dbf_structure.h"
 
-namespace quellar::detail {
+namespace quellar::exporting::detail {
 namespace {
 
 constexpr int kFloat = 4;
@@ -106,4 +106,4 @@ TEST(DbfStructure, ValuesAreFoundThroughTheSlotAfterTheBufferChanges) {
 }
 
 }  // namespace
-}  // namespace quellar::detail
+}  // namespace quellar::exporting::detail

@@ -161,7 +161,7 @@ TEST(DbfWorker, TheAliasIsTempAndFourDigits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.draw);
-    EXPECT_EQ(detail::AliasForDraw(c.draw), c.alias);
+    EXPECT_EQ(exporting::detail::AliasForDraw(c.draw), c.alias);
   }
 }
 

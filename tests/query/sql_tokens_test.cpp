@@ -10,12 +10,12 @@
 namespace quellar::test {
 namespace {
 
-using detail::TokenKind;
+using query::detail::TokenKind;
 
 // A token as its kind's mark, its bytes and, inside parentheses, its depth.
 std::vector<std::string> Shown(std::string_view text, bool backslashEscapes) {
   std::vector<std::string> shown;
-  for (const auto& t : detail::Tokenize(text, backslashEscapes).tokens) {
+  for (const auto& t : query::detail::Tokenize(text, backslashEscapes).tokens) {
     std::string mark;
     switch (t.kind) {
       case TokenKind::kWord:
@@ -49,7 +49,7 @@ std::vector<std::string> Shown(std::string_view text, bool backslashEscapes) {
         mark = "o";
         break;
     }
-    shown.push_back(mark + " " + std::string(detail::TokenText(text, t)) +
+    shown.push_back(mark + " " + std::string(query::detail::TokenText(text, t)) +
                     (t.depth > 0 ? " @" + std::to_string(t.depth) : ""));
   }
   return shown;
@@ -112,20 +112,20 @@ TEST(SqlTokensTest, ReadsTheTokensOfAStatement) {
       if ((c.readings == kWithEscapes && !escapes) || (c.readings == kWithoutEscapes && escapes)) continue;
       SCOPED_TRACE(std::string(c.text) + (escapes ? " (backslash escapes)" : " (no backslash escapes)"));
       EXPECT_EQ(Shown(c.text, escapes), c.tokens);
-      EXPECT_EQ(detail::Tokenize(c.text, escapes).balanced, c.balanced);
+      EXPECT_EQ(query::detail::Tokenize(c.text, escapes).balanced, c.balanced);
     }
   }
 }
 
 TEST(SqlTokensTest, TellsCommentsThatRunOrLeaveTheirLine) {
-  EXPECT_TRUE(detail::IsExecutableComment("/*! x */"));
-  EXPECT_TRUE(detail::IsExecutableComment("/*M!100000 x */"));
-  EXPECT_FALSE(detail::IsExecutableComment("/* ! x */"));
-  EXPECT_FALSE(detail::IsExecutableComment("-- !"));
-  EXPECT_TRUE(detail::IsOpenLineComment("-- x"));
-  EXPECT_TRUE(detail::IsOpenLineComment("# x"));
-  EXPECT_FALSE(detail::IsOpenLineComment("-- x\n"));
-  EXPECT_FALSE(detail::IsOpenLineComment("/* x */"));
+  EXPECT_TRUE(query::detail::IsExecutableComment("/*! x */"));
+  EXPECT_TRUE(query::detail::IsExecutableComment("/*M!100000 x */"));
+  EXPECT_FALSE(query::detail::IsExecutableComment("/* ! x */"));
+  EXPECT_FALSE(query::detail::IsExecutableComment("-- !"));
+  EXPECT_TRUE(query::detail::IsOpenLineComment("-- x"));
+  EXPECT_TRUE(query::detail::IsOpenLineComment("# x"));
+  EXPECT_FALSE(query::detail::IsOpenLineComment("-- x\n"));
+  EXPECT_FALSE(query::detail::IsOpenLineComment("/* x */"));
 }
 
 }  // namespace

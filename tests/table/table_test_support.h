@@ -16,17 +16,6 @@
 #include "core/value.h"
 #include "tests/support/dbf_read.h"
 
-namespace quellar {
-
-inline void PrintTo(const ErrorRecord& r, std::ostream* os) {
-  *os << "{" << r.subsystem << "/" << r.subCode << " severity " << r.severity << " \"" << r.description
-      << "\" operation \"" << r.operation << "\" file \"" << r.fileName << "\" os " << r.osCode
-      << (r.canRetry ? " retry" : "") << (r.canDefault ? " default" : "") << " kind " << static_cast<int>(r.kind)
-      << "}";
-}
-
-}  // namespace quellar
-
 namespace quellar::table::test {
 
 using Entry = std::tuple<const char*, const char*, long long, long long>;
