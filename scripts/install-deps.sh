@@ -13,8 +13,8 @@ packages=(
   libmariadb-dev libmariadbd-dev mariadb-server mariadb-client
   # the test server's TLS certificates
   openssl
-  # spreadsheet writing
-  libxlsxwriter-dev
+  # spreadsheet writing: the workbook's deflate
+  zlib1g-dev
   # independent readers of the files the exporter writes
   python3-dbfread gdal-bin dbview python3-openpyxl libreoffice-calc
   # the benchmarks' plots of time against rows

@@ -21,6 +21,12 @@ class SealedRows {
   /// The highest row held; 0 when none.
   int32_t last() const { return last_; }
   bool empty() const { return count_ == 0; }
+  /// Where the rows held lie.
+  const Extent& extent() const { return extent_; }
+  /// The bytes of the rows held, as RecordSize counts them.
+  uint64_t bytes() const { return bytes_; }
+  /// The bytes a row takes in the file.
+  static uint64_t RecordSize(const RowData& data);
 
   /// Adds a row below every row held. False, with nothing added, when no
   /// temporary file can be had: the row then stays where it was.
@@ -38,11 +44,13 @@ class SealedRows {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
   std::unique_ptr<std::FILE, Closer> file_;
-  std::string row_;      // the row being written, kept for its room
+  std::string row_;      // the row being written or read, kept for its room
   bool failed_ = false;  // a write went wrong: nothing more is added
   int writeError_ = 0;   // why the first failed write failed
   int32_t last_ = 0;
   size_t count_ = 0;
+  uint64_t bytes_ = 0;
+  Extent extent_;
 };
 
 }  // namespace quellar::platform::automation::detail

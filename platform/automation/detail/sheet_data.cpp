@@ -1,5 +1,7 @@
 #include "platform/automation/detail/sheet_data.h"
 
+#include <algorithm>
+
 #include "platform/automation/detail/sealed_rows.h"
 
 namespace quellar::platform::automation::detail {
@@ -9,7 +11,34 @@ bool IsGeneral(const std::optional<AttributeValue>& format) {
   return !format || std::get<std::string>(*format) == "General";
 }
 
+bool HasContent(const CellContent& content) {
+  if (const auto* text = std::get_if<std::string>(&content)) return !text->empty();
+  return !std::holds_alternative<std::monostate>(content);
+}
+
+void Widen(int32_t& first, int32_t& last, int32_t from, int32_t to) {
+  if (first == 0 || from < first) first = from;
+  last = std::max(last, to);
+}
+
 }  // namespace
+
+void Extent::add(int32_t row, const RowData& data) {
+  bool shown = data.style != 0;
+  for (size_t i = 0; i < data.cells.size(); ++i) {
+    const Cell& cell = data.cells[i];
+    if (cell.style == 0 && !HasContent(cell.content)) continue;
+    const auto column = static_cast<int32_t>(i + 1);
+    Widen(firstColumn, lastColumn, column, column);
+    shown = true;
+  }
+  if (shown) Widen(firstRow, lastRow, row, row);
+}
+
+void Extent::add(const Extent& other) {
+  if (other.firstRow != 0) Widen(firstRow, lastRow, other.firstRow, other.lastRow);
+  if (other.firstColumn != 0) Widen(firstColumn, lastColumn, other.firstColumn, other.lastColumn);
+}
 
 SheetData::SheetData() : sealed_(std::make_unique<SealedRows>()) {}
 SheetData::~SheetData() = default;
@@ -34,6 +63,18 @@ void SheetData::forEachRow(const std::function<void(int32_t row, const RowData& 
   // Every sealed row lies above every row in memory.
   sealed_->forEach(visit);
   for (const auto& [row, data] : rows_) visit(row, data);
+}
+
+Extent SheetData::extent() const {
+  Extent extent = sealed_->extent();
+  for (const auto& [row, data] : rows_) extent.add(row, data);
+  return extent;
+}
+
+uint64_t SheetData::storedBytes() const {
+  uint64_t bytes = sealed_->bytes();
+  for (const auto& [row, data] : rows_) bytes += SealedRows::RecordSize(data);
+  return bytes;
 }
 
 const Cell* SheetData::find(int32_t row, int32_t column) const {

@@ -44,6 +44,19 @@ struct ColumnData {
   uint32_t style = 0;
 };
 
+/// Where a sheet's rows and cells lie: the rows with a style or a cell with
+/// content or a style of its own, and the columns of such cells (0: none).
+/// What a file writes as the sheet's dimension comes from it.
+struct Extent {
+  int32_t firstRow = 0;
+  int32_t lastRow = 0;
+  int32_t firstColumn = 0;
+  int32_t lastColumn = 0;
+
+  void add(int32_t row, const RowData& data);
+  void add(const Extent& other);
+};
+
 inline constexpr double kStandardColumnWidth = 8.43;
 inline constexpr const char* kDateEntryFormat = "yyyy-mm-dd";
 
@@ -80,6 +93,10 @@ class SheetData {
   /// taken back since (see SealedRows); a later call that reaches into them
   /// takes them all back first.
   void sealAbove(int32_t row);
+  Extent extent() const;
+  /// The bytes the rows take in the form SealedRows keeps them: a measure of
+  /// their size, from which a file's size can be bounded.
+  uint64_t storedBytes() const;
   const std::map<int32_t, ColumnData>& columns() const { return columns_; }
   const StyleTable& styles() const { return styles_; }
 

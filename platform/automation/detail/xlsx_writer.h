@@ -1,6 +1,8 @@
-// Writes a recorded sheet as an .xlsx workbook with libxlsxwriter: contents,
-// formats, row and column styles, widths and the selection. Formulas are
-// stored with an empty result, so that the opening application computes them.
+// Writes a recorded sheet as an .xlsx workbook: contents, formats, row and
+// column styles, widths and the selection. Formulas are stored with an empty
+// result, so that the opening application computes them. The sheet's XML is
+// written row by row as the rows are read back and deflated on several
+// threads, so that memory stays bounded however many rows the sheet holds.
 #pragma once
 
 #include <string>

@@ -1,0 +1,100 @@
+#include "platform/automation/detail/xml_text.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace quellar::platform::automation::detail {
+namespace {
+
+// Which bytes element content cannot take as they are.
+constexpr std::array<bool, 256> SpecialBytes() {
+  std::array<bool, 256> special{};
+  for (int c = 0; c < 0x20; ++c) special[c] = c != '\t' && c != '\n';
+  special['&'] = special['<'] = special['>'] = true;
+  return special;
+}
+constexpr std::array<bool, 256> kSpecial = SpecialBytes();
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// Below this magnitude every whole double is written as its digits, which
+// its 16 significant digits always hold.
+constexpr double kWholeLimit = 1e15;
+
+}  // namespace
+
+void AppendXmlText(std::string& out, std::string_view text) {
+  size_t run = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (!kSpecial[c]) continue;
+    out.append(text.data() + run, i - run);
+    run = i + 1;
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default: {
+        const char escaped[] = {'_', 'x', '0', '0', kHex[c >> 4], kHex[c & 0xF], '_'};
+        out.append(escaped, sizeof escaped);
+      }
+    }
+  }
+  out.append(text.data() + run, text.size() - run);
+}
+
+bool NeedsPreservedSpace(std::string_view text) {
+  return !text.empty() && (Blank(text.front()) || Blank(text.back()));
+}
+
+void AppendXmlAttribute(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
+void AppendXmlNumber(std::string& out, double n) {
+  char buffer[32];
+  char* end = nullptr;
+  if (std::fabs(n) < kWholeLimit && n == std::trunc(n)) {
+    const auto whole = static_cast<int64_t>(n);
+    char* start = buffer;
+    if (whole == 0 && std::signbit(n)) *start++ = '-';
+    end = std::to_chars(start, buffer + sizeof buffer, whole).ptr;
+  } else {
+    // The general form with 16 significant digits, as printf's "%.16G".
+    constexpr int kDigits = 16;
+    end = std::to_chars(buffer, buffer + sizeof buffer, n, std::chars_format::general, kDigits).ptr;
+    for (char* p = buffer; p != end; ++p) {
+      if (*p == 'e') *p = 'E';
+    }
+  }
+  out.append(buffer, end);
+}
+
+}  // namespace quellar::platform::automation::detail
