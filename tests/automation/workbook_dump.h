@@ -2,6 +2,7 @@
 // written workbook.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -10,5 +11,14 @@ namespace quellar::platform::automation::test {
 /// The reader's lines for the workbook (see read_xlsx.py); a failure of the
 /// reader fails the test.
 std::string DumpWorkbook(const std::filesystem::path& file);
+
+/// What Python's zipfile finds in the workbook's package: the first member
+/// whose CRC or size is wrong (empty when none), and the uncompressed size of
+/// the sheet's member.
+struct PackageCheck {
+  std::string firstBadMember;
+  uint64_t sheetSize = 0;
+};
+PackageCheck CheckPackage(const std::filesystem::path& file);
 
 }  // namespace quellar::platform::automation::test

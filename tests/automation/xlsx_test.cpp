@@ -209,6 +209,72 @@ XFD1048576 number 1
 )dump");
 }
 
+// Each kind of content as the file must hold it for a reader to see it as
+// entered: texts with the characters XML escapes or would drop, numbers at
+// the edges of their written form, dates on both sides of the application's
+// 29 February 1900, a formula with XML's special characters.
+TEST(Xlsx, ContentsAsTheFileHoldsThem) {
+  const quellar::test::TempDir dir;
+  const test::Excel excel = StartExcel();
+  const Value& sheet = excel.sheet;
+  const Value texts[] = {"a & b < c > \"d\"",
+                         "\x01"
+                         "control\x1f",
+                         " leading",
+                         "trailing ",
+                         "Zo\xC3\xAB \xF0\x9D\x84\x9E",
+                         "_x0041_",
+                         "\x7f",
+                         Value(std::string("\0cut", 4))};
+  int row = 1;
+  for (const Value& text : texts) Put(Cell(sheet, row++, 1), "Value", text);
+  // A text cut to nothing at its zero byte is an empty cell, kept where it has a format.
+  Put(Cell(sheet, row, 1), "Value", Value(std::string("\0cut", 4)));
+  Put(Call(Cell(sheet, row, 1), "Font"), "Bold", true);
+  const Value numbers[] = {Value::Real(-0.0, 1),
+                           Value::Real(1e20, 0),
+                           Value::Real(1e-7, 7),
+                           Value::Real(0.1 + 0.2, 17),
+                           Value::Real(123456789012345678.0, 0),
+                           Value::Real(-1234.5678, 4),
+                           9007199254740993LL};
+  row = 1;
+  for (const Value& n : numbers) Put(Cell(sheet, row++, 2), "Value", n);
+  const Date dates[] = {Date::FromYmd(1900, 1, 1), Date::FromYmd(1900, 2, 28), Date::FromYmd(1900, 3, 1),
+                        Date::FromYmd(1999, 12, 31), Date::FromYmd(9999, 12, 31)};
+  row = 1;
+  for (const Date& d : dates) Put(Cell(sheet, row++, 3), "Value", d);
+  Put(Cell(sheet, 1, 4), "Formula", "=\"a&b<c>\"&A1");
+  Put(Cell(sheet, 2, 4), "Value", true);
+  Put(Cell(sheet, 3, 4), "Value", false);
+  Call(excel.book, "SaveAs", {(dir / "contents.xlsx").string()});
+  EXPECT_EQ(DumpWorkbook(dir / "contents.xlsx"), R"dump(A1 text "a & b < c > \"d\""
+B1 number 0
+C1 date 1900-01-01 format=yyyy-mm-dd
+D1 formula "=\"a&b<c>\"&A1"
+A2 text "_x0001_control_x001F_"
+B2 number 100000000000000000000
+C2 date 1900-02-28 format=yyyy-mm-dd
+D2 logical TRUE
+A3 text " leading"
+B3 number 1e-07
+C3 date 1900-03-01 format=yyyy-mm-dd
+D3 logical FALSE
+A4 text "trailing "
+B4 number 0.3
+C4 date 1999-12-31 format=yyyy-mm-dd
+A5 text "Zo\u00eb \ud834\udd1e"
+B5 number 123456789012345696
+C5 date 9999-12-31 format=yyyy-mm-dd
+A6 text "_x0041_"
+B6 number -1234.5678
+A7 text "\u007f"
+B7 number 9007199254740992
+A9 blank bold
+)dump");
+  EXPECT_EQ(test::CheckPackage(dir / "contents.xlsx").firstBadMember, "");
+}
+
 TEST(Xlsx, SaveAsNamesAndFailures) {
   const quellar::test::TempDir dir;
   const test::Excel excel = StartExcel();

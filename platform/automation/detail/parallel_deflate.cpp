@@ -42,8 +42,8 @@ struct ParallelDeflate::Compressor {
   // Deflates `piece.raw` into `piece.packed`, ended by a sync flush (an empty
   // stored block), so that the next piece can follow at a byte boundary.
   void run(Piece& piece) {
-    piece.crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(piece.raw.data()),
-                                            static_cast<uInt>(piece.raw.size())));
+    piece.crc = static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(piece.raw.data()), static_cast<uInt>(piece.raw.size())));
     piece.failed = !ready || deflateReset(&stream) != Z_OK;
     if (piece.failed) return;
     constexpr size_t kFlushRoom = 16;

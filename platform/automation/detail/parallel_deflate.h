@@ -57,8 +57,8 @@ class ParallelDeflate {
   const Output output_;
   std::unique_ptr<Compressor> inline_;  // when there are no threads
   std::mutex mutex_;
-  std::condition_variable ready_;  // a piece was added, or stop
-  std::condition_variable done_;   // a piece was deflated
+  std::condition_variable ready_;              // a piece was added, or stop
+  std::condition_variable done_;               // a piece was deflated
   std::deque<std::unique_ptr<Piece>> pieces_;  // in stream order
   size_t next_ = 0;                            // pieces_[next_] is the first not yet taken
   std::vector<std::unique_ptr<Piece>> spare_;  // emptied pieces, kept for their room

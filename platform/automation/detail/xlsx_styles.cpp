@@ -148,7 +148,8 @@ std::string XlsxStyles::xml() const {
        "<fill><patternFill patternType=\"gray125\"/></fill></fills>";
   x += Count("borders", borders_.size());
   for (const std::string& b : borders_) x += b;
-  x += "</borders><cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>";
+  x += "</borders><cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+       "borderId=\"0\"/></cellStyleXfs>";
   x += Count("cellXfs", entries_.size());
   for (const Entry& e : entries_) {
     x += "<xf numFmtId=\"" + std::to_string(e.numberFormat) + "\" fontId=\"" + (e.bold ? "1" : "0") +
@@ -165,10 +166,9 @@ std::string XlsxStyles::xml() const {
     if (e.wrap) x += " wrapText=\"1\"";
     x += "/></xf>";
   }
-  x +=
-      "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
-      "<dxfs count=\"0\"/><tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium9\" "
-      "defaultPivotStyle=\"PivotStyleLight16\"/></styleSheet>";
+  x += "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+       "<dxfs count=\"0\"/><tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium9\" "
+       "defaultPivotStyle=\"PivotStyleLight16\"/></styleSheet>";
   return x;
 }
 

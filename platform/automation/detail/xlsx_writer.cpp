@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string_view>
@@ -24,7 +25,7 @@ namespace {
 // while the caller waits.
 constexpr int kLevel = Z_BEST_SPEED;
 // The sheet's XML goes to the compressing threads in pieces of this size.
-constexpr size_t kPieceSize = 256 * 1024;
+constexpr size_t kPieceSize = size_t{256} * 1024;
 // More threads than this gain little: the rows are read back on one.
 constexpr unsigned kMaxThreads = 8;
 // What the 32-bit sizes of a zip member hold.
@@ -83,12 +84,9 @@ double FileWidth(double characters) {
   constexpr double kPadding = 5;
   constexpr double kSteps = 256;
   if (characters <= 0) return 0;
-  double pixels = 0;
-  if (characters < 1) {
-    pixels = static_cast<uint16_t>(characters * (kDigitWidth + kPadding) + 0.5);
-  } else {
-    pixels = static_cast<uint16_t>(characters * kDigitWidth + 0.5) + kPadding;
-  }
+  // Rounded to whole pixels, as the application rounds them.
+  const double pixels = characters < 1 ? std::floor(characters * (kDigitWidth + kPadding) + 0.5)
+                                       : std::floor(characters * kDigitWidth + 0.5) + kPadding;
   return static_cast<uint16_t>(pixels / kDigitWidth * kSteps) / kSteps;
 }
 

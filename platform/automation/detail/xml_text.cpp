@@ -19,6 +19,20 @@ constexpr std::array<bool, 256> kSpecial = SpecialBytes();
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
+// The entity of a character that XML text and attributes take only as one.
+const char* Entity(char c) {
+  switch (c) {
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    default:
+      return nullptr;
+  }
+}
+
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 // Below this magnitude every whole double is written as its digits, which
@@ -34,46 +48,24 @@ void AppendXmlText(std::string& out, std::string_view text) {
     if (!kSpecial[c]) continue;
     out.append(text.data() + run, i - run);
     run = i + 1;
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default: {
-        const char escaped[] = {'_', 'x', '0', '0', kHex[c >> 4], kHex[c & 0xF], '_'};
-        out.append(escaped, sizeof escaped);
-      }
+    if (const char* entity = Entity(text[i])) {
+      out += entity;
+    } else {
+      const char escaped[] = {'_', 'x', '0', '0', kHex[c >> 4], kHex[c & 0xF], '_'};
+      out.append(escaped, sizeof escaped);
     }
   }
   out.append(text.data() + run, text.size() - run);
 }
 
-bool NeedsPreservedSpace(std::string_view text) {
-  return !text.empty() && (Blank(text.front()) || Blank(text.back()));
-}
+bool NeedsPreservedSpace(std::string_view text) { return !text.empty() && (Blank(text.front()) || Blank(text.back())); }
 
 void AppendXmlAttribute(std::string& out, std::string_view text) {
   for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
+    if (const char* entity = c == '"' ? "&quot;" : Entity(c)) {
+      out += entity;
+    } else {
+      out += c;
     }
   }
 }

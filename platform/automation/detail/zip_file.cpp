@@ -118,10 +118,13 @@ void ZipFile::add(std::string_view name, std::string_view data, int level) {
   packed.resize(stream.total_out);
   deflateEnd(&stream);
   if (status != Z_STREAM_END) fail("cannot compress " + std::string(name));
-  Member member{std::string(name), offset_,
-                static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data.data()),
-                                            static_cast<uInt>(data.size()))),
-                packed.size(), data.size(), false};
+  Member member{
+      std::string(name),
+      offset_,
+      static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()))),
+      packed.size(),
+      data.size(),
+      false};
   localHeader(member);
   put(packed);
   members_.push_back(std::move(member));
