@@ -99,12 +99,13 @@ struct GeneratedSheet {
 };
 
 GeneratedSheet Generate(int rows) {
-  const char* const kTexts[] = {"plain", " leading blanks", "trailing blanks  ", "a & b < c > d \"q\"",
-                                "Zoë Müller", "€ and 𝄞",  "_x0041_ as written"};
+  const char* const kTexts[] = {"plain",      " leading blanks", "trailing blanks  ", "a & b < c > d \"q\"",
+                                "Zoë Müller", "€ and 𝄞",         "_x0041_ as written"};
   GeneratedSheet sheet;
   sheet.lines = "n\tx\ttext\tday\tflag\tsome\t\r\n";
-  sheet.dump = "column A format=0.00\nA1 text \"n\" format=0.00\nB1 text \"x\"\nC1 text \"text\"\nD1 text \"day\"\n"
-               "E1 text \"flag\"\nF1 text \"some\"\n";
+  sheet.dump =
+      "column A format=0.00\nA1 text \"n\" format=0.00\nB1 text \"x\"\nC1 text \"text\"\nD1 text \"day\"\n"
+      "E1 text \"flag\"\nF1 text \"some\"\n";
   const Date first = Date::FromYmd(2000, 1, 1);
   for (int i = 1; i <= rows; ++i) {
     const int r = i + 1;
@@ -113,8 +114,8 @@ GeneratedSheet Generate(int rows) {
     const std::string text = std::string(kTexts[i % std::size(kTexts)]) + " " + std::to_string(i);
     const std::string day = Date::FromDayNumber(first.dayNumber() + i).display("yyyy-mm-dd");
     const bool flag = i % 3 == 0;
-    sheet.lines += std::to_string(i) + "\t" + Shortest(x) + "\t" + text + "\t" + day + "\t" + (flag ? "TRUE" : "FALSE") +
-                   "\t" + (i % 2 == 0 ? std::to_string(i * 7) : "") + "\t\r\n";
+    sheet.lines += std::to_string(i) + "\t" + Shortest(x) + "\t" + text + "\t" + day + "\t" +
+                   (flag ? "TRUE" : "FALSE") + "\t" + (i % 2 == 0 ? std::to_string(i * 7) : "") + "\t\r\n";
     sheet.dump += "A" + row + " number " + std::to_string(i) + " format=0.00\n";
     sheet.dump += "B" + row + " number " + Shortest(x) + "\n";
     sheet.dump += "C" + row + " text " + Json(text) + "\n";
