@@ -434,8 +434,12 @@ uint64_t HashData::NewStamp() {
   return next.fetch_add(1, std::memory_order_relaxed);
 }
 
+HashData::HashData(const HashData& other) : caseInsensitive_(other.caseInsensitive_), items_(other.items()) {}
+
 HashData& HashData::operator=(const HashData& other) {
   if (this != &other) {
+    other.settle();
+    if (pending_ != nullptr) std::exchange(pending_, nullptr)->forget(*this);
     caseInsensitive_ = other.caseInsensitive_;
     items_ = other.items_;
     stamp_ = NewStamp();
@@ -443,7 +447,26 @@ HashData& HashData::operator=(const HashData& other) {
   return *this;
 }
 
+HashData::~HashData() {
+  if (pending_ != nullptr) pending_->forget(*this);
+}
+
+void HashData::setPending(PendingFill& fill) {
+  if (pending_ == &fill) return;
+  settle();
+  pending_ = &fill;
+}
+
+void HashData::fillPending() const {
+  // The hash is no longer pending while the fill writes, so its own accesses
+  // do not fill again. Pending hashes are made by make_shared like every
+  // other, never defined const, so writing through this one is sound.
+  PendingFill* fill = std::exchange(pending_, nullptr);
+  fill->fill(const_cast<HashData&>(*this));
+}
+
 void HashData::setCaseInsensitive(bool on) {
+  settle();
   stamp_ = NewStamp();
   caseInsensitive_ = on;
   std::vector<std::pair<Value, Value>> old = std::move(items_);
@@ -452,6 +475,7 @@ void HashData::setCaseInsensitive(bool on) {
 }
 
 size_t HashData::keyPos(const Value& key) const {
+  settle();
   size_t i = lowerBound(key);
   return i < items_.size() && compareKeys(items_[i].first, key) == 0 ? i + 1 : 0;
 }
@@ -467,6 +491,7 @@ const Value* HashData::find(const Value& key) const {
 }
 
 Value& HashData::operator[](const Value& key) {
+  settle();
   size_t i = lowerBound(key);
   if (i < items_.size() && compareKeys(items_[i].first, key) == 0) return items_[i].second;
   stamp_ = NewStamp();

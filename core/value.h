@@ -217,19 +217,51 @@ class ArrayData {
   std::shared_ptr<ArrayData> copy() const { return std::make_shared<ArrayData>(*this); }
 };
 
+/// What a hash marked pending is still due to receive: the entries of a row
+/// that its owner writes only when somebody first looks at the hash (see
+/// HashData::setPending), so that rows nobody reads are never typed.
+class PendingFill {
+ public:
+  /// Writes the entries `hash` is due to hold. The hash is no longer pending
+  /// when this is called.
+  virtual void fill(HashData& hash) = 0;
+  /// `hash` goes away, or is assigned whole, before it was filled: it no
+  /// longer waits for this fill.
+  virtual void forget(HashData& hash) = 0;
+
+ protected:
+  PendingFill() = default;
+  PendingFill(const PendingFill&) = default;
+  PendingFill& operator=(const PendingFill&) = default;
+  ~PendingFill() = default;
+};
+
 /// A table from keys (texts or numbers) to values, iterated in key order.
+///
+/// A hash may be pending: due to receive the entries of a PendingFill. Every
+/// member but caseInsensitive() and pendingFill() first has the fill write
+/// them, so no caller ever sees the hash without them; a pending hash costs
+/// each access one test.
 class HashData {
  public:
   explicit HashData(bool caseInsensitive = false) : caseInsensitive_(caseInsensitive) {}
-  /// A copy has entries of its own, so it has a layout stamp of its own.
-  HashData(const HashData& other) : caseInsensitive_(other.caseInsensitive_), items_(other.items_) {}
+  /// A copy has entries of its own, so it has a layout stamp of its own; it
+  /// holds the entries a pending `other` is due to have, and is not pending.
+  HashData(const HashData& other);
+  /// Takes the entries `other` holds (a pending `other` is filled first);
+  /// a fill this hash was waiting for is dropped, since nothing of it would
+  /// remain.
   HashData& operator=(const HashData& other);
+  ~HashData();
 
   bool caseInsensitive() const { return caseInsensitive_; }
   /// Switching the case rule re-sorts the keys.
   void setCaseInsensitive(bool on);
 
-  size_t size() const { return items_.size(); }
+  size_t size() const {
+    settle();
+    return items_.size();
+  }
   /// 1-based position of the key in key order, 0 when absent.
   size_t keyPos(const Value& key) const;
   /// The stored value, or null when the key is absent (no error).
@@ -238,32 +270,59 @@ class HashData {
   /// Adds the key when absent.
   Value& operator[](const Value& key);
   void erase(const Value& key);
-  const std::vector<std::pair<Value, Value>>& items() const { return items_; }
+  const std::vector<std::pair<Value, Value>>& items() const {
+    settle();
+    return items_;
+  }
   /// The entries to change; the layout stamp changes with this call.
   std::vector<std::pair<Value, Value>>& items() {
+    settle();
     stamp_ = NewStamp();
     return items_;
   }
   /// The value of the entry at a 0-based position, to read or change; the
   /// layout stays as it is.
-  Value& valueAt(size_t index) { return items_[index].second; }
+  Value& valueAt(size_t index) {
+    settle();
+    return items_[index].second;
+  }
   std::shared_ptr<HashData> copy() const { return std::make_shared<HashData>(*this); }
 
   /// Changes whenever the entries may move (one is added or removed, the
   /// keys are re-sorted, the hash is assigned, items() is taken for
-  /// changing) and never repeats within the process: the address of an
-  /// entry's value found while the stamp was this one stays valid and holds
-  /// that entry's value for as long as the stamp stays the same.
-  uint64_t layoutStamp() const { return stamp_; }
+  /// changing, a pending fill is written) and never repeats within the
+  /// process: the address of an entry's value found while the stamp was this
+  /// one stays valid and holds that entry's value for as long as the stamp
+  /// stays the same.
+  uint64_t layoutStamp() const {
+    settle();
+    return stamp_;
+  }
+
+  /// Makes the hash wait for `fill`, which writes its entries at the first
+  /// access. A fill it was waiting for from another owner is written first;
+  /// marking it again for the same fill changes nothing.
+  void setPending(PendingFill& fill);
+  /// The fill the hash waits for, null when none; fills nothing.
+  PendingFill* pendingFill() const { return pending_; }
+  /// Has a pending fill write its entries now.
+  void settle() const {
+    if (pending_ != nullptr) [[unlikely]]
+      fillPending();
+  }
 
  private:
   static uint64_t NewStamp();
   int compareKeys(const Value& a, const Value& b) const;
   size_t lowerBound(const Value& key) const;
+  void fillPending() const;
 
   bool caseInsensitive_;
   std::vector<std::pair<Value, Value>> items_;
   uint64_t stamp_ = NewStamp();
+  // Entries due, written on the first access: logically the hash holds them
+  // already, so the const members write them too.
+  mutable PendingFill* pending_ = nullptr;
 };
 
 /// A stored callable over positional values. Variables shared by reference

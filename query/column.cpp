@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "query/pending_row.h"
+
 namespace quellar {
 inline namespace query {
 namespace {
@@ -57,9 +59,11 @@ std::vector<Column> ColumnsFromStructure(const Value& structure) {
   return columns;
 }
 
-void QueryColumns::rebuild(const Value& structure) {
+void QueryColumns::rebuild(const Value& structure, PendingRow& pending) {
+  pending.settleAll();
   columns_ = ColumnsFromStructure(structure);
   from_ = structure.array();
+  ++build_;
 }
 
 }  // namespace query

@@ -47,6 +47,8 @@ struct Column {
 /// The columns of an array of field descriptor records, in order.
 std::vector<Column> ColumnsFromStructure(const Value& structure);
 
+class PendingRow;
+
 /// The columns of a query's field descriptor array (aStructure), the owner
 /// of the query's row-buffer caches. The columns are made again whenever the
 /// array is another one than they were made from or has another length (a
@@ -56,17 +58,22 @@ std::vector<Column> ColumnsFromStructure(const Value& structure);
 /// against the buffer's layout stamp at every use.
 class QueryColumns {
  public:
-  std::vector<Column>& of(const Value& structure) {
+  /// The columns of `structure`; before they are made again, the buffers
+  /// that wait for `pending` get the entries the old columns type.
+  std::vector<Column>& of(const Value& structure, PendingRow& pending) {
     const ArrayData* records = structure.array();
-    if (records != from_ || (records ? records->items.size() : 0) != columns_.size()) rebuild(structure);
+    if (records != from_ || (records ? records->items.size() : 0) != columns_.size()) rebuild(structure, pending);
     return columns_;
   }
+  /// Counts the times the columns were made.
+  uint64_t build() const { return build_; }
 
  private:
-  void rebuild(const Value& structure);
+  void rebuild(const Value& structure, PendingRow& pending);
 
   std::vector<Column> columns_;
   const ArrayData* from_ = nullptr;  // the array the columns were made from
+  uint64_t build_ = 0;
 };
 
 /// Width a text value is padded to: with padding on, the larger of length and

@@ -1,5 +1,6 @@
 // Moving over the stored result: every move positions once within the
-// client's stored rows, fetches one row and types each of its cells.
+// client's stored rows and fetches one row, whose cells the row buffers get
+// typed when they are first looked at.
 #include "client/raw_row.h"
 #include "core/settings.h"
 #include "query/query.h"
@@ -38,17 +39,11 @@ void TQuellarQry::ReadRow() {
   HashData* current = hRow.hash();
   HashData* old = hOldRow.hash();
   if (!current || !old) return;
-  // The cells are typed straight from the stored result's bytes (a NULL cell
-  // reads as the empty text), into entries found through each column's slot.
+  // The cells are kept as the stored result holds them (a NULL cell reads as
+  // the empty text); both buffers are typed from them when first looked at.
   RawRow row = RawRowAt(hResult, static_cast<uint64_t>(nRecNo - 1));
-  bool padRight = Q_SETPADRIGHT();
   auto& columns = Columns();
-  for (size_t i = 0; i < columns.size(); ++i) {
-    Column& c = columns[i];
-    Value& entry = c.row.in(*current);
-    AssignTypedFromText(entry, c, row[i].bytes(), PaddingWidth(c, padRight));
-    c.oldRow.in(*old) = entry;
-  }
+  pendingRow_.hold(row, columns, columns_.build(), Q_SETPADRIGHT(), *current, *old);
 }
 
 int64_t TQuellarQry::Skip(const Value& count) {

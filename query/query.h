@@ -13,6 +13,7 @@
 #include "core/object.h"
 #include "core/value.h"
 #include "query/column.h"
+#include "query/pending_row.h"
 
 namespace quellar {
 inline namespace exporting {
@@ -207,6 +208,14 @@ class TQuellarQry : public Object {
   void Undo(const Value& field = {});  // editing.cpp
   bool Zap();                          // editing.cpp
 
+  /// The row `buffer` waits for, when it is this query's hRow or hOldRow (the
+  /// hash of either) and
+  /// nothing has read or changed it since the move that read the row; null
+  /// otherwise. Its cells give, typed, exactly the entries the buffer will
+  /// hold, so a reader that needs only the values (the DBF export) may take
+  /// them from the cells and leave the buffer untyped.
+  const PendingRow* Pending(const HashData* buffer) const { return pendingRow_.waits(buffer) ? &pendingRow_ : nullptr; }
+
   /// The member form from C++: reads the member, method or field of that
   /// name as send(name) does.
   Value Member(std::string_view name);
@@ -238,7 +247,7 @@ class TQuellarQry : public Object {
   bool HoldsResult() const { return hResult.isNumber() && !hResult.number().isZero(); }
   /// The per-column facts of aStructure (QueryColumns says when they are made
   /// again).
-  std::vector<Column>& Columns() { return columns_.of(aStructure); }
+  std::vector<Column>& Columns() { return columns_.of(aStructure, pendingRow_); }
   /// The column at a position from 1 to nFCount, or null.
   Column* ColumnAt(int64_t position) {
     auto& columns = Columns();
@@ -251,6 +260,10 @@ class TQuellarQry : public Object {
   void ReadRow();
 
   QueryColumns columns_;
+  // The row read last, until the buffers that wait for it are filled.
+  // Declared after columns_, by which it types, so that it is destroyed
+  // first and fills what still waits.
+  PendingRow pendingRow_;
   // By field name, the blank value GetBlankRow gave each field that the
   // server fills by itself on an insert. Save leaves such a field out while
   // it holds that value, so the server writes its default exactly.
