@@ -1,13 +1,15 @@
 // The DBF worker: its construction (alias, file name) and the export loop.
 // Per row the loop does one Append, one Store per field and, through the
 // table layer, one record write; each field's value is read from the row
-// buffer through a slot resolved before the first row, never by a name search.
+// buffer through a slot resolved before the first row, never by a name
+// search, or, while the buffer still waits for its row, from the row's cells.
 #include "export/dbf_export.h"
 
 #include <vector>
 
 #include "core/text.h"
 #include "export/detail/dbf_alias.h"
+#include "export/detail/dbf_cells.h"
 #include "export/detail/dbf_code_page.h"
 #include "export/detail/dbf_structure.h"
 #include "query/query.h"
@@ -63,12 +65,25 @@ Value TQuellarToDbf::Export() {
   table::CreateTable(fileName, detail::DbfStructure(columns), cDriver.text(), detail::DbfCodePage(charset));
   table::Open(fileName, cAlias.text());
 
+  detail::DbfCellSources sources(columns);
   while (!query->Eof()) {
     table::Append();
     // hRow is looked up once per row: a load started from a callback may
     // replace it.
     const Value row = query->hRow;
-    for (size_t i = 0; i < columns.size(); ++i) table::Store(i + 1, detail::ColumnValue(row, columns[i]));
+    const HashData* buffer = row.hash();
+    for (size_t i = 0; i < columns.size(); ++i) {
+      // While hRow waits for the row the query read (nothing, not even the
+      // handler of a refused value, has looked at it since), each field is
+      // written from the cell its entry would be typed from.
+      const PendingRow* cells = query->Pending(buffer);
+      const size_t source = cells != nullptr ? sources.of(*cells, *buffer, i) : detail::DbfCellSources::kNone;
+      if (source != detail::DbfCellSources::kNone) {
+        detail::StoreFromCell(i + 1, *cells, source, columns[i].memo);
+      } else {
+        table::Store(i + 1, detail::ColumnValue(row, columns[i]));
+      }
+    }
     if (main->bOnRow.isCallback()) main->bOnRow.call({self, Value(static_cast<long long>(query->RecNo()))});
     query->Skip();
   }

@@ -35,6 +35,9 @@ DbfColumn ColumnOf(const Value& descriptor) {
   DbfColumn column;
   column.entry = DbfEntry(descriptor);
   column.value = RowEntry("_" + column.entry.at(1).text());
+  // The table reads a field's type from the first character of its letter.
+  const std::string letter = column.entry.at(2).text();
+  column.memo = !letter.empty() && (letter[0] == 'M' || letter[0] == 'm');
   return column;
 }
 

@@ -44,14 +44,35 @@ bool DbfWriter::append() {
   return true;
 }
 
-StoreStatus DbfWriter::store(size_t position, const Value& value) {
-  if (!open_ || failed_ || !pending_ || position < 1 || position > layout_.fields.size()) {
-    return StoreStatus::kNoField;
-  }
-  const FieldDescriptor& field = layout_.fields[position - 1];
-  const StoreStatus status = EncodeField(field, value, &record_[field.offset], memoFile_.get());
+const FieldDescriptor* DbfWriter::storableField(size_t position) const {
+  if (!open_ || failed_ || !pending_ || position < 1 || position > layout_.fields.size()) return nullptr;
+  return &layout_.fields[position - 1];
+}
+
+template <class Encode>
+StoreStatus DbfWriter::storeWith(size_t position, Encode encode) {
+  const FieldDescriptor* field = storableField(position);
+  if (field == nullptr) return StoreStatus::kNoField;
+  const StoreStatus status = encode(*field, &record_[field->offset]);
   if (status == StoreStatus::kMemoWriteFailed) agreeAfterFailure(Date::Today());
   return status;
+}
+
+StoreStatus DbfWriter::store(size_t position, const Value& value) {
+  return storeWith(position, [&](const FieldDescriptor& field, char* dest) {
+    return EncodeField(field, value, dest, memoFile_.get());
+  });
+}
+
+StoreStatus DbfWriter::storeText(size_t position, std::string_view text) {
+  return storeWith(position, [&](const FieldDescriptor& field, char* dest) {
+    return EncodeText(field, text, dest, memoFile_.get());
+  });
+}
+
+bool DbfWriter::storeNumberText(size_t position, std::string_view text) {
+  const FieldDescriptor* field = storableField(position);
+  return field != nullptr && EncodeNumberText(*field, text, &record_[field->offset]);
 }
 
 void DbfWriter::agreeAfterFailure(Date today) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "core/date.h"
@@ -37,6 +38,12 @@ class DbfWriter {
   /// memo text goes to the memo file at once. A memo text that cannot be
   /// written makes the files agree as a failed append does.
   StoreStatus store(size_t position, const Value& value);
+  /// As store of a text value holding these bytes.
+  StoreStatus storeText(size_t position, std::string_view text);
+  /// Puts a number given as its decimal text into an N field as
+  /// EncodeNumberText does; false, and nothing changed, where it does not
+  /// apply (store the number then).
+  bool storeNumberText(size_t position, std::string_view text);
 
   /// Whether a write has failed. The files were then made to agree at once,
   /// without new space: the header counts the complete records the table
@@ -68,6 +75,13 @@ class DbfWriter {
 
  private:
   uint64_t recordOffset(uint32_t recordNumber) const;
+  // The field at `position` of the pending record, or null where there is
+  // none to write.
+  const FieldDescriptor* storableField(size_t position) const;
+  // Runs `encode` on the field at `position` of the pending record; a memo
+  // text that could not be written makes the files agree.
+  template <class Encode>
+  StoreStatus storeWith(size_t position, Encode encode);
   // Makes the files agree after a failed write (see failed()). Allocates nothing.
   void agreeAfterFailure(Date today);
   // Releases both files, the order of their hand-overs first.

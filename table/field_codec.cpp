@@ -123,12 +123,59 @@ std::optional<std::string> NumberFieldText(const Number& number, int width, int 
   return text;
 }
 
+StoreStatus EncodeText(const FieldDescriptor& field, std::string_view text, char* dest, MemoFile* memo) {
+  if (field.type == FieldType::kCharacter) {
+    PutText(text, dest, field.length);
+    return StoreStatus::kStored;
+  }
+  if (field.type != FieldType::kMemo) return StoreStatus::kWrongKind;
+  uint32_t block = 0;
+  if (!text.empty()) {
+    const std::optional<uint32_t> stored = memo->store(text);
+    if (!stored) return StoreStatus::kMemoWriteFailed;
+    block = *stored;
+  }
+  if (field.binaryMemo()) {
+    for (int i = 0; i < 4; ++i) dest[i] = static_cast<char>((block >> (8 * i)) & 0xFF);
+  } else if (block == 0) {
+    BlankField(field, dest);
+  } else {
+    char digits[10];
+    const auto end = std::to_chars(digits, digits + sizeof digits, block).ptr;
+    const size_t count = static_cast<size_t>(end - digits);
+    std::memset(dest, ' ', field.length - count);
+    std::memcpy(dest + field.length - count, digits, count);
+  }
+  return StoreStatus::kStored;
+}
+
+bool EncodeNumberText(const FieldDescriptor& field, std::string_view text, char* dest) {
+  const int width = field.length;
+  const int decimals = field.decimals;
+  if (field.type != FieldType::kNumeric || text.empty() || text.size() > static_cast<size_t>(width)) return false;
+  if (decimals > 0 && decimals >= width - 1) return false;
+  const bool negative = text[0] == '-';
+  const std::string_view digits = negative ? text.substr(1) : text;
+  const size_t integers =
+      decimals > 0 ? digits.size() - std::min(digits.size(), static_cast<size_t>(decimals) + 1) : digits.size();
+  if (integers == 0 || (integers > 1 && digits[0] == '0')) return false;
+  if (decimals > 0 && digits[integers] != '.') return false;
+  bool zero = true;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i == integers) continue;  // the point
+    if (digits[i] < '0' || digits[i] > '9') return false;
+    zero = zero && digits[i] == '0';
+  }
+  if (negative && zero) return false;
+  return PutRight(text, width, dest);
+}
+
 StoreStatus EncodeField(const FieldDescriptor& field, const Value& value, char* dest, MemoFile* memo) {
   switch (field.type) {
     case FieldType::kCharacter:
+    case FieldType::kMemo:
       if (!value.isText()) return StoreStatus::kWrongKind;
-      PutText(value.text(), dest, field.length);
-      return StoreStatus::kStored;
+      return EncodeText(field, value.text(), dest, memo);
     case FieldType::kNumeric: {
       if (!value.isNumber()) return StoreStatus::kWrongKind;
       if (!PutNumber(value.number(), field.length, field.decimals, dest)) {
@@ -147,27 +194,6 @@ StoreStatus EncodeField(const FieldDescriptor& field, const Value& value, char* 
       if (!value.isLogical()) return StoreStatus::kWrongKind;
       dest[0] = value.logical() ? 'T' : 'F';
       return StoreStatus::kStored;
-    case FieldType::kMemo: {
-      if (!value.isText()) return StoreStatus::kWrongKind;
-      uint32_t block = 0;
-      if (!value.text().empty()) {
-        const std::optional<uint32_t> stored = memo->store(value.text());
-        if (!stored) return StoreStatus::kMemoWriteFailed;
-        block = *stored;
-      }
-      if (field.binaryMemo()) {
-        for (int i = 0; i < 4; ++i) dest[i] = static_cast<char>((block >> (8 * i)) & 0xFF);
-      } else if (block == 0) {
-        BlankField(field, dest);
-      } else {
-        char digits[10];
-        const auto end = std::to_chars(digits, digits + sizeof digits, block).ptr;
-        const size_t count = static_cast<size_t>(end - digits);
-        std::memset(dest, ' ', field.length - count);
-        std::memcpy(dest + field.length - count, digits, count);
-      }
-      return StoreStatus::kStored;
-    }
     case FieldType::kTime:
     case FieldType::kDateTime:
       // The library holds no date-time values; text is refused like every other kind.

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/number.h"
 #include "core/value.h"
@@ -30,6 +31,21 @@ void BlankField(const FieldDescriptor& field, char* dest);
 /// L (T or F). Every other pairing, NIL included, is refused. `memo` may be
 /// null only for a table without memo fields.
 StoreStatus EncodeField(const FieldDescriptor& field, const Value& value, char* dest, MemoFile* memo);
+
+/// Writes the bytes of a text as EncodeField writes a text value holding
+/// them: C fields cut or pad it, M fields store it in `memo`; every other
+/// type refuses it.
+StoreStatus EncodeText(const FieldDescriptor& field, std::string_view text, char* dest, MemoFile* memo);
+
+/// Writes a number given as its decimal text straight into an N field, when
+/// the text is the one the field shows for the number it reads as: an
+/// optional "-", the integer digits without leading zeros (a lone 0 when the
+/// integer part is 0), and, for a field with decimals, the point and exactly
+/// that many digits; not a zero with a sign; no longer than the field, and
+/// the field leaves room for its point. The text then goes in right-aligned,
+/// which are the bytes EncodeField writes for that number. Returns false,
+/// and writes nothing, for every other text or field.
+bool EncodeNumberText(const FieldDescriptor& field, std::string_view text, char* dest);
 
 /// The text of a number in an N field of `width` and `decimals`, rounded half
 /// away from zero. A number whose decimals do not all fit gets as many as fit

@@ -157,7 +157,11 @@ bool Append() {
   return true;
 }
 
-bool Store(size_t position, const Value& value) {
+namespace {
+
+// Runs one store into the current table and reports what it refused.
+template <class StoreInto>
+bool StoreReported(size_t position, StoreInto storeInto) {
   StoreStatus status;
   std::string subject;
   int osCode = 0;
@@ -165,7 +169,7 @@ bool Store(size_t position, const Value& value) {
     detail::SignalDeferral deferral;
     OpenTable* table = CurrentTable();
     if (table == nullptr) return false;
-    status = table->writer->store(position, value);
+    status = storeInto(*table->writer);
     if (status == StoreStatus::kStored) return true;
     if (status == StoreStatus::kWrongKind || status == StoreStatus::kTooWide) {
       subject = table->writer->layout().fields[position - 1].name;
@@ -189,6 +193,22 @@ bool Store(size_t position, const Value& value) {
       break;
   }
   return false;
+}
+
+}  // namespace
+
+bool Store(size_t position, const Value& value) {
+  return StoreReported(position, [&](DbfWriter& writer) { return writer.store(position, value); });
+}
+
+bool StoreText(size_t position, std::string_view text) {
+  return StoreReported(position, [&](DbfWriter& writer) { return writer.storeText(position, text); });
+}
+
+bool StoreNumberText(size_t position, std::string_view text) {
+  detail::SignalDeferral deferral;
+  OpenTable* table = CurrentTable();
+  return table != nullptr && table->writer->storeNumberText(position, text);
 }
 
 bool Close() { return CloseCurrentArea(); }

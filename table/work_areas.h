@@ -41,6 +41,17 @@ bool Append();
 /// leaves asterisks in the field).
 bool Store(size_t position, const Value& value);
 
+/// As Store of a text value holding these bytes, without making the value.
+bool StoreText(size_t position, std::string_view text);
+
+/// Puts a number given as its decimal text into field `position` of the
+/// current record, where the text is exactly what the N field shows for the
+/// number it reads as (see EncodeNumberText, field_codec.h): the same bytes
+/// as Store of that number. False, and nothing changed or reported, where
+/// that does not hold or there is nothing to store into; Store the number
+/// then.
+bool StoreNumberText(size_t position, std::string_view text);
+
 /// Closes the current table: the pending record, the header with the final
 /// record count and today's date, 0x1A behind the last record, the file cut
 /// there. False with no table open.

@@ -21,8 +21,9 @@ namespace detail {
 
 /// One exported column, resolved once before the rows are copied.
 struct DbfColumn {
-  Value entry;     ///< {name, type letter, length, decimals}, as the create step takes it
-  RowEntry value;  ///< the field's entry in the query's hRow, under "_" followed by the name
+  Value entry;        ///< {name, type letter, length, decimals}, as the create step takes it
+  RowEntry value;     ///< the field's entry in the query's hRow, under "_" followed by the name
+  bool memo = false;  ///< the table field is of type M
 };
 
 /// The structure entry of a field descriptor record: name = element 1, type

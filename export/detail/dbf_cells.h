@@ -1,0 +1,58 @@
+// The DBF export's fields written straight from the cells of the row the
+// query read, while its hRow still waits to be typed: the same bytes as the
+// typed entries give, without typing a value nobody else reads.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/value.h"
+#include "export/detail/dbf_structure.h"
+#include "query/pending_row.h"
+
+namespace quellar {
+inline namespace exporting {
+namespace detail {
+
+/// For each exported column, the query column whose typed cell hRow's entry
+/// under the exported column's key gets: the last column with that key, the
+/// keys compared as the buffer compares them (hRow takes each column's value
+/// in column order, so a later column of one name overwrites an earlier
+/// one). Found again when the query's columns or the buffer's case rule are
+/// not those of the last lookup.
+class DbfCellSources {
+ public:
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+
+  explicit DbfCellSources(const std::vector<DbfColumn>& columns) : columns_(columns) {}
+
+  /// The 0-based query column of exported column `index` in `row`, whose
+  /// cells `buffer` waits for; kNone when no column of the row has its key.
+  size_t of(const PendingRow& row, const HashData& buffer, size_t index) {
+    if (row.columnsBuild() != build_ || buffer.caseInsensitive() != caseInsensitive_ || sources_.empty()) {
+      find(row, buffer.caseInsensitive());
+    }
+    return sources_[index];
+  }
+
+ private:
+  void find(const PendingRow& row, bool caseInsensitive);
+
+  const std::vector<DbfColumn>& columns_;
+  std::vector<size_t> sources_;
+  uint64_t build_ = 0;
+  bool caseInsensitive_ = false;
+};
+
+/// Stores field `position` of the current record from the cell at 0-based
+/// column `source` of `row`: bytes as they are where the typed value would
+/// give the same ones (a text into a C field, which cuts or pads with blanks
+/// anyway; a memo text; a number's digits the N field shows as they are),
+/// else the typed value of that one cell. `memoField` says the field is of
+/// type M, where a padded text is stored with its blanks.
+void StoreFromCell(size_t position, const PendingRow& row, size_t source, bool memoField);
+
+}  // namespace detail
+}  // namespace exporting
+}  // namespace quellar
