@@ -214,7 +214,13 @@ class TQuellarToExcel::Run {
       const Value row = query_->hRow;
       for (size_t k = 1; k <= names_.size(); ++k) {
         worker_.nCol = Whole(static_cast<int64_t>(k));
-        const Value text = worker_.SheetText(entries[k - 1].read(row), fields_[k - 1], decimalSeparator);
+        const Value& value = entries[k - 1].read(row);
+        // A text is its own sheet text: it goes into the block without a copy.
+        if (value.isText()) {
+          AppendField(buffer_, value.text());
+          continue;
+        }
+        const Value text = worker_.SheetText(value, fields_[k - 1], decimalSeparator);
         // Joining a value that is no text is the wrong-kind error of "+".
         if (!text.isText()) static_cast<void>(text + Value("\t"));
         AppendField(buffer_, text.text());

@@ -1,5 +1,8 @@
 #include "platform/automation/detail/cell_text.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/automation/detail/area.h"
 #include "platform/automation/detail/refusal.h"
 
@@ -43,6 +46,17 @@ std::string CellText(std::string_view bytes, const EntryPlace& place) {
   size_t run = 0;
   size_t i = 0;
   while (i < bytes.size()) {
+    // Runs of ASCII, the most of most texts, are passed eight bytes at a time.
+    constexpr uint64_t kHighBits = 0x8080808080808080;
+    uint64_t eight = 0;
+    if (bytes.size() - i >= sizeof eight) {
+      std::memcpy(&eight, bytes.data() + i, sizeof eight);
+      if ((eight & kHighBits) == 0) {
+        i += sizeof eight;
+        units += sizeof eight;
+        continue;
+      }
+    }
     if (static_cast<unsigned char>(bytes[i]) < 0x80) {
       ++i;
       ++units;

@@ -103,17 +103,42 @@ uint32_t SheetData::columnStyle(int32_t column) const {
 }
 
 void SheetData::setContent(int32_t row, int32_t column, CellContent content) {
-  if (std::holds_alternative<std::monostate>(content)) {
-    // Clearing leaves no cell behind where there was none.
-    if (find(row, column) != nullptr) cell(row, column).content = std::monostate{};
-    return;
+  setContents(row, column, std::span(&content, 1));
+}
+
+void SheetData::setContents(int32_t row, int32_t column, std::span<CellContent> contents) {
+  reach(row);
+  auto it = rows_.find(row);
+  for (size_t k = 0; k < contents.size(); ++k) {
+    CellContent& content = contents[k];
+    const auto c = static_cast<int32_t>(column + k);
+    if (std::holds_alternative<std::monostate>(content)) {
+      // Clearing leaves no cell behind where there was none.
+      if (it != rows_.end() && static_cast<size_t>(c) <= it->second.cells.size()) {
+        it->second.cells[c - 1].content = std::monostate{};
+      }
+      continue;
+    }
+    if (it == rows_.end()) it = rows_.try_emplace(row).first;
+    RowData& data = it->second;
+    if (data.cells.size() < static_cast<size_t>(c)) {
+      data.cells.reserve(column + contents.size() - 1);
+      data.cells.resize(c);
+    }
+    Cell& target = data.cells[c - 1];
+    // A date typed where the number format is General gets the format of a
+    // typed date, as the application formats it.
+    if (std::holds_alternative<Date>(content) &&
+        IsGeneral(layer(target.style, data.style, columnStyle(c), Attribute::kNumberFormat))) {
+      if (!knowsDateStyle_ || lastDateStyle_.first != target.style) {
+        lastDateStyle_ = {target.style,
+                          styles_.with(target.style, Attribute::kNumberFormat, std::string(kDateEntryFormat))};
+        knowsDateStyle_ = true;
+      }
+      target.style = lastDateStyle_.second;
+    }
+    target.content = std::move(content);
   }
-  const bool typedDate = std::holds_alternative<Date>(content);
-  if (typedDate && IsGeneral(attribute(row, column, Attribute::kNumberFormat))) {
-    Cell& target = cell(row, column);
-    target.style = styles_.with(target.style, Attribute::kNumberFormat, std::string(kDateEntryFormat));
-  }
-  cell(row, column).content = std::move(content);
 }
 
 const std::optional<AttributeValue>& SheetData::layer(uint32_t own, uint32_t row, uint32_t column, Attribute a) const {

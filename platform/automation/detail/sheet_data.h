@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -75,6 +76,9 @@ class SheetData {
   /// Stores content; a date entered where the number format is General also
   /// gets the format "yyyy-mm-dd", as the application formats a typed date.
   void setContent(int32_t row, int32_t column, CellContent content);
+  /// Stores each content as setContent does, from `column` on along `row`,
+  /// moving them out of the span.
+  void setContents(int32_t row, int32_t column, std::span<CellContent> contents);
 
   /// The attribute in force at a cell: its own, else its row's, else its column's.
   const std::optional<AttributeValue>& attribute(int32_t row, int32_t column, Attribute a) const;
@@ -117,6 +121,10 @@ class SheetData {
   mutable std::unique_ptr<SealedRows> sealed_;
   std::map<int32_t, ColumnData> columns_;
   StyleTable styles_;
+  // The last style that a typed date changed, and what it became: a paste
+  // of many dates under one format makes the same change again and again.
+  std::pair<uint32_t, uint32_t> lastDateStyle_ = {0, 0};
+  bool knowsDateStyle_ = false;
 };
 
 }  // namespace quellar::platform::automation::detail
