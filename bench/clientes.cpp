@@ -1,14 +1,13 @@
 #include "bench/clientes.h"
 
-#include <mysql.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/bare_client.h"
 #include "client/client.h"
-#include "client/detail/handles.h"
 #include "core/error.h"
 #include "export/export.h"
 #include "query/query.h"
@@ -37,15 +36,10 @@ int BareClientLoop(const std::string& database) {
   const Value h =
       MYSQLCONNECT(Value(Env("QUELLAR_TEST_HOST")), Value(Env("QUELLAR_TEST_USER")), Value(Env("QUELLAR_TEST_PSW")),
                    Value(std::atoi(Env("QUELLAR_TEST_PORT").c_str())), Value(), Value(database));
-  const client::detail::Connection* c = client::detail::FindLiveConnection(h);
-  if (c == nullptr || MYSQLGETERRNO(h).asInt() != 0) return 1;
-  const client::detail::Driver& d = *c->driver;
-  MYSQL* mysql = c->mysql.get();
-  const std::string sql = kClientesQuery;
+  if (MYSQLGETERRNO(h).asInt() != 0) return 1;
+  const BareClient d = BareClientOf(h);
   const auto start = std::chrono::steady_clock::now();
-  if (d.mysql_real_query(mysql, sql.data(), sql.size()) != 0) return 1;
-  MYSQL_RES* res = d.mysql_store_result(mysql);
-  if (res == nullptr) return 1;
+  MYSQL_RES* res = d.store(kClientesQuery);
   const unsigned columns = d.mysql_num_fields(res);
   size_t total = 0;
   while (MYSQL_ROW row = d.mysql_fetch_row(res)) {

@@ -1,25 +1,19 @@
 // Visiting every row of a stored result by position, as the query object
 // does (MYSQLDATASEEK to the row, then MYSQLFETCHROW), against a plain
-// mysql_fetch_row loop over the same stored result through the same loaded
+// mysql_fetch_row loop over the same rows stored through the same loaded
 // library; at 100,000 and 1,000,000 rows, to show that the cost per row stays
 // the same. The rows are visited in order (the export loop) and from the last
 // to the first, where every seek is a jump.
-#include <mysql.h>
-
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "bench/bare_client.h"
 #include "bench/bench_support.h"
 #include "client/client.h"
-#include "client/detail/handles.h"
 
 namespace quellar::bench {
 namespace {
-
-using client::detail::Driver;
-using client::detail::FindResult;
-using client::detail::StoredResult;
 
 constexpr long kMaxRows = 1000000;
 constexpr int kRuns = 5;
@@ -39,12 +33,14 @@ struct Figures {
 Figures Measure(const BenchDatabase& db, long rows) {
   Figures f{};
   f.rows = rows;
-  const Value res =
-      db.store("SELECT id, name, amount, day FROM seek_rows WHERE id <= " + std::to_string(rows) + " ORDER BY id");
-  const StoredResult& stored = *FindResult(res);
-  const Driver& d = stored.driver();
-  MYSQL_RES* r = stored.get();
-  const unsigned columns = stored.columnCount();
+  const std::string sql =
+      "SELECT id, name, amount, day FROM seek_rows WHERE id <= " + std::to_string(rows) + " ORDER BY id";
+  const Value res = db.store(sql);
+  // The plain loops read a result of their own, stored from the same
+  // statement through the same library.
+  const BareClient d = BareClientOf(db.handle());
+  MYSQL_RES* r = d.store(sql);
+  const unsigned columns = d.mysql_num_fields(r);
 
   f.librarySeek = BestOf(1, [&] { d.mysql_data_seek(r, rows - 1); });
   f.index = BestOf(1, [&] { MYSQLDATASEEK(res, Value(1)); });
@@ -102,6 +98,7 @@ Figures Measure(const BenchDatabase& db, long rows) {
     sink = total;
   });
   MYSQLFREERESULT(res);
+  d.mysql_free_result(r);
   return f;
 }
 

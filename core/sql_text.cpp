@@ -175,5 +175,14 @@ Value ARRAYFROMSQLSTRING(std::string_view text) {
   return Value::NewArray(std::move(items));
 }
 
+std::string QuotedName(std::string_view name) {
+  std::string quoted = "`";
+  for (char c : name) {
+    if (c == '`') quoted += '`';
+    quoted += c;
+  }
+  return quoted + "`";
+}
+
 }  // namespace core
 }  // namespace quellar

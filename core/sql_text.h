@@ -56,6 +56,10 @@ std::string SQLSTRINGFROMARRAY(const Value& list);
 Value ARRAYFROMSQLSTRING(std::string_view text);
 inline Value ARRAYFROMSQLSTRING(const Value& text) { return ARRAYFROMSQLSTRING(std::string_view(text.text())); }
 
+/// A name as one quoted identifier, whatever bytes it holds: backquotes
+/// around it, a backquote inside doubled ("a`b" gives "`a``b`").
+std::string QuotedName(std::string_view name);
+
 /// Escaping without a connection is a client-library call: the client layer
 /// registers it here so that the "B" rendering reaches it without core
 /// depending on the client.

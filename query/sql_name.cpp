@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "server/detail/backup_values.h"
+#include "core/sql_text.h"
 
 namespace quellar {
 inline namespace query {
@@ -300,7 +300,7 @@ std::string SqlName(std::string_view name) {
                                                   [](char c) { return IsPlainByte(static_cast<unsigned char>(c)); });
   if (plain && !ReadsAsNumber(name) && !IsReserved(name)) return std::string(name);
   // Quoted as the dumps quote their names.
-  return server::detail::QuotedName(name);
+  return QuotedName(name);
 }
 
 }  // namespace detail

@@ -3,6 +3,7 @@
 // the dump states and written to its file as it grows.
 #include "client/client.h"
 #include "core/settings.h"
+#include "core/sql_text.h"
 #include "core/text.h"
 #include "query/query.h"
 #include "server/detail/backup_file.h"

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "client/client.h"
+#include "core/sql_text.h"
 #include "core/text.h"
 #include "query/query.h"
 #include "server/detail/backup_values.h"

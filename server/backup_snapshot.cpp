@@ -8,8 +8,8 @@
 #include "server/detail/backup_snapshot.h"
 
 #include "client/client.h"
+#include "core/sql_text.h"
 #include "query/query.h"
-#include "server/detail/backup_values.h"
 
 namespace quellar {
 inline namespace server {

@@ -117,15 +117,6 @@ std::string QuotedText(std::string_view text) {
   return quoted + "'";
 }
 
-std::string QuotedName(std::string_view name) {
-  std::string quoted = "`";
-  for (char c : name) {
-    if (c == '`') quoted += '`';
-    quoted += c;
-  }
-  return quoted + "`";
-}
-
 }  // namespace detail
 }  // namespace server
 }  // namespace quellar

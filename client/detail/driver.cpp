@@ -33,6 +33,7 @@ Loaded Load(const char* file) {
     return loaded;
   }
   Driver d{};
+  d.library = library;
   std::string& e = loaded.error;
   bool ok = true;
 #define QUELLAR_BIND(name) ok = Bind(library, #name, d.name, e) && ok

@@ -1,6 +1,6 @@
 // The two client libraries behind the client calls, each loaded at run time
-// into a table of function pointers. Internal to client/ (and to benchmarks
-// that measure the same library): it includes <mysql.h>.
+// into a table of function pointers. Internal to client/: it includes
+// <mysql.h>.
 #pragma once
 
 #include <mysql.h>
@@ -15,6 +15,7 @@ namespace detail {
 /// names; loading them with RTLD_LOCAL, and linking neither, lets each one
 /// bind its internal calls to itself, so both can serve one process.
 struct Driver {
+  void* library;  ///< the dynamic loader's handle, kept for the process's life
   decltype(&::mysql_init) mysql_init;
   decltype(&::mysql_real_connect) mysql_real_connect;
   decltype(&::mysql_close) mysql_close;

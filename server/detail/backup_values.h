@@ -33,9 +33,6 @@ std::string QuotedText(std::string_view text);
 /// Appends the literal of a cell: NULL for a SQL NULL, whatever the form.
 void AppendCell(std::string& out, CellForm form, const RawCell& cell);
 
-/// A name as one quoted identifier: backquotes around it, inner ones doubled.
-std::string QuotedName(std::string_view name);
-
 }  // namespace detail
 }  // namespace server
 }  // namespace quellar

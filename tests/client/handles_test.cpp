@@ -1,5 +1,6 @@
 // Handles that are no live handle of their kind: every call answers them as
 // it answers handle 0, and leaves the live connections and results alone.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -82,9 +83,31 @@ TEST_F(InvalidHandles, ConnectionCalls) {
     EXPECT_EQ(tables.size(), 0u);
     EXPECT_EQ(MYSQLLISTFIELDS(h, Value("t")).asInt(), 0);
     EXPECT_EQ(MYSQLESCAPE(Value("a'b"), h).text(), "a\\'b") << "escaped as VAL2ESCAPE escapes";
+    const NativeConnection native = NativeConnectionOf(h);
+    EXPECT_EQ(native.library, nullptr);
+    EXPECT_EQ(native.mysql, nullptr);
     EXPECT_TRUE(MYSQLCLOSE(h).isNil());
   }
   ExpectLiveHandlesUntouched();
+}
+
+// The connection object answers the C API of the library it came from, and
+// the handle goes on working after the caller's own calls.
+TEST_F(Handles, TheNativeConnectionIsTheHandlesOwn) {
+  const NativeConnection native = NativeConnectionOf(h_);
+  ASSERT_NE(native.library, nullptr);
+  ASSERT_NE(native.mysql, nullptr);
+  using Query = int (*)(st_mysql*, const char*, unsigned long);
+  using Ping = int (*)(st_mysql*);
+  const auto query = reinterpret_cast<Query>(dlsym(native.library, "mysql_real_query"));
+  const auto ping = reinterpret_cast<Ping>(dlsym(native.library, "mysql_ping"));
+  ASSERT_NE(query, nullptr);
+  ASSERT_NE(ping, nullptr);
+  EXPECT_EQ(ping(native.mysql), 0);
+  const std::string sql = "CREATE TABLE native (id INT)";
+  EXPECT_EQ(query(native.mysql, sql.data(), sql.size()), 0);
+  ASSERT_TRUE(Exec("INSERT INTO native VALUES (7)"));
+  EXPECT_EQ(Texts(MYSQLFETCHROW(Store("SELECT id FROM native"))), std::vector<std::string>{"7"});
 }
 
 TEST_F(InvalidHandles, ResultCalls) {

@@ -341,6 +341,26 @@ TEST(ArrayFromSqlString, SplitAtEveryComma) {
   }
 }
 
+TEST(QuotedName, OneIdentifierWhateverItHolds) {
+  struct Case {
+    std::string name;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"clientes", "`clientes`"},
+      {"", "``"},
+      {"a`b", "`a``b`"},
+      {"``", "``````"},
+      {"order by", "`order by`"},
+      {std::string("a\0b", 3), std::string("`a\0b`", 5)},
+      {"ça", "`ça`"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(QuotedName(c.name), c.want);
+  }
+}
+
 TEST(SqlText, ListRoundTrip) {
   SettingsGuard guard;
   Value names = Value::NewArray(std::vector<Value>{Value("id"), Value("name"), Value("city")});
