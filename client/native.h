@@ -16,7 +16,7 @@ inline namespace client {
 
 /// A connection object and the loaded library it belongs to.
 struct NativeConnection {
-  void* library = nullptr;   ///< the dynamic loader's handle of the library
+  void* library = nullptr;    ///< the dynamic loader's handle of the library
   st_mysql* mysql = nullptr;  ///< the library's MYSQL object
 };
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/text.h"
-#include "platform/automation/application.h"
+#include "platform/automation/detail/application.h"
 #include "platform/automation/detail/refusal.h"
 
 namespace quellar::platform::automation {
@@ -15,7 +15,7 @@ struct NoCase {
 };
 
 std::map<std::string, ClassFactory, NoCase>& Classes() {
-  static std::map<std::string, ClassFactory, NoCase> classes = {{"Excel.Application", &Application::New}};
+  static std::map<std::string, ClassFactory, NoCase> classes = {{"Excel.Application", &detail::Application::New}};
   return classes;
 }
 

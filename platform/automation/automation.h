@@ -9,7 +9,10 @@
 //   Send(Send(Send(excel, "ActiveSheet"), "Cells", {1, 1}), "_Value", {"id"});
 //
 // Member names are matched without regard to case. A refused call sets
-// LastResult() and raises the "AUTOMATION" record of result.h.
+// LastResult() and raises the "AUTOMATION" record of result.h. The objects
+// behind "Excel.Application" (application, workbooks, sheets, ranges, font,
+// borders, language settings) are reached by name only, so their classes are
+// internal (detail/); each one's header there lists the members it answers.
 #pragma once
 
 #include <functional>

@@ -1,25 +1,25 @@
-#include "platform/automation/workbook.h"
+#include "platform/automation/detail/workbook.h"
 
 #include <algorithm>
 
 #include "platform/automation/detail/arguments.h"
 #include "platform/automation/detail/xlsx_writer.h"
 
-namespace quellar::platform::automation {
+namespace quellar::platform::automation::detail {
 
 void Workbook::saveAs(const std::string& name) {
-  if (name.empty()) detail::Decline("SaveAs: the file name is empty");
+  if (name.empty()) Decline("SaveAs: the file name is empty");
   std::string path = name;
   const size_t base = path.find_last_of('/') + 1;
   if (path.find('.', base) == std::string::npos) path += ".xlsx";
-  detail::WriteXlsx(book_->sheet, path);
+  WriteXlsx(book_->sheet, path);
   book_->path = path;
 }
 
 void Workbook::close(bool saveChanges) {
   if (saveChanges) {
-    if (book_->path.empty()) detail::Decline("Close: the workbook has no file name to be saved under");
-    detail::WriteXlsx(book_->sheet, book_->path);
+    if (book_->path.empty()) Decline("Close: the workbook has no file name to be saved under");
+    WriteXlsx(book_->sheet, book_->path);
   }
   book_->open = false;
   std::erase(app_->workbooks, book_);
@@ -27,16 +27,16 @@ void Workbook::close(bool saveChanges) {
 
 Dispatch Workbook::BuildTable() {
   Dispatch d;
-  detail::Members<Workbook>(d)
+  Members<Workbook>(d)
       .method("SaveAs",
               [](Workbook& w, Args& args) {
-                const detail::Arguments arguments(args, 1);
-                w.saveAs(detail::AsText(arguments.required(0)));
+                const Arguments arguments(args, 1);
+                w.saveAs(AsText(arguments.required(0)));
                 return Value();
               })
       .method("Close", [](Workbook& w, Args& args) {
-        const detail::Arguments arguments(args, 1);
-        w.close(arguments.given(0) && detail::AsLogical(args[0]));
+        const Arguments arguments(args, 1);
+        w.close(arguments.given(0) && AsLogical(args[0]));
         return Value();
       });
   return d;
@@ -47,4 +47,4 @@ const Dispatch& Workbook::dispatchTable() const {
   return table;
 }
 
-}  // namespace quellar::platform::automation
+}  // namespace quellar::platform::automation::detail

@@ -6,15 +6,15 @@
 
 #include "platform/automation/detail/automation_object.h"
 
-namespace quellar::platform::automation {
+namespace quellar::platform::automation::detail {
 
 /// LanguageID(kind): the application's language identifier for each kind
 /// from 1 (install) and 2 (user interface) to 5 (previous user interface);
 /// here all are the user's language (UserLanguageId when the application
 /// started). Another kind is kInvalidArg.
-class LanguageSettings final : public detail::AutomationObject {
+class LanguageSettings final : public AutomationObject {
  public:
-  explicit LanguageSettings(std::shared_ptr<detail::ApplicationState> app) : AutomationObject(std::move(app)) {}
+  explicit LanguageSettings(std::shared_ptr<ApplicationState> app) : AutomationObject(std::move(app)) {}
   std::string_view className() const override { return "LanguageSettings"; }
 
  protected:
@@ -24,4 +24,4 @@ class LanguageSettings final : public detail::AutomationObject {
   static Dispatch BuildTable();
 };
 
-}  // namespace quellar::platform::automation
+}  // namespace quellar::platform::automation::detail

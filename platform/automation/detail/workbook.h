@@ -7,7 +7,7 @@
 
 #include "platform/automation/detail/automation_object.h"
 
-namespace quellar::platform::automation {
+namespace quellar::platform::automation::detail {
 
 /// SaveAs(file name): writes the workbook (xlsx_writer.h) and keeps the name;
 /// a name whose last part has no "." gets ".xlsx", a relative name is taken
@@ -15,9 +15,9 @@ namespace quellar::platform::automation {
 /// Close(save changes): with true, saves it again under its name (refused
 /// when it has none); omitted or false, discards what was not saved. A
 /// closed workbook's objects refuse every call.
-class Workbook final : public detail::AutomationObject {
+class Workbook final : public AutomationObject {
  public:
-  Workbook(std::shared_ptr<detail::ApplicationState> app, std::shared_ptr<detail::WorkbookState> book)
+  Workbook(std::shared_ptr<ApplicationState> app, std::shared_ptr<WorkbookState> book)
       : AutomationObject(std::move(app), std::move(book)) {}
   std::string_view className() const override { return "Workbook"; }
 
@@ -30,4 +30,4 @@ class Workbook final : public detail::AutomationObject {
   void close(bool saveChanges);
 };
 
-}  // namespace quellar::platform::automation
+}  // namespace quellar::platform::automation::detail

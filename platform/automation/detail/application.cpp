@@ -1,13 +1,13 @@
-#include "platform/automation/application.h"
+#include "platform/automation/detail/application.h"
 
 #include "platform/automation/automation.h"
 #include "platform/automation/detail/arguments.h"
-#include "platform/automation/language_settings.h"
-#include "platform/automation/range.h"
-#include "platform/automation/workbooks.h"
-#include "platform/automation/worksheet.h"
+#include "platform/automation/detail/language_settings.h"
+#include "platform/automation/detail/range.h"
+#include "platform/automation/detail/workbooks.h"
+#include "platform/automation/detail/worksheet.h"
 
-namespace quellar::platform::automation {
+namespace quellar::platform::automation::detail {
 namespace {
 
 // Window handles as a desktop hands them out: distinct, never 0.
@@ -19,22 +19,22 @@ int64_t NextWindow() {
 }  // namespace
 
 Value Application::New() {
-  auto state = std::make_shared<detail::ApplicationState>();
+  auto state = std::make_shared<ApplicationState>();
   state->window = NextWindow();
   state->languageId = UserLanguageId();
-  state->conventions = detail::UserConventions(state->languageId);
+  state->conventions = UserConventions(state->languageId);
   return Value(std::make_shared<Application>(std::move(state)));
 }
 
-Application::Application(std::shared_ptr<detail::ApplicationState> state) : AutomationObject(std::move(state)) {}
+Application::Application(std::shared_ptr<ApplicationState> state) : AutomationObject(std::move(state)) {}
 
 Value Application::activeSheet() const {
-  if (app_->workbooks.empty()) detail::Decline("ActiveSheet: no workbook is open");
+  if (app_->workbooks.empty()) Decline("ActiveSheet: no workbook is open");
   return Value(std::make_shared<Worksheet>(app_, app_->workbooks.back()));
 }
 
 Value Application::selection() const {
-  if (app_->workbooks.empty()) detail::Decline("Selection: no workbook is open");
+  if (app_->workbooks.empty()) Decline("Selection: no workbook is open");
   const auto& book = app_->workbooks.back();
   return Value(std::make_shared<Range>(app_, book, book->sheet.selection));
 }
@@ -48,20 +48,20 @@ void Application::quit() {
 
 Dispatch Application::BuildTable() {
   Dispatch d;
-  detail::Members<Application>(d)
+  Members<Application>(d)
       .property(
           "DisplayAlerts", [](Application& a) { return Value(a.app_->displayAlerts); },
-          [](Application& a, const Value& v) { a.app_->displayAlerts = detail::AsLogical(v); })
+          [](Application& a, const Value& v) { a.app_->displayAlerts = AsLogical(v); })
       .property(
           "ScreenUpdating", [](Application& a) { return Value(a.app_->screenUpdating); },
-          [](Application& a, const Value& v) { a.app_->screenUpdating = detail::AsLogical(v); })
+          [](Application& a, const Value& v) { a.app_->screenUpdating = AsLogical(v); })
       .property("Workbooks", [](Application& a) { return Value(std::make_shared<Workbooks>(a.app_)); })
       .property("ActiveSheet", [](Application& a) { return a.activeSheet(); })
       .property("hWnd", [](Application& a) { return Value(static_cast<long long>(a.app_->window)); })
       .property("LanguageSettings", [](Application& a) { return Value(std::make_shared<LanguageSettings>(a.app_)); })
       .property("Selection", [](Application& a) { return a.selection(); })
       .method("Quit", [](Application& a, Args& args) {
-        detail::Arguments(args, 0);
+        Arguments(args, 0);
         a.quit();
         return Value();
       });
@@ -73,4 +73,4 @@ const Dispatch& Application::dispatchTable() const {
   return table;
 }
 
-}  // namespace quellar::platform::automation
+}  // namespace quellar::platform::automation::detail

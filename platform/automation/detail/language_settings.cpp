@@ -1,8 +1,8 @@
-#include "platform/automation/language_settings.h"
+#include "platform/automation/detail/language_settings.h"
 
 #include "platform/automation/detail/arguments.h"
 
-namespace quellar::platform::automation {
+namespace quellar::platform::automation::detail {
 namespace {
 
 constexpr int64_t kFirstKind = 1;  // install language
@@ -12,10 +12,10 @@ constexpr int64_t kLastKind = 5;   // previous user-interface language
 
 Dispatch LanguageSettings::BuildTable() {
   Dispatch d;
-  detail::Members<LanguageSettings>(d).method("LanguageID", [](LanguageSettings& s, Args& args) {
-    const detail::Arguments arguments(args, 1);
-    const int64_t kind = detail::AsWhole(arguments.required(0));
-    if (kind < kFirstKind || kind > kLastKind) detail::Refuse(Result::kInvalidArg);
+  Members<LanguageSettings>(d).method("LanguageID", [](LanguageSettings& s, Args& args) {
+    const Arguments arguments(args, 1);
+    const int64_t kind = AsWhole(arguments.required(0));
+    if (kind < kFirstKind || kind > kLastKind) Refuse(Result::kInvalidArg);
     return Value(s.app_->languageId);
   });
   return d;
@@ -26,4 +26,4 @@ const Dispatch& LanguageSettings::dispatchTable() const {
   return table;
 }
 
-}  // namespace quellar::platform::automation
+}  // namespace quellar::platform::automation::detail

@@ -8,7 +8,7 @@
 
 #include "platform/automation/detail/automation_object.h"
 
-namespace quellar::platform::automation {
+namespace quellar::platform::automation::detail {
 
 /// Members: DisplayAlerts, ScreenUpdating (logicals, true at start; there is
 /// no screen or prompt here, so they are only kept), Workbooks, ActiveSheet
@@ -18,13 +18,13 @@ namespace quellar::platform::automation {
 ///
 /// After Quit() every object of the instance refuses each call with
 /// kServerUnavailable, and its open workbooks are gone, unsaved.
-class Application final : public detail::AutomationObject {
+class Application final : public AutomationObject {
  public:
   /// A new instance. Its language and number separators are the user's
   /// (UserLanguageId, platform::UserNumberSeparators) when it starts.
   static Value New();
 
-  explicit Application(std::shared_ptr<detail::ApplicationState> state);
+  explicit Application(std::shared_ptr<ApplicationState> state);
   std::string_view className() const override { return "Application"; }
 
  protected:
@@ -37,4 +37,4 @@ class Application final : public detail::AutomationObject {
   void quit();
 };
 
-}  // namespace quellar::platform::automation
+}  // namespace quellar::platform::automation::detail

@@ -7,14 +7,13 @@
 #include "platform/automation/detail/area.h"
 #include "platform/automation/detail/automation_object.h"
 
-namespace quellar::platform::automation {
+namespace quellar::platform::automation::detail {
 
 /// Bold: assigning sets it for every cell of the range (for a whole row or
 /// column, for the row or column itself); reading reads the first cell.
-class Font final : public detail::AutomationObject {
+class Font final : public AutomationObject {
  public:
-  Font(std::shared_ptr<detail::ApplicationState> app, std::shared_ptr<detail::WorkbookState> book,
-       const detail::Area& area)
+  Font(std::shared_ptr<ApplicationState> app, std::shared_ptr<WorkbookState> book, const Area& area)
       : AutomationObject(std::move(app), std::move(book)), area_(area) {}
   std::string_view className() const override { return "Font"; }
 
@@ -24,7 +23,7 @@ class Font final : public detail::AutomationObject {
  private:
   static Dispatch BuildTable();
 
-  detail::Area area_;
+  Area area_;
 };
 
-}  // namespace quellar::platform::automation
+}  // namespace quellar::platform::automation::detail

@@ -8,17 +8,16 @@
 #include "platform/automation/detail/automation_object.h"
 #include "platform/automation/detail/cell_style.h"
 
-namespace quellar::platform::automation {
+namespace quellar::platform::automation::detail {
 
 /// The line along one edge of the range: the given side of each cell on that
-/// edge. LineStyle (a LineStyle of detail/cell_style.h; none removes the
+/// edge. LineStyle (a LineStyle of cell_style.h; none removes the
 /// line) and Weight (a LineWeight): assigning one keeps the other, and a
 /// weight given to no line draws a continuous one. Reading reads the edge's
 /// first cell.
-class Border final : public detail::AutomationObject {
+class Border final : public AutomationObject {
  public:
-  Border(std::shared_ptr<detail::ApplicationState> app, std::shared_ptr<detail::WorkbookState> book,
-         const detail::Area& area, detail::Edge edge);
+  Border(std::shared_ptr<ApplicationState> app, std::shared_ptr<WorkbookState> book, const Area& area, Edge edge);
   std::string_view className() const override { return "Border"; }
 
  protected:
@@ -26,11 +25,11 @@ class Border final : public detail::AutomationObject {
 
  private:
   static Dispatch BuildTable();
-  detail::BorderLine line() const;
-  void change(const std::function<detail::BorderLine(detail::BorderLine)>& how);
+  BorderLine line() const;
+  void change(const std::function<BorderLine(BorderLine)>& how);
 
-  detail::Area cells_;  ///< the cells along the edge
-  detail::Attribute side_;
+  Area cells_;  ///< the cells along the edge
+  Attribute side_;
 };
 
-}  // namespace quellar::platform::automation
+}  // namespace quellar::platform::automation::detail

@@ -6,13 +6,13 @@
 
 #include "platform/automation/detail/automation_object.h"
 
-namespace quellar::platform::automation {
+namespace quellar::platform::automation::detail {
 
 /// Add(): a new workbook of one empty sheet, "Sheet1", which becomes the
 /// active one.
-class Workbooks final : public detail::AutomationObject {
+class Workbooks final : public AutomationObject {
  public:
-  explicit Workbooks(std::shared_ptr<detail::ApplicationState> app) : AutomationObject(std::move(app)) {}
+  explicit Workbooks(std::shared_ptr<ApplicationState> app) : AutomationObject(std::move(app)) {}
   std::string_view className() const override { return "Workbooks"; }
 
  protected:
@@ -22,4 +22,4 @@ class Workbooks final : public detail::AutomationObject {
   static Dispatch BuildTable();
 };
 
-}  // namespace quellar::platform::automation
+}  // namespace quellar::platform::automation::detail

@@ -1,15 +1,15 @@
-#include "platform/automation/workbooks.h"
+#include "platform/automation/detail/workbooks.h"
 
 #include "platform/automation/detail/arguments.h"
-#include "platform/automation/workbook.h"
+#include "platform/automation/detail/workbook.h"
 
-namespace quellar::platform::automation {
+namespace quellar::platform::automation::detail {
 
 Dispatch Workbooks::BuildTable() {
   Dispatch d;
-  detail::Members<Workbooks>(d).method("Add", [](Workbooks& w, Args& args) {
-    detail::Arguments(args, 0);
-    auto book = std::make_shared<detail::WorkbookState>();
+  Members<Workbooks>(d).method("Add", [](Workbooks& w, Args& args) {
+    Arguments(args, 0);
+    auto book = std::make_shared<WorkbookState>();
     w.app_->workbooks.push_back(book);
     return Value(std::make_shared<Workbook>(w.app_, std::move(book)));
   });
@@ -21,4 +21,4 @@ const Dispatch& Workbooks::dispatchTable() const {
   return table;
 }
 
-}  // namespace quellar::platform::automation
+}  // namespace quellar::platform::automation::detail

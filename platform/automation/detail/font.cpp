@@ -1,0 +1,27 @@
+#include "platform/automation/detail/font.h"
+
+#include "platform/automation/detail/arguments.h"
+
+namespace quellar::platform::automation::detail {
+
+Dispatch Font::BuildTable() {
+  Dispatch d;
+  Members<Font>(d).property(
+      "Bold",
+      [](Font& f) {
+        const auto& bold = f.book_->sheet.attribute(f.area_.top, f.area_.left, Attribute::kBold);
+        return Value(bold && std::get<bool>(*bold));
+      },
+      [](Font& f, const Value& v) {
+        const bool bold = AsLogical(v);
+        f.book_->sheet.apply(f.area_, Attribute::kBold, [&](const auto&) { return bold; });
+      });
+  return d;
+}
+
+const Dispatch& Font::dispatchTable() const {
+  static const Dispatch table = BuildTable();
+  return table;
+}
+
+}  // namespace quellar::platform::automation::detail
