@@ -7,13 +7,8 @@
 #include <vector>
 
 #include "core/value.h"
+#include "query/query.h"
 #include "query/row_entry.h"
-
-namespace quellar {
-inline namespace query {
-class TQuellarQry;
-}  // namespace query
-}  // namespace quellar
 
 namespace quellar {
 inline namespace exporting {

@@ -7,12 +7,7 @@
 #include <vector>
 
 #include "core/value.h"
-
-namespace quellar {
-inline namespace query {
-class TQuellarQry;
-}  // namespace query
-}  // namespace quellar
+#include "query/query.h"
 
 namespace quellar {
 inline namespace exporting {

@@ -8,11 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quellar {
-inline namespace query {
-class TQuellarQry;
-}  // namespace query
-}  // namespace quellar
+#include "query/query.h"
 
 namespace quellar {
 inline namespace query {

@@ -6,12 +6,7 @@
 #include <string>
 
 #include "query/detail/cell_condition.h"
-
-namespace quellar {
-inline namespace query {
-class TQuellarQry;
-}  // namespace query
-}  // namespace quellar
+#include "query/query.h"
 
 namespace quellar {
 inline namespace query {
