@@ -171,15 +171,22 @@ Value CallByName(const F& fn, T& self, Args& args, std::tuple<P...>*, std::index
 
 }  // namespace detail
 
-/// Fills a Dispatch for class T from member pointers and methods.
+/// A gate that every call by name of a class passes: `body` is the call of
+/// `member` itself (a method, a member read or an assignment), and the gate
+/// answers for it (a check before it, its failures turned into the class's
+/// error path).
+using CallGate = Value (*)(Object& self, std::string_view member, const std::function<Value()>& body);
+
+/// Fills a Dispatch for class T from member pointers and methods; with a
+/// gate, every entry runs through it.
 template <class T>
 class DispatchBuilder {
  public:
-  explicit DispatchBuilder(Dispatch& d) : d_(d) {}
+  explicit DispatchBuilder(Dispatch& d, CallGate gate = nullptr) : d_(d), gate_(gate) {}
 
   template <class M>
   DispatchBuilder& member(std::string_view name, M T::*ptr) {
-    d_.addMember(
+    add(
         name, [ptr](Object& o) { return MemberTraits<M>::get(static_cast<T&>(o).*ptr); },
         [ptr](Object& o, const Value& v) { MemberTraits<M>::set(static_cast<T&>(o).*ptr, v); });
     return *this;
@@ -188,9 +195,19 @@ class DispatchBuilder {
   /// A member shared by every object of the class (a static data member).
   template <class M>
   DispatchBuilder& member(std::string_view name, M* shared) {
-    d_.addMember(
+    add(
         name, [shared](Object&) { return MemberTraits<M>::get(*shared); },
         [shared](Object&, const Value& v) { MemberTraits<M>::set(*shared, v); });
+    return *this;
+  }
+
+  /// A member read through `get`, and assignable through `set` when given.
+  DispatchBuilder& property(std::string_view name, std::function<Value(T&)> get,
+                            std::function<void(T&, const Value&)> set = nullptr) {
+    Dispatch::Setter setter;
+    if (set) setter = [set = std::move(set)](Object& o, const Value& v) { set(static_cast<T&>(o), v); };
+    add(
+        name, [get = std::move(get)](Object& o) { return get(static_cast<T&>(o)); }, std::move(setter));
     return *this;
   }
 
@@ -201,16 +218,57 @@ class DispatchBuilder {
   template <class F>
   DispatchBuilder& method(std::string_view name, F fn) {
     using Parameters = typename detail::MethodParameters<F>::Type;
-    d_.addMethod(name, [fn = std::move(fn)](Object& o, Args& args) {
+    Dispatch::Method call = [fn = std::move(fn)](Object& o, Args& args) {
       return detail::CallByName(fn, static_cast<T&>(o), args, static_cast<Parameters*>(nullptr),
                                 std::make_index_sequence<std::tuple_size_v<Parameters>>());
-    });
+    };
+    if (gate_ != nullptr) {
+      call = [gate = gate_, member = std::string(name), call = std::move(call)](Object& o, Args& args) {
+        return gate(o, member, [&] { return call(o, args); });
+      };
+    }
+    d_.addMethod(name, std::move(call));
     return *this;
   }
 
  private:
+  void add(std::string_view name, Dispatch::Getter get, Dispatch::Setter set) {
+    if (gate_ != nullptr) {
+      const std::string member(name);
+      get = [gate = gate_, member, get = std::move(get)](Object& o) { return gate(o, member, [&] { return get(o); }); };
+      if (set) {
+        set = [gate = gate_, member, set = std::move(set)](Object& o, const Value& v) {
+          gate(o, member, [&] {
+            set(o, v);
+            return Value();
+          });
+        };
+      }
+    }
+    d_.addMember(name, std::move(get), std::move(set));
+  }
+
   Dispatch& d_;
+  CallGate gate_;
 };
+
+/// The name table of class T, what its dispatchTable() returns: made on first
+/// use from the entries of `base` (a base class's table, or none) and those
+/// that `fill` adds, which win over the base's; every entry runs through
+/// `gate` when one is given. There is one table per class: T's first call
+/// makes it.
+template <class T>
+const Dispatch& DispatchTableOf(void (*fill)(DispatchBuilder<T>&), const Dispatch* base = nullptr,
+                                CallGate gate = nullptr) {
+  static const Dispatch table = [&] {
+    Dispatch d;
+    if (base != nullptr) d.inherit(*base);
+    DispatchBuilder<T> b(d, gate);
+    fill(b);
+    return d;
+  }();
+  return table;
+}
 
 class Object : public std::enable_shared_from_this<Object> {
  public:

@@ -7,20 +7,15 @@ namespace quellar {
 inline namespace exporting {
 namespace {
 
-Dispatch BuildDbfDispatch() {
-  Dispatch d;
-  d.inherit(ExportDispatch());
-  DispatchBuilder<TQuellarToDbf> b(d);
+void FillDbfTable(DispatchBuilder<TQuellarToDbf>& b) {
   b.member("cDriver", &TQuellarToDbf::cDriver).member("cAlias", &TQuellarToDbf::cAlias);
   b.method("Export", &TQuellarToDbf::Export);
-  return d;
 }
 
 }  // namespace
 
 const Dispatch& TQuellarToDbf::dispatchTable() const {
-  static const Dispatch table = BuildDbfDispatch();
-  return table;
+  return DispatchTableOf<TQuellarToDbf>(FillDbfTable, &ExportDispatch());
 }
 
 }  // namespace exporting

@@ -8,9 +8,7 @@ namespace quellar {
 inline namespace exporting {
 namespace {
 
-Dispatch BuildExportDispatch() {
-  Dispatch d;
-  DispatchBuilder<TQuellarExport> b(d);
+void FillExportTable(DispatchBuilder<TQuellarExport>& b) {
   b.member("oQuery", &TQuellarExport::oQuery)
       .member("aColumns", &TQuellarExport::aColumns)
       .member("aPictures", &TQuellarExport::aPictures)
@@ -22,15 +20,11 @@ Dispatch BuildExportDispatch() {
       .member("oExport", &TQuellarExport::oExport)
       .member("oMain", &TQuellarExport::oMain);
   b.method("Start", &TQuellarExport::Start);
-  return d;
 }
 
 }  // namespace
 
-const Dispatch& ExportDispatch() {
-  static const Dispatch table = BuildExportDispatch();
-  return table;
-}
+const Dispatch& ExportDispatch() { return DispatchTableOf<TQuellarExport>(FillExportTable); }
 
 const Dispatch& TQuellarExport::dispatchTable() const { return ExportDispatch(); }
 

@@ -7,10 +7,7 @@ namespace quellar {
 inline namespace exporting {
 namespace {
 
-Dispatch BuildTextDispatch() {
-  Dispatch d;
-  d.inherit(ExportDispatch());
-  DispatchBuilder<TQuellarToText> b(d);
+void FillTextTable(DispatchBuilder<TQuellarToText>& b) {
   b.member("cRowDelimiter", &TQuellarToText::cRowDelimiter)
       .member("cTextQualifer", &TQuellarToText::cTextQualifer)
       .member("cFieldDelimiter", &TQuellarToText::cFieldDelimiter)
@@ -18,14 +15,12 @@ Dispatch BuildTextDispatch() {
       .member("lAddHeader", &TQuellarToText::lAddHeader)
       .member("hFile", &TQuellarToText::hFile);
   b.method("Export", &TQuellarToText::Export);
-  return d;
 }
 
 }  // namespace
 
 const Dispatch& TQuellarToText::dispatchTable() const {
-  static const Dispatch table = BuildTextDispatch();
-  return table;
+  return DispatchTableOf<TQuellarToText>(FillTextTable, &ExportDispatch());
 }
 
 }  // namespace exporting

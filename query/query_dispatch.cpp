@@ -17,9 +17,7 @@ std::vector<void (*)(DispatchBuilder<TQuellarQry>&)>& OuterGroups() {
   return groups;
 }
 
-Dispatch BuildQueryDispatch() {
-  Dispatch d;
-  DispatchBuilder<TQuellarQry> b(d);
+void FillQueryTable(DispatchBuilder<TQuellarQry>& b) {
   b.member("aColumns", &TQuellarQry::aColumns)
       .member("aTables", &TQuellarQry::aTables)
       .member("aRow", &TQuellarQry::aRow)
@@ -96,17 +94,13 @@ Dispatch BuildQueryDispatch() {
   AddRowMethods(b);
   AddSearchMethods(b);
   for (auto* group : OuterGroups()) group(b);
-  return d;
 }
 
 }  // namespace
 
 void AddQueryMethodGroup(void (*group)(DispatchBuilder<TQuellarQry>&)) { OuterGroups().push_back(group); }
 
-const Dispatch& TQuellarQry::dispatchTable() const {
-  static const Dispatch table = BuildQueryDispatch();
-  return table;
-}
+const Dispatch& TQuellarQry::dispatchTable() const { return DispatchTableOf<TQuellarQry>(FillQueryTable); }
 
 }  // namespace query
 }  // namespace quellar

@@ -44,9 +44,7 @@ Value TQuellarRow::unknownMessage(std::string_view name, Args& args) {
 }
 
 const Dispatch& TQuellarRow::dispatchTable() const {
-  static const Dispatch table = [] {
-    Dispatch d;
-    DispatchBuilder<TQuellarRow> b(d);
+  return DispatchTableOf<TQuellarRow>([](DispatchBuilder<TQuellarRow>& b) {
     b.member("uRow", &TQuellarRow::uRow)
         .member("uOldRow", &TQuellarRow::uOldRow)
         .member("oQuery", &TQuellarRow::oQuery)
@@ -55,9 +53,7 @@ const Dispatch& TQuellarRow::dispatchTable() const {
       r.SetData();
       return Value();
     });
-    return d;
-  }();
-  return table;
+  });
 }
 
 Value TQuellarQry::GetRowObj(const Value& row) {

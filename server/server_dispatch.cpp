@@ -8,9 +8,7 @@ namespace quellar {
 inline namespace server {
 namespace {
 
-Dispatch BuildServerDispatch() {
-  Dispatch d;
-  DispatchBuilder<TQuellarSrv> b(d);
+void FillServerTable(DispatchBuilder<TQuellarSrv>& b) {
   b.member("nQueryId", &TQuellarSrv::nQueryId)
       .member("bOnError", &TQuellarSrv::bOnError)
       .member("bOnBackUp", &TQuellarSrv::bOnBackUp)
@@ -55,7 +53,6 @@ Dispatch BuildServerDispatch() {
       .method("SelectDB", &TQuellarSrv::SelectDB);
 
   for (const auto& add : ServerMethodGroups()) add(b);
-  return d;
 }
 
 }  // namespace
@@ -70,10 +67,7 @@ std::vector<ServerMethodGroup>& ServerMethodGroups() {
   return groups;
 }
 
-const Dispatch& TQuellarSrv::dispatchTable() const {
-  static const Dispatch table = BuildServerDispatch();
-  return table;
-}
+const Dispatch& TQuellarSrv::dispatchTable() const { return DispatchTableOf<TQuellarSrv>(FillServerTable); }
 
 }  // namespace server
 }  // namespace quellar

@@ -344,6 +344,62 @@ TEST(ObjectDispatch, UnknownNameInsideAGuardedRegionAbandonsIt) {
   EXPECT_EQ(o->cName, "first");
 }
 
+// A table made by DispatchTableOf with a gate: the base's entries first, its
+// own over them, and every call of its own, by any route, through the gate,
+// which sees the member's name as registered.
+class TGated : public TSample {
+ public:
+  std::string cExtra = "extra";
+  static std::vector<std::string> gated;
+
+  std::string_view className() const override { return "TGated"; }
+
+ protected:
+  const Dispatch& dispatchTable() const override {
+    return DispatchTableOf<TGated>(
+        [](DispatchBuilder<TGated>& b) {
+          b.member("cExtra", &TGated::cExtra)
+              .property(
+                  "nLength", [](TGated& g) { return Value(static_cast<long long>(g.cExtra.size())); },
+                  [](TGated& g, const Value& v) { g.cExtra.assign(static_cast<size_t>(v.asInt()), 'x'); })
+              .property("cShout", [](TGated& g) { return Value(g.cExtra + "!"); })
+              .method("Describe", [](TGated& g, Args&) { return Value("gated " + g.cName); });
+        },
+        &TSample::Table(),
+        [](Object& self, std::string_view member, const std::function<Value()>& body) {
+          gated.emplace_back(member);
+          return static_cast<TGated&>(self).nCount < 0 ? Value("closed") : body();
+        });
+  }
+};
+
+std::vector<std::string> TGated::gated;
+
+TEST(DispatchTableOf, EveryEntryOfItsOwnPassesTheGate) {
+  RecordingErrorHandler errors;
+  auto o = std::make_shared<TGated>();
+  EXPECT_EQ(o->send("describe"), Value("gated first"));
+  EXPECT_EQ(o->send("CEXTRA"), Value("extra"));
+  EXPECT_EQ(o->send("_cExtra", {Value("abc")}), Value("abc"));
+  EXPECT_EQ(o->send("nLength"), Value(3));
+  EXPECT_EQ(o->send("_nLength", {Value(5)}), Value(5));
+  EXPECT_EQ(o->cExtra, "xxxxx");
+  EXPECT_EQ(o->send("cShout"), Value("xxxxx!"));
+  EXPECT_EQ(o->send("Add", {Value(1), Value(2)}), Value(3));  // the base's, not gated
+  o->nCount = -1;
+  EXPECT_EQ(o->send("Describe"), Value("closed"));
+  EXPECT_EQ(o->send("_cExtra", {Value("kept out")}), Value("kept out"));
+  EXPECT_EQ(o->cExtra, "xxxxx");
+  EXPECT_EQ(TGated::gated, (std::vector<std::string>{"Describe", "cExtra", "cExtra", "nLength", "nLength", "cShout",
+                                                     "Describe", "cExtra"}));
+  const std::vector<std::string> own = {"cExtra", "nLength", "cShout"};
+  std::vector<std::string> names = o->memberNames();
+  ASSERT_GE(names.size(), own.size());
+  EXPECT_EQ(std::vector<std::string>(names.end() - 3, names.end()), own);
+  EXPECT_EQ(names.front(), "cName");
+  EXPECT_TRUE(errors.records().empty());
+}
+
 TEST(Dispatch, ReplacingEntriesKeepsMemberNamesRight) {
   Dispatch d;
   d.addMember(

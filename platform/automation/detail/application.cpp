@@ -46,12 +46,10 @@ void Application::quit() {
   RevokeActiveObject(*this);
 }
 
-Dispatch Application::BuildTable() {
-  Dispatch d;
-  Members<Application>(d)
-      .property(
-          "DisplayAlerts", [](Application& a) { return Value(a.app_->displayAlerts); },
-          [](Application& a, const Value& v) { a.app_->displayAlerts = AsLogical(v); })
+void Application::FillTable(DispatchBuilder<Application>& b) {
+  b.property(
+       "DisplayAlerts", [](Application& a) { return Value(a.app_->displayAlerts); },
+       [](Application& a, const Value& v) { a.app_->displayAlerts = AsLogical(v); })
       .property(
           "ScreenUpdating", [](Application& a) { return Value(a.app_->screenUpdating); },
           [](Application& a, const Value& v) { a.app_->screenUpdating = AsLogical(v); })
@@ -65,12 +63,8 @@ Dispatch Application::BuildTable() {
         a.quit();
         return Value();
       });
-  return d;
 }
 
-const Dispatch& Application::dispatchTable() const {
-  static const Dispatch table = BuildTable();
-  return table;
-}
+const Dispatch& Application::dispatchTable() const { return MemberTable<Application>(FillTable); }
 
 }  // namespace quellar::platform::automation::detail

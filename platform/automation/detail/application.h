@@ -31,7 +31,7 @@ class Application final : public AutomationObject {
   const Dispatch& dispatchTable() const override;
 
  private:
-  static Dispatch BuildTable();
+  static void FillTable(DispatchBuilder<Application>& b);
   Value activeSheet() const;
   Value selection() const;
   void quit();

@@ -1,4 +1,4 @@
-// The base of the automation objects and the builder of their name tables.
+// The base of the automation objects and their name tables.
 // Every call by name first checks that the object can still be reached,
 // then runs with the last result cleared; a Refusal thrown inside becomes
 // the last result and the error record (refusal.h).
@@ -28,6 +28,11 @@ class AutomationObject : public Object {
   /// Runs one call by name: reachability, cleared result, refusal reported
   /// under "<class>.<member>".
   Value call(std::string_view member, const std::function<Value()>& body);
+  /// call() on `self`, an automation object: the gate of every entry of the
+  /// automation classes' name tables.
+  static Value Gate(Object& self, std::string_view member, const std::function<Value()>& body) {
+    return static_cast<AutomationObject&>(self).call(member, body);
+  }
 
  protected:
   /// An unknown name is kUnknownName; assigning a method or a read-only
@@ -38,48 +43,11 @@ class AutomationObject : public Object {
   std::shared_ptr<WorkbookState> book_;
 };
 
-/// Fills the name table of an automation class T.
+/// The name table of an automation class T: every entry runs through the
+/// object's call() (AutomationObject::Gate).
 template <class T>
-class Members {
- public:
-  explicit Members(Dispatch& d) : d_(d) {}
-
-  /// A member read by name; assignable when `set` is given.
-  Members& property(std::string_view name, std::function<Value(T&)> get,
-                    std::function<void(T&, const Value&)> set = nullptr) {
-    std::string member(name);
-    Dispatch::Setter setter;
-    if (set) {
-      setter = [member, set](Object& o, const Value& v) {
-        T& t = static_cast<T&>(o);
-        t.call(member, [&] {
-          set(t, v);
-          return Value();
-        });
-      };
-    }
-    d_.addMember(
-        name,
-        [member, get](Object& o) {
-          T& t = static_cast<T&>(o);
-          return t.call(member, [&] { return get(t); });
-        },
-        std::move(setter));
-    return *this;
-  }
-
-  /// A method, or a member that takes arguments ("Cells(row, column)").
-  Members& method(std::string_view name, std::function<Value(T&, Args&)> fn) {
-    std::string member(name);
-    d_.addMethod(name, [member, fn](Object& o, Args& args) {
-      T& t = static_cast<T&>(o);
-      return t.call(member, [&] { return fn(t, args); });
-    });
-    return *this;
-  }
-
- private:
-  Dispatch& d_;
-};
+const Dispatch& MemberTable(void (*fill)(DispatchBuilder<T>&)) {
+  return DispatchTableOf<T>(fill, nullptr, &AutomationObject::Gate);
+}
 
 }  // namespace quellar::platform::automation::detail

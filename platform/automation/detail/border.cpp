@@ -32,19 +32,17 @@ void Border::change(const std::function<BorderLine(BorderLine)>& how) {
   book_->sheet.apply(cells_, side_, [&](const auto& current) { return how(LineOf(current)); });
 }
 
-Dispatch Border::BuildTable() {
-  Dispatch d;
-  Members<Border>(d)
-      .property(
-          "LineStyle", [](Border& b) { return Value(b.line().lineStyle); },
-          [](Border& b, const Value& v) {
-            const int64_t style = AsWhole(v);
-            if (!IsLineStyle(style)) Decline("LineStyle: " + std::to_string(style) + " is not a line style");
-            b.change([&](BorderLine line) {
-              line.lineStyle = static_cast<int>(style);
-              return line;
-            });
-          })
+void Border::FillTable(DispatchBuilder<Border>& b) {
+  b.property(
+       "LineStyle", [](Border& b) { return Value(b.line().lineStyle); },
+       [](Border& b, const Value& v) {
+         const int64_t style = AsWhole(v);
+         if (!IsLineStyle(style)) Decline("LineStyle: " + std::to_string(style) + " is not a line style");
+         b.change([&](BorderLine line) {
+           line.lineStyle = static_cast<int>(style);
+           return line;
+         });
+       })
       .property(
           "Weight", [](Border& b) { return Value(b.line().weight); },
           [](Border& b, const Value& v) {
@@ -56,12 +54,8 @@ Dispatch Border::BuildTable() {
               return line;
             });
           });
-  return d;
 }
 
-const Dispatch& Border::dispatchTable() const {
-  static const Dispatch table = BuildTable();
-  return table;
-}
+const Dispatch& Border::dispatchTable() const { return MemberTable<Border>(FillTable); }
 
 }  // namespace quellar::platform::automation::detail

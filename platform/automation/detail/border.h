@@ -24,7 +24,7 @@ class Border final : public AutomationObject {
   const Dispatch& dispatchTable() const override;
 
  private:
-  static Dispatch BuildTable();
+  static void FillTable(DispatchBuilder<Border>& b);
   BorderLine line() const;
   void change(const std::function<BorderLine(BorderLine)>& how);
 

@@ -4,9 +4,8 @@
 
 namespace quellar::platform::automation::detail {
 
-Dispatch Font::BuildTable() {
-  Dispatch d;
-  Members<Font>(d).property(
+void Font::FillTable(DispatchBuilder<Font>& b) {
+  b.property(
       "Bold",
       [](Font& f) {
         const auto& bold = f.book_->sheet.attribute(f.area_.top, f.area_.left, Attribute::kBold);
@@ -16,12 +15,8 @@ Dispatch Font::BuildTable() {
         const bool bold = AsLogical(v);
         f.book_->sheet.apply(f.area_, Attribute::kBold, [&](const auto&) { return bold; });
       });
-  return d;
 }
 
-const Dispatch& Font::dispatchTable() const {
-  static const Dispatch table = BuildTable();
-  return table;
-}
+const Dispatch& Font::dispatchTable() const { return MemberTable<Font>(FillTable); }
 
 }  // namespace quellar::platform::automation::detail

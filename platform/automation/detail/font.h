@@ -21,7 +21,7 @@ class Font final : public AutomationObject {
   const Dispatch& dispatchTable() const override;
 
  private:
-  static Dispatch BuildTable();
+  static void FillTable(DispatchBuilder<Font>& b);
 
   Area area_;
 };

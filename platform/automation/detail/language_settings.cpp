@@ -10,20 +10,15 @@ constexpr int64_t kLastKind = 5;   // previous user-interface language
 
 }  // namespace
 
-Dispatch LanguageSettings::BuildTable() {
-  Dispatch d;
-  Members<LanguageSettings>(d).method("LanguageID", [](LanguageSettings& s, Args& args) {
+void LanguageSettings::FillTable(DispatchBuilder<LanguageSettings>& b) {
+  b.method("LanguageID", [](LanguageSettings& s, Args& args) {
     const Arguments arguments(args, 1);
     const int64_t kind = AsWhole(arguments.required(0));
     if (kind < kFirstKind || kind > kLastKind) Refuse(Result::kInvalidArg);
     return Value(s.app_->languageId);
   });
-  return d;
 }
 
-const Dispatch& LanguageSettings::dispatchTable() const {
-  static const Dispatch table = BuildTable();
-  return table;
-}
+const Dispatch& LanguageSettings::dispatchTable() const { return MemberTable<LanguageSettings>(FillTable); }
 
 }  // namespace quellar::platform::automation::detail

@@ -21,7 +21,7 @@ class LanguageSettings final : public AutomationObject {
   const Dispatch& dispatchTable() const override;
 
  private:
-  static Dispatch BuildTable();
+  static void FillTable(DispatchBuilder<LanguageSettings>& b);
 };
 
 }  // namespace quellar::platform::automation::detail

@@ -111,16 +111,14 @@ void Range::select() {
   sheet().selection = area_;
 }
 
-Dispatch Range::BuildTable() {
-  Dispatch d;
-  Members<Range>(d)
-      .property(
-          "Value",
-          [](Range& r) {
-            const Cell* cell = r.first();
-            return cell == nullptr ? Value() : std::visit(ValueOf{}, cell->content);
-          },
-          [](Range& r, const Value& v) { r.setEach(Entry::kValue, v); })
+void Range::FillTable(DispatchBuilder<Range>& b) {
+  b.property(
+       "Value",
+       [](Range& r) {
+         const Cell* cell = r.first();
+         return cell == nullptr ? Value() : std::visit(ValueOf{}, cell->content);
+       },
+       [](Range& r, const Value& v) { r.setEach(Entry::kValue, v); })
       .property(
           "Formula", [](Range& r) { return r.formulaText(false); },
           [](Range& r, const Value& v) { r.setEach(Entry::kFormula, v); })
@@ -194,12 +192,8 @@ Dispatch Range::BuildTable() {
         const bool columnAbsolute = !arguments.given(1) || AsLogical(args[1]);
         return Value(AddressText(r.area_, rowAbsolute, columnAbsolute));
       });
-  return d;
 }
 
-const Dispatch& Range::dispatchTable() const {
-  static const Dispatch table = BuildTable();
-  return table;
-}
+const Dispatch& Range::dispatchTable() const { return MemberTable<Range>(FillTable); }
 
 }  // namespace quellar::platform::automation::detail

@@ -44,7 +44,7 @@ class Range final : public AutomationObject {
   const Dispatch& dispatchTable() const override;
 
  private:
-  static Dispatch BuildTable();
+  static void FillTable(DispatchBuilder<Range>& b);
   SheetData& sheet() const { return book_->sheet; }
   const Cell* first() const { return sheet().find(area_.top, area_.left); }
   const std::optional<AttributeValue>& attribute(Attribute a) const {

@@ -25,26 +25,18 @@ void Workbook::close(bool saveChanges) {
   std::erase(app_->workbooks, book_);
 }
 
-Dispatch Workbook::BuildTable() {
-  Dispatch d;
-  Members<Workbook>(d)
-      .method("SaveAs",
-              [](Workbook& w, Args& args) {
-                const Arguments arguments(args, 1);
-                w.saveAs(AsText(arguments.required(0)));
-                return Value();
-              })
-      .method("Close", [](Workbook& w, Args& args) {
-        const Arguments arguments(args, 1);
-        w.close(arguments.given(0) && AsLogical(args[0]));
-        return Value();
-      });
-  return d;
+void Workbook::FillTable(DispatchBuilder<Workbook>& b) {
+  b.method("SaveAs", [](Workbook& w, Args& args) {
+     const Arguments arguments(args, 1);
+     w.saveAs(AsText(arguments.required(0)));
+     return Value();
+   }).method("Close", [](Workbook& w, Args& args) {
+    const Arguments arguments(args, 1);
+    w.close(arguments.given(0) && AsLogical(args[0]));
+    return Value();
+  });
 }
 
-const Dispatch& Workbook::dispatchTable() const {
-  static const Dispatch table = BuildTable();
-  return table;
-}
+const Dispatch& Workbook::dispatchTable() const { return MemberTable<Workbook>(FillTable); }
 
 }  // namespace quellar::platform::automation::detail

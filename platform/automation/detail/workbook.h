@@ -25,7 +25,7 @@ class Workbook final : public AutomationObject {
   const Dispatch& dispatchTable() const override;
 
  private:
-  static Dispatch BuildTable();
+  static void FillTable(DispatchBuilder<Workbook>& b);
   void saveAs(const std::string& name);
   void close(bool saveChanges);
 };

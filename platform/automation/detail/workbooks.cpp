@@ -5,20 +5,15 @@
 
 namespace quellar::platform::automation::detail {
 
-Dispatch Workbooks::BuildTable() {
-  Dispatch d;
-  Members<Workbooks>(d).method("Add", [](Workbooks& w, Args& args) {
+void Workbooks::FillTable(DispatchBuilder<Workbooks>& b) {
+  b.method("Add", [](Workbooks& w, Args& args) {
     Arguments(args, 0);
     auto book = std::make_shared<WorkbookState>();
     w.app_->workbooks.push_back(book);
     return Value(std::make_shared<Workbook>(w.app_, std::move(book)));
   });
-  return d;
 }
 
-const Dispatch& Workbooks::dispatchTable() const {
-  static const Dispatch table = BuildTable();
-  return table;
-}
+const Dispatch& Workbooks::dispatchTable() const { return MemberTable<Workbooks>(FillTable); }
 
 }  // namespace quellar::platform::automation::detail

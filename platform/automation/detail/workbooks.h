@@ -19,7 +19,7 @@ class Workbooks final : public AutomationObject {
   const Dispatch& dispatchTable() const override;
 
  private:
-  static Dispatch BuildTable();
+  static void FillTable(DispatchBuilder<Workbooks>& b);
 };
 
 }  // namespace quellar::platform::automation::detail

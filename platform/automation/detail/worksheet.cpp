@@ -50,15 +50,13 @@ void Worksheet::paste() {
   sheet.selection = PasteText(sheet, sheet.selection.top, sheet.selection.left, *text, app_->conventions);
 }
 
-Dispatch Worksheet::BuildTable() {
-  Dispatch d;
-  Members<Worksheet>(d)
-      .method("Cells",
-              [](Worksheet& w, Args& args) {
-                const Arguments arguments(args, 2);
-                const int32_t row = RowArgument(arguments.required(0), "Cells");
-                return w.range(Area::Cell(row, ColumnArgument(arguments.required(1), "Cells")));
-              })
+void Worksheet::FillTable(DispatchBuilder<Worksheet>& b) {
+  b.method("Cells",
+           [](Worksheet& w, Args& args) {
+             const Arguments arguments(args, 2);
+             const int32_t row = RowArgument(arguments.required(0), "Cells");
+             return w.range(Area::Cell(row, ColumnArgument(arguments.required(1), "Cells")));
+           })
       .method("Columns",
               [](Worksheet& w, Args& args) {
                 const int32_t column = ColumnArgument(Arguments(args, 1).required(0), "Columns");
@@ -75,12 +73,8 @@ Dispatch Worksheet::BuildTable() {
         w.paste();
         return Value();
       });
-  return d;
 }
 
-const Dispatch& Worksheet::dispatchTable() const {
-  static const Dispatch table = BuildTable();
-  return table;
-}
+const Dispatch& Worksheet::dispatchTable() const { return MemberTable<Worksheet>(FillTable); }
 
 }  // namespace quellar::platform::automation::detail

@@ -27,7 +27,7 @@ class Worksheet final : public AutomationObject {
   const Dispatch& dispatchTable() const override;
 
  private:
-  static Dispatch BuildTable();
+  static void FillTable(DispatchBuilder<Worksheet>& b);
   Value range(const Area& area) const;
   Value spanOf(const Args& args) const;
   void paste();
