@@ -19,7 +19,6 @@
 
 #include "bench/bench_support.h"
 #include "client/client.h"
-#include "core/error.h"
 #include "server/server.h"
 
 namespace quellar::bench {
@@ -71,18 +70,6 @@ bool Shell(const std::string& command) {
   return std::system(command.c_str()) == 0;
 }
 
-// A server object of the child's own, with every error record ending the run.
-bool WithServer(const std::string& database, const std::function<bool(TQuellarSrv&)>& body) {
-  GuardedRegion guard;
-  try {
-    auto srv = ConnectServer(database);
-    return body(*srv);
-  } catch (const ErrorException& e) {
-    std::fprintf(stderr, "%s\n", ErrorMessageText(e.record()).c_str());
-    return false;
-  }
-}
-
 std::string Checksum(const BenchDatabase& db) {
   const Value res = db.store("CHECKSUM TABLE b");
   const Value row = MYSQLFETCHROW(res);
@@ -97,18 +84,21 @@ void Measure(long rows, const std::filesystem::path& dir) {
   const std::string sum = Checksum(db);
   const std::string ours = (dir / "backup.sql").string(), theirs = (dir / "mariadb-dump.sql").string();
 
-  const Run connected = Best([&] { return WithServer(db.name(), [](TQuellarSrv&) { return true; }); });
+  // Each in a server object of the child's own, with every error record
+  // ending the run.
+  const Run connected = Best([&] { return WithServer(db.name(), [](TQuellarSrv&) { return 0; }) == 0; });
   const Run backup = Best([&] {
     return WithServer(db.name(), [&](TQuellarSrv& srv) {
-      return !srv.Backup(Value::NewArray({Value("b")}), Value(ours), Value(true), Value(true));
-    });
+             return srv.Backup(Value::NewArray({Value("b")}), Value(ours), Value(true), Value(true)) ? 1 : 0;
+           }) == 0;
   });
   const Run dump = Best(
       [&] { return Shell("mariadb-dump " + ToolOptions() + " --single-transaction " + db.name() + " b > " + theirs); });
   Run restore, replay;
   for (int run = 0; run < kRuns; ++run) {
     db.exec("DROP TABLE b");
-    Run r = InChild([&] { return WithServer(db.name(), [&](TQuellarSrv& srv) { return srv.Restore(Value(ours)); }); });
+    Run r = InChild(
+        [&] { return WithServer(db.name(), [&](TQuellarSrv& srv) { return srv.Restore(Value(ours)) ? 0 : 1; }) == 0; });
     if (r.seconds < restore.seconds) restore.cpuSeconds = r.cpuSeconds;
     restore = {std::min(restore.seconds, r.seconds), std::max(restore.peakMb, r.peakMb), restore.cpuSeconds};
     if (Checksum(db) != sum) {

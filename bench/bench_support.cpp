@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "client/client.h"
 #include "client/raw_row.h"
+#include "core/error.h"
+#include "query/query.h"
 #include "server/server.h"
 
 namespace quellar::bench {
@@ -62,6 +65,24 @@ std::shared_ptr<TQuellarSrv> ConnectServer(const std::string& database) {
   return TQuellarSrv::New(Value(Env("QUELLAR_TEST_HOST")), Value(Env("QUELLAR_TEST_USER")),
                           Value(Env("QUELLAR_TEST_PSW")), Value(std::atoi(Env("QUELLAR_TEST_PORT").c_str())), Value(),
                           Value(database));
+}
+
+int WithServer(const std::string& database, const std::function<int(TQuellarSrv&)>& body) {
+  int status = 1;
+  const std::optional<ErrorRecord> failed = RunGuarded([&] { status = body(*ConnectServer(database)); });
+  if (!failed) return status;
+  std::fprintf(stderr, "%s\n", ErrorMessageText(*failed).c_str());
+  return 1;
+}
+
+std::shared_ptr<TQuellarQry> EightColumnQuery(TQuellarSrv& srv, long rows) {
+  auto query = srv.Query("SELECT * FROM b WHERE id <= " + std::to_string(rows) + " ORDER BY id");
+  query->GoBottom();
+  return query;
+}
+
+long RowsArgument(int argc, char** argv, long fallback) {
+  return argc > 1 ? std::max(10L, std::atol(argv[1])) : fallback;
 }
 
 void FillEightColumnTable(const BenchDatabase& db, long rows) {

@@ -12,6 +12,9 @@
 #include "core/value.h"
 
 namespace quellar {
+inline namespace query {
+class TQuellarQry;
+}  // namespace query
 inline namespace server {
 class TQuellarSrv;
 }  // namespace server
@@ -53,11 +56,28 @@ class BenchDatabase {
 /// failure raises the library's error.
 std::shared_ptr<TQuellarSrv> ConnectServer(const std::string& database);
 
+/// Runs `body` with a server object of its own working in `database`, in a
+/// guarded region: an error record of the library ends it, written on the
+/// error output, with status 1; else the status is the one `body` gives.
+int WithServer(const std::string& database, const std::function<int(TQuellarSrv&)>& body);
+
+/// The count of rows that a benchmark's command line gives as its first
+/// argument, at least 10; `fallback` without one.
+long RowsArgument(int argc, char** argv, long fallback);
+
 /// Creates table b of 8 columns (INT key, 2 x VARCHAR(20), DECIMAL(12,2),
 /// DATE, TINYINT, DOUBLE, VARCHAR(40)) in `db` and fills it with `rows` rows.
 void FillEightColumnTable(const BenchDatabase& db, long rows);
 inline constexpr const char* kEightColumns =
     "8 columns (INT, 2 x VARCHAR(20), DECIMAL, DATE, TINYINT, DOUBLE, VARCHAR(40))";
+/// The largest table b that the benchmarks over it measure unless told.
+inline constexpr long kEightColumnRows = 1000000;
+/// The runs of which these benchmarks take the best.
+inline constexpr int kEightColumnRuns = 3;
+
+/// A query over the first `rows` rows of table b in key order, its stored
+/// rows indexed already (by a first seek past row 0).
+std::shared_ptr<TQuellarQry> EightColumnQuery(TQuellarSrv& srv, long rows);
 
 /// The first `rows` rows of a stored result from its start, each row's
 /// cells taken as byte views; the count of their bytes.

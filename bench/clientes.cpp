@@ -8,7 +8,6 @@
 
 #include "bench/bare_client.h"
 #include "client/client.h"
-#include "core/error.h"
 #include "export/export.h"
 #include "query/query.h"
 #include "server/server.h"
@@ -17,6 +16,8 @@
 namespace quellar::bench {
 
 void GenerateClientes(const BenchDatabase& db, long rows) {
+  std::printf("generating clientes of %ld rows...\n", rows);
+  std::fflush(stdout);
   db.exec(
       "CREATE TABLE clientes (id INT PRIMARY KEY, name VARCHAR(60), city VARCHAR(40), birth DATE, "
       "balance DECIMAL(12,2), active TINYINT, visits INT, notes TEXT)");
@@ -57,12 +58,10 @@ int BareClientLoop(const std::string& database) {
 }
 
 int LibraryExport(const std::string& database, const std::string& dir, int type, const char* file) {
-  GuardedRegion guard;  // any error record of the library ends the part
-  try {
-    auto srv = ConnectServer(database);
+  return WithServer(database, [&](TQuellarSrv& srv) {
     if (::chdir(dir.c_str()) != 0) return 1;
     const auto start = std::chrono::steady_clock::now();
-    auto query = srv->Query(kClientesQuery);
+    auto query = srv.Query(kClientesQuery);
     auto exporter = query->Export(Value(type), Value(file));
     const auto calls = std::make_shared<long long>(0);
     const Value count = Value::NewCallback([calls](Args&) {
@@ -79,12 +78,9 @@ int LibraryExport(const std::string& database, const std::string& dir, int type,
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     sink = static_cast<size_t>(*calls);
     std::printf("%.6f\n", took.count());
-    srv->End();
-  } catch (const ErrorException& e) {
-    std::fprintf(stderr, "%s\n", ErrorMessageText(e.record()).c_str());
-    return 1;
-  }
-  return 0;
+    srv.End();
+    return 0;
+  });
 }
 
 std::optional<int> ClientesPart(int argc, char** argv, int type, const char* file) {
@@ -92,6 +88,16 @@ std::optional<int> ClientesPart(int argc, char** argv, int type, const char* fil
   if (mode == "--bare" && argc == 3) return BareClientLoop(argv[2]);
   if (mode == "--library" && argc == 4) return LibraryExport(argv[2], argv[3], type, file);
   return std::nullopt;
+}
+
+std::vector<std::function<Run()>> BareAndLibrary(const std::string& database, const std::string& libraryDir,
+                                                 const std::string& cores) {
+  return {[=] {
+            return RunSelf({"--bare", database}, "the bare loop", cores);
+          },
+          [=] {
+            return RunSelf({"--library", database, libraryDir}, "the library's export", cores);
+          }};
 }
 
 std::string ClientesTitle(const std::string& what, const Options& options) {

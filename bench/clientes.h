@@ -3,8 +3,10 @@
 // address of the test database as GDAL's MySQL driver takes it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bench/bench_support.h"
 #include "bench/side_by_side.h"
@@ -13,9 +15,10 @@ namespace quellar::bench {
 
 inline constexpr const char* kClientesQuery = "SELECT * FROM clientes";
 
-/// Creates and fills the clientes table of `rows` rows in `db`: texts of
-/// several lengths (some with accented letters), dates, decimals, a flag,
-/// an integer and a memo that is NULL in two rows of three.
+/// Creates and fills the clientes table of `rows` rows in `db`, saying so on
+/// the console: texts of several lengths (some with accented letters),
+/// dates, decimals, a flag, an integer and a memo that is NULL in two rows
+/// of three.
 void GenerateClientes(const BenchDatabase& db, long rows);
 
 /// The bare client loop, in this process: `kClientesQuery` through the
@@ -34,6 +37,12 @@ int LibraryExport(const std::string& database, const std::string& dir, int type,
 /// (BareClientLoop) or "--library DATABASE DIR" (LibraryExport with `type`
 /// and `file`); nothing when it names none.
 std::optional<int> ClientesPart(int argc, char** argv, int type, const char* file);
+
+/// The ways every clientes table is measured by first, each this program
+/// run again on the processors in `cores`: the bare client loop, then the
+/// library's export into `libraryDir`.
+std::vector<std::function<Run()>> BareAndLibrary(const std::string& database, const std::string& libraryDir,
+                                                 const std::string& cores);
 
 /// The title of a side-by-side table of `kClientesQuery` written "to `what`".
 std::string ClientesTitle(const std::string& what, const Options& options);

@@ -33,8 +33,6 @@ int Main(const Options& options) {
   SideBySide table("excel", ClientesTitle("a workbook", options), {"bare loop", "library", "ogr2ogr"});
   for (const long rows : options.rows) {
     BenchDatabase db("excel");
-    std::printf("generating clientes of %ld rows...\n", rows);
-    std::fflush(stdout);
     GenerateClientes(db, rows);
     const fs::path libraryDir = work / "library", ogrDir = work / "ogr";
     for (const fs::path& dir : {libraryDir, ogrDir}) fs::create_directories(dir);
@@ -47,14 +45,9 @@ int Main(const Options& options) {
             ogrDir.string(), cores, false);
       };
     }
-    table.measure(rows, options.runs,
-                  {[&] {
-                     return RunSelf({"--bare", db.name()}, "the bare loop", cores);
-                   },
-                   [&] {
-                     return RunSelf({"--library", db.name(), libraryDir.string()}, "the library's export", cores);
-                   },
-                   viaOgr});
+    std::vector<std::function<Run()>> ways = BareAndLibrary(db.name(), libraryDir.string(), cores);
+    ways.push_back(viaOgr);
+    table.measure(rows, options.runs, ways);
     fs::remove_all(work);
   }
   table.report(

@@ -63,8 +63,6 @@ int Main(const Options& options) {
   bool same = true;
   for (const long rows : options.rows) {
     BenchDatabase db("export");
-    std::printf("generating clientes of %ld rows...\n", rows);
-    std::fflush(stdout);
     GenerateClientes(db, rows);
     const fs::path libraryDir = work / "library", programDir = work / "program", ogrDir = work / "ogr";
     for (const fs::path& dir : {libraryDir, programDir, ogrDir}) fs::create_directories(dir);
@@ -78,14 +76,10 @@ int Main(const Options& options) {
                           ogrDir.string(), cores, false);
       };
     }
-    table.measure(rows, options.runs,
-                  {[&] {
-                     return RunSelf({"--bare", db.name()}, "the bare loop", cores);
-                   },
-                   [&] {
-                     return RunSelf({"--library", db.name(), libraryDir.string()}, "the library's export", cores);
-                   },
-                   [&] { return RunProgram({QUELLAR_EXPORT_PROGRAM}, programDir.string(), cores, true); }, viaOgr});
+    std::vector<std::function<Run()>> ways = BareAndLibrary(db.name(), libraryDir.string(), cores);
+    ways.push_back([&] { return RunProgram({QUELLAR_EXPORT_PROGRAM}, programDir.string(), cores, true); });
+    ways.push_back(viaOgr);
+    table.measure(rows, options.runs, ways);
     same = same && SameFiles(libraryDir / "client.dbf", programDir / "client.dbf", 1, 4) &&
            SameFiles(libraryDir / "client.dbt", programDir / "client.dbt");
     fs::remove_all(work);

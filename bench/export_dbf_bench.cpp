@@ -11,7 +11,6 @@
 
 #include "bench/bench_support.h"
 #include "client/client.h"
-#include "core/error.h"
 #include "export/export.h"
 #include "query/query.h"
 #include "server/server.h"
@@ -20,9 +19,6 @@
 namespace quellar::bench {
 namespace {
 
-constexpr long kMaxRows = 1000000;
-constexpr int kRuns = 3;
-
 struct Figures {
   long rows;
   double fetch, walk, exported;
@@ -30,18 +26,17 @@ struct Figures {
 };
 
 Figures Measure(TQuellarSrv& srv, long rows, const std::string& file) {
-  auto q = srv.Query("SELECT * FROM b WHERE id <= " + std::to_string(rows) + " ORDER BY id");
-  q->GoBottom();  // the first seek past row 0 indexes the stored rows once
+  auto q = EightColumnQuery(srv, rows);
   const Value result = q->hResult;
   Figures f{rows, 0, 0, 0, 0};
-  f.fetch = BestOf(kRuns, [&] { sink = FetchEveryCell(result, rows); });
-  f.walk = BestOf(kRuns, [&] {
+  f.fetch = BestOf(kEightColumnRuns, [&] { sink = FetchEveryCell(result, rows); });
+  f.walk = BestOf(kEightColumnRuns, [&] {
     size_t steps = 0;
     q->GoTop();
     while (!q->Eof()) steps += static_cast<size_t>(q->Skip());
     sink = steps;
   });
-  f.exported = BestOf(kRuns, [&] {
+  f.exported = BestOf(kEightColumnRuns, [&] {
     q->GoTop();
     q->Export(Value(3), Value(file))->Start();
     table::CloseAllTables();
@@ -58,32 +53,27 @@ int Run(long maxRows) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path();
   const std::string file = (dir / ("quellar-bench-export-" + std::to_string(getpid()) + ".dbf")).string();
 
-  GuardedRegion guard;  // any error record of the library ends the run
-  try {
-    auto srv = ConnectServer(db.name());
+  const int status = WithServer(db.name(), [&](TQuellarSrv& srv) {
     std::printf("DBF export of %s:\n", kEightColumns);
     std::printf("%9s %10s %10s %11s %11s %12s %10s\n", "rows", "fetch ms", "walk ms", "export ms", "table MB",
                 "export/fetch", "export/walk");
-    Figures small = Measure(*srv, maxRows / 10, file);
-    Figures large = Measure(*srv, maxRows, file);
+    Figures small = Measure(srv, maxRows / 10, file);
+    Figures large = Measure(srv, maxRows, file);
     for (const Figures& f : {small, large})
       std::printf("%9ld %10.1f %10.1f %11.1f %11.1f %12.2f %10.2f\n", f.rows, f.fetch * 1e3, f.walk * 1e3,
                   f.exported * 1e3, static_cast<double>(f.fileBytes) / 1e6, f.exported / f.fetch, f.exported / f.walk);
     std::printf("export time per row: %.0f ns at %ld rows, %.0f ns at %ld rows\n", small.exported / small.rows * 1e9,
                 small.rows, large.exported / large.rows * 1e9, large.rows);
-    srv->End();
-  } catch (const ErrorException& e) {
-    std::fprintf(stderr, "%s\n", ErrorMessageText(e.record()).c_str());
-    std::filesystem::remove(file);
-    return 1;
-  }
-  return 0;
+    srv.End();
+    return 0;
+  });
+  std::filesystem::remove(file);
+  return status;
 }
 
 }  // namespace
 }  // namespace quellar::bench
 
 int main(int argc, char** argv) {
-  long rows = argc > 1 ? std::atol(argv[1]) : quellar::bench::kMaxRows;
-  return quellar::bench::Run(rows < 10 ? 10 : rows);
+  return quellar::bench::Run(quellar::bench::RowsArgument(argc, argv, quellar::bench::kEightColumnRows));
 }

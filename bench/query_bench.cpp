@@ -11,15 +11,11 @@
 
 #include "bench/bench_support.h"
 #include "client/client.h"
-#include "core/error.h"
 #include "query/query.h"
 #include "server/server.h"
 
 namespace quellar::bench {
 namespace {
-
-constexpr long kMaxRows = 1000000;
-constexpr int kRuns = 3;
 
 struct Figures {
   long rows;
@@ -27,12 +23,11 @@ struct Figures {
 };
 
 Figures Measure(TQuellarSrv& srv, long rows) {
-  auto q = srv.Query("SELECT * FROM b WHERE id <= " + std::to_string(rows) + " ORDER BY id");
-  q->GoBottom();  // the first seek past row 0 indexes the stored rows once
+  auto q = EightColumnQuery(srv, rows);
   const Value result = q->hResult;
   Figures f{rows, 0, 0, 0};
-  f.raw = BestOf(kRuns, [&] { sink = FetchEveryCell(result, rows); });
-  f.text = BestOf(kRuns, [&] {
+  f.raw = BestOf(kEightColumnRuns, [&] { sink = FetchEveryCell(result, rows); });
+  f.text = BestOf(kEightColumnRuns, [&] {
     size_t bytes = 0;
     MYSQLDATASEEK(result, Value(0));
     for (long r = 0; r < rows; ++r) {
@@ -43,7 +38,7 @@ Figures Measure(TQuellarSrv& srv, long rows) {
   });
   std::vector<Value> fields;
   for (int i = 1; i <= q->FCount(); ++i) fields.emplace_back(i);
-  f.cursor = BestOf(kRuns, [&] {
+  f.cursor = BestOf(kEightColumnRuns, [&] {
     size_t bytes = 0;
     q->GoTop();
     while (!q->Eof()) {
@@ -60,33 +55,27 @@ int Run(long maxRows) {
   BenchDatabase db("query");
   FillEightColumnTable(db, maxRows);
 
-  GuardedRegion guard;  // any error record of the library ends the run
-  try {
-    auto srv = ConnectServer(db.name());
+  return WithServer(db.name(), [&](TQuellarSrv& srv) {
     std::printf("query cursor over %s:\n", kEightColumns);
     std::printf("%9s %12s %12s %13s %13s %13s\n", "rows", "raw ms", "text ms", "cursor ms", "cursor/raw",
                 "cursor/text");
     // The large result first: the server's own work after the load (InnoDB
     // flushing) competes for the processor during the first measurement.
-    Figures large = Measure(*srv, maxRows);
-    Figures small = Measure(*srv, maxRows / 10);
+    Figures large = Measure(srv, maxRows);
+    Figures small = Measure(srv, maxRows / 10);
     for (const Figures& f : {small, large})
       std::printf("%9ld %12.1f %12.1f %13.1f %13.2f %13.2f\n", f.rows, f.raw * 1e3, f.text * 1e3, f.cursor * 1e3,
                   f.cursor / f.raw, f.cursor / f.text);
     std::printf("cursor time per row: %.0f ns at %ld rows, %.0f ns at %ld rows\n", small.cursor / small.rows * 1e9,
                 small.rows, large.cursor / large.rows * 1e9, large.rows);
-    srv->End();
-  } catch (const ErrorException& e) {
-    std::fprintf(stderr, "%s\n", ErrorMessageText(e.record()).c_str());
-    return 1;
-  }
-  return 0;
+    srv.End();
+    return 0;
+  });
 }
 
 }  // namespace
 }  // namespace quellar::bench
 
 int main(int argc, char** argv) {
-  long rows = argc > 1 ? std::atol(argv[1]) : quellar::bench::kMaxRows;
-  return quellar::bench::Run(rows < 10 ? 10 : rows);
+  return quellar::bench::Run(quellar::bench::RowsArgument(argc, argv, quellar::bench::kEightColumnRows));
 }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "core/error.h"
 #include "query/query.h"
 #include "server/server.h"
 
@@ -31,10 +30,8 @@ int Run() {
   db.exec("CREATE TABLE s (id INT PRIMARY KEY, name CHAR(8) NOT NULL)");
   db.exec("INSERT INTO s SELECT seq, CONCAT('n', LPAD(seq, 7, '0')) FROM seq_1_to_" + std::to_string(kRows));
 
-  GuardedRegion guard;  // any error record of the library ends the run
-  try {
-    auto srv = ConnectServer(db.name());
-    auto q = srv->Query("SELECT id, name FROM s ORDER BY name");
+  return WithServer(db.name(), [&](TQuellarSrv& srv) {
+    auto q = srv.Query("SELECT id, name FROM s ORDER BY name");
     q->GoBottom();  // the first seek past row 0 indexes the stored rows once
 
     // The sought rows, spread over the result by a fixed sequence.
@@ -54,7 +51,7 @@ int Run() {
         if (q->Locate(Value::NewArray({Value(NameOf(row))}), Value::NewArray({Value(2)})) != row) ++wrong;
     });
     q->End();
-    srv->End();
+    srv.End();
 
     std::printf("sorted result of %ld rows (best of %d):\n", kRows, kRuns);
     std::printf("  %-34s %9.2f ms\n", "1 Find, scanning every row", find * 1e3);
@@ -70,11 +67,8 @@ int Run() {
       return 1;
     }
     std::printf("ok: 1,000 Seek calls take less time than one Find scan\n");
-  } catch (const ErrorException& e) {
-    std::fprintf(stderr, "%s\n", ErrorMessageText(e.record()).c_str());
-    return 1;
-  }
-  return 0;
+    return 0;
+  });
 }
 
 }  // namespace

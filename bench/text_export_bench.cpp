@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "core/error.h"
 #include "core/settings.h"
 #include "export/export.h"
 #include "query/query.h"
@@ -24,9 +23,6 @@
 
 namespace quellar::bench {
 namespace {
-
-constexpr long kRows = 1000000;
-constexpr int kRuns = 3;
 
 // The client's batch run of the statement into `file`. The password goes
 // through the environment, so that the client prints no warning.
@@ -43,7 +39,7 @@ double BatchClient(const std::string& database, const std::string& statement, co
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
-  return BestOf(kRuns, [&] {
+  return BestOf(kEightColumnRuns, [&] {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -67,9 +63,9 @@ struct Export {
 Export TextExport(TQuellarSrv& srv, const std::string& statement, const std::string& file, bool padRight) {
   const bool previous = Q_SETPADRIGHT(Value(padRight));
   Export e;
-  e.load = BestOf(kRuns, [&] { srv.Query(statement)->End(); });
+  e.load = BestOf(kEightColumnRuns, [&] { srv.Query(statement)->End(); });
   auto q = srv.Query(statement);
-  e.exported = BestOf(kRuns, [&] {
+  e.exported = BestOf(kEightColumnRuns, [&] {
     q->GoTop();
     q->Export(Value(1), Value(file))->Start();
   });
@@ -88,27 +84,22 @@ int Run(long rows) {
   const std::string batchFile = stem + ".tsv";
   const std::string exportFile = stem + ".txt";
 
-  int status = 0;
-  GuardedRegion guard;  // any error record of the library ends the run
-  try {
-    auto srv = ConnectServer(db.name());
+  const int status = WithServer(db.name(), [&](TQuellarSrv& srv) {
     const double batch = BatchClient(db.name(), statement, batchFile);
     const uintmax_t batchBytes = std::filesystem::file_size(batchFile);
-    std::printf("Text export of %ld rows, %s, best of %d:\n", rows, kEightColumns, kRuns);
+    std::printf("Text export of %ld rows, %s, best of %d:\n", rows, kEightColumns, kEightColumnRuns);
     std::printf("  mariadb --batch to a file: %8.1f ms, %7.1f MB\n", batch * 1e3,
                 static_cast<double>(batchBytes) / 1e6);
     std::printf("%12s %10s %11s %9s %16s %16s\n", "pad-right", "load ms", "export ms", "file MB", "export/batch",
                 "load+export/batch");
     for (const bool padRight : {true, false}) {
-      const Export e = TextExport(*srv, statement, exportFile, padRight);
+      const Export e = TextExport(srv, statement, exportFile, padRight);
       std::printf("%12s %10.1f %11.1f %9.1f %16.2f %16.2f\n", padRight ? "on" : "off", e.load * 1e3, e.exported * 1e3,
                   static_cast<double>(e.fileBytes) / 1e6, e.exported / batch, (e.load + e.exported) / batch);
     }
-    srv->End();
-  } catch (const ErrorException& e) {
-    std::fprintf(stderr, "%s\n", ErrorMessageText(e.record()).c_str());
-    status = 1;
-  }
+    srv.End();
+    return 0;
+  });
   std::filesystem::remove(batchFile);
   std::filesystem::remove(exportFile);
   return status;
@@ -118,6 +109,5 @@ int Run(long rows) {
 }  // namespace quellar::bench
 
 int main(int argc, char** argv) {
-  const long rows = argc > 1 ? std::atol(argv[1]) : quellar::bench::kRows;
-  return quellar::bench::Run(rows < 10 ? 10 : rows);
+  return quellar::bench::Run(quellar::bench::RowsArgument(argc, argv, quellar::bench::kEightColumnRows));
 }
