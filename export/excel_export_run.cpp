@@ -4,6 +4,7 @@
 // rows; each column is formatted once.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,12 +54,24 @@ Value Whole(int64_t n) { return Value(static_cast<long long>(n)); }
 
 // A value's text followed by its tab. A tab, line end or zero byte inside it
 // would end its cell, its row or the whole block early and shift everything
-// after it, so each becomes a blank.
+// after it, so each becomes a blank. They are looked for among the bytes
+// below 0x20, eight bytes at a time.
 void AppendField(std::string& buffer, const std::string& text) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kHighs = 0x8080808080808080;
   const size_t start = buffer.size();
   buffer += text;
-  for (size_t i = start; i < buffer.size(); ++i) {
-    char& c = buffer[i];
+  size_t i = start;
+  while (i < buffer.size()) {
+    uint64_t eight = 0;
+    if (buffer.size() - i >= sizeof eight) {
+      std::memcpy(&eight, buffer.data() + i, sizeof eight);
+      if (((eight - 0x20 * kOnes) & ~eight & kHighs) == 0) {
+        i += sizeof eight;
+        continue;
+      }
+    }
+    char& c = buffer[i++];
     if (c == '\t' || c == '\r' || c == '\n' || c == '\0') c = ' ';
   }
   buffer += '\t';

@@ -16,18 +16,26 @@ std::string DumpWorkbook(const std::filesystem::path& file) {
   return result.output;
 }
 
+std::string RunPython(const std::string& script, const std::string& argument) {
+  const quellar::test::CommandResult result =
+      quellar::test::RunCommand(quellar::test::ShellQuote(QUELLAR_OPENPYXL_PYTHON) + " -c " +
+                                quellar::test::ShellQuote(script) + " " + quellar::test::ShellQuote(argument));
+  EXPECT_EQ(result.exit_status, 0) << "running\n" << script;
+  return result.output;
+}
+
 PackageCheck CheckPackage(const std::filesystem::path& file) {
-  const quellar::test::CommandResult result = quellar::test::RunCommand(
-      quellar::test::ShellQuote(QUELLAR_OPENPYXL_PYTHON) +
-      " -c 'import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
-      "print(z.testzip() or \"\"); print(z.getinfo(\"xl/worksheets/sheet1.xml\").file_size)' " +
-      quellar::test::ShellQuote(file.string()));
-  EXPECT_EQ(result.exit_status, 0) << "reading " << file;
+  const std::string output = RunPython(
+      "import sys, zipfile\n"
+      "z = zipfile.ZipFile(sys.argv[1])\n"
+      "print(z.testzip() or '')\n"
+      "print(z.getinfo('xl/worksheets/sheet1.xml').file_size)\n",
+      file.string());
   PackageCheck check;
-  const size_t end = result.output.find('\n');
+  const size_t end = output.find('\n');
   if (end == std::string::npos) return check;
-  check.firstBadMember = result.output.substr(0, end);
-  check.sheetSize = std::strtoull(result.output.c_str() + end + 1, nullptr, 10);
+  check.firstBadMember = output.substr(0, end);
+  check.sheetSize = std::strtoull(output.c_str() + end + 1, nullptr, 10);
   return check;
 }
 

@@ -12,6 +12,10 @@ namespace quellar::platform::automation::test {
 /// reader fails the test.
 std::string DumpWorkbook(const std::filesystem::path& file);
 
+/// What `script` prints, run by the Python that has openpyxl with `argument`
+/// as its first argument; a failure of the script fails the test.
+std::string RunPython(const std::string& script, const std::string& argument);
+
 /// What Python's zipfile finds in the workbook's package: the first member
 /// whose CRC or size is wrong (empty when none), and the uncompressed size of
 /// the sheet's member.

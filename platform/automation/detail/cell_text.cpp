@@ -36,6 +36,18 @@ size_t SequenceLength(std::string_view s) {
 
 }  // namespace
 
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  constexpr uint64_t kEightBlanks = 0x2020202020202020;
+  while (text.size() >= sizeof kEightBlanks) {
+    uint64_t tail = 0;
+    std::memcpy(&tail, text.data() + text.size() - sizeof tail, sizeof tail);
+    if (tail != kEightBlanks) break;
+    text.remove_suffix(sizeof tail);
+  }
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
 std::string CellText(std::string_view bytes, const EntryPlace& place) {
   bytes = bytes.substr(0, bytes.find('\0'));
   std::string text;

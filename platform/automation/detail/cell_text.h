@@ -18,6 +18,10 @@ struct EntryPlace {
 
 inline constexpr size_t kMaxCellText = 32767;
 
+/// `text` without the blanks at its end: a text padded to its column's
+/// width ends in many, which are passed eight at a time.
+std::string_view WithoutTrailingBlanks(std::string_view text);
+
 /// The bytes as UTF-8 text, ended at a zero byte; a byte that does not belong
 /// to a valid sequence becomes U+FFFD, as a text conversion of the clipboard
 /// replaces it. Refuses (kException) a text longer than a cell holds.

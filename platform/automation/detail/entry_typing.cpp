@@ -1,8 +1,6 @@
 #include "platform/automation/detail/entry_typing.h"
 
 #include <charconv>
-#include <cstdint>
-#include <cstring>
 #include <optional>
 
 #include "core/text.h"
@@ -15,15 +13,7 @@ constexpr int kFirstYear = 1900;
 bool Digit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view TrimBlanks(std::string_view s) {
-  // A padded text ends in many blanks: they are passed eight at a time.
-  constexpr uint64_t kEightBlanks = 0x2020202020202020;
-  while (s.size() >= sizeof kEightBlanks) {
-    uint64_t tail = 0;
-    std::memcpy(&tail, s.data() + s.size() - sizeof tail, sizeof tail);
-    if (tail != kEightBlanks) break;
-    s.remove_suffix(sizeof tail);
-  }
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  s = WithoutTrailingBlanks(s);
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   return s;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <variant>
 
+#include "platform/automation/detail/cell_text.h"
 #include "platform/automation/detail/refusal.h"
 
 namespace quellar::platform::automation::detail {
@@ -15,8 +16,10 @@ namespace {
 
 // A row in the file: the length of the rest of its record, its number, style
 // and cell count, then per cell the index of its content's alternative, its
-// style and its content (a number or day as 8 bytes, a logical as 1, a text
-// or formula as its length and bytes). A record is read back with one call.
+// style and its content (a number or day as 8 bytes, a logical as 1, a
+// formula as its length and bytes, a text as the length and bytes of all but
+// its trailing blanks and their count, since texts padded to their column's
+// width are most of a sheet's bytes). A record is read back with one call.
 
 // A row is gathered in memory and written with one call.
 template <typename T>
@@ -113,16 +116,23 @@ struct PutContent {
   std::string& out;
   void operator()(std::monostate) const {}
   void operator()(double n) const { Put(out, n); }
-  void operator()(const std::string& s) const { PutText(out, s); }
+  void operator()(const std::string& s) const {
+    const std::string_view kept = WithoutTrailingBlanks(s);
+    Put(out, static_cast<uint32_t>(kept.size()));
+    out += kept;
+    Put(out, static_cast<uint32_t>(s.size() - kept.size()));
+  }
   void operator()(bool b) const { Put(out, static_cast<uint8_t>(b)); }
   void operator()(const Date& d) const { Put(out, d.dayNumber()); }
   void operator()(const Formula& f) const { PutText(out, f.text); }
 };
 
+// A content's bytes in the file, a text's trailing blanks counted as bytes:
+// the measure from which the sheet's size is bounded.
 struct ContentSize {
   uint64_t operator()(std::monostate) const { return 0; }
   uint64_t operator()(double) const { return sizeof(double); }
-  uint64_t operator()(const std::string& s) const { return sizeof(uint32_t) + s.size(); }
+  uint64_t operator()(const std::string& s) const { return 2 * sizeof(uint32_t) + s.size(); }
   uint64_t operator()(bool) const { return 1; }
   uint64_t operator()(const Date&) const { return sizeof(int64_t); }
   uint64_t operator()(const Formula& f) const { return sizeof(uint32_t) + f.text.size(); }
@@ -139,12 +149,12 @@ void TakeContent(Record& record, uint8_t alternative, CellContent& content) {
       content = record.take<double>();
       return;
     case 2: {
-      const std::string_view text = record.text();
-      if (auto* kept = std::get_if<std::string>(&content)) {
-        kept->assign(text);
-      } else {
-        content.emplace<std::string>(text);
-      }
+      const std::string_view kept = record.text();
+      const auto blanks = record.take<uint32_t>();
+      auto* text = std::get_if<std::string>(&content);
+      if (text == nullptr) text = &content.emplace<std::string>();
+      text->assign(kept);
+      text->append(blanks, ' ');
       return;
     }
     case 3:
@@ -205,7 +215,7 @@ bool SealedRows::add(int32_t row, const RowData& data) {
   }
   last_ = row;
   ++count_;
-  bytes_ += out.size();
+  bytes_ += RecordSize(data);
   extent_.add(row, data);
   return true;
 }

@@ -25,7 +25,8 @@ class SealedRows {
   const Extent& extent() const { return extent_; }
   /// The bytes of the rows held, as RecordSize counts them.
   uint64_t bytes() const { return bytes_; }
-  /// The bytes a row takes in the file.
+  /// The bytes a row takes in the file, with its texts' trailing blanks
+  /// counted as bytes.
   static uint64_t RecordSize(const RowData& data);
 
   /// Adds a row below every row held. False, with nothing added, when no

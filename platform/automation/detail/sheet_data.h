@@ -98,8 +98,8 @@ class SheetData {
   /// takes them all back first.
   void sealAbove(int32_t row);
   Extent extent() const;
-  /// The bytes the rows take in the form SealedRows keeps them: a measure of
-  /// their size, from which a file's size can be bounded.
+  /// The bytes of the rows as SealedRows::RecordSize counts them: a measure
+  /// of their size, from which a file's size can be bounded.
   uint64_t storedBytes() const;
   const std::map<int32_t, ColumnData>& columns() const { return columns_; }
   const StyleTable& styles() const { return styles_; }

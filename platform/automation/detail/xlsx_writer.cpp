@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <map>
 #include <string_view>
 #include <variant>
@@ -330,14 +332,24 @@ class Writer {
   }
 
   void writeCell(int32_t row, int32_t column, const CellContent& content, uint32_t xf) {
-    out_ += "<c r=\"";
-    appendCell(row, column);
-    out_ += '"';
+    // The opening of the cell is made in one piece: most cells are short, and
+    // appending each part on its own costs more than the bytes.
+    char head[64];
+    char* at = head;
+    const auto put = [&](std::string_view part) {
+      std::memcpy(at, part.data(), part.size());
+      at += part.size();
+    };
+    put("<c r=\"");
+    put(columnName(column));
+    at = std::to_chars(at, std::end(head), row).ptr;
+    put("\"");
     if (xf != 0) {
-      out_ += " s=\"";
-      AppendWhole(out_, xf);
-      out_ += '"';
+      put(" s=\"");
+      at = std::to_chars(at, std::end(head), xf).ptr;
+      put("\"");
     }
+    out_.append(head, at);
     if (IsEmpty(content)) {
       out_ += "/>";
       return;

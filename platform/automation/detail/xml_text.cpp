@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace quellar::platform::automation::detail {
 namespace {
@@ -41,9 +42,27 @@ constexpr double kWholeLimit = 1e15;
 
 }  // namespace
 
+// Whether any of eight bytes may need escaping: one below 0x20 (tab and line
+// feed included, which are then kept), "&", "<" or ">".
+bool MayHoldSpecial(uint64_t eight) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kHighs = 0x8080808080808080;
+  const auto zeroIn = [&](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+  const uint64_t below20 = (eight - 0x20 * kOnes) & ~eight & kHighs;
+  return (below20 | zeroIn(eight ^ ('&' * kOnes)) | zeroIn(eight ^ ('<' * kOnes)) | zeroIn(eight ^ ('>' * kOnes))) != 0;
+}
+
 void AppendXmlText(std::string& out, std::string_view text) {
   size_t run = 0;
   for (size_t i = 0; i < text.size(); ++i) {
+    // Most texts hold nothing to escape: they are passed eight bytes at a time.
+    uint64_t eight = 0;
+    while (text.size() - i >= sizeof eight) {
+      std::memcpy(&eight, text.data() + i, sizeof eight);
+      if (MayHoldSpecial(eight)) break;
+      i += sizeof eight;
+    }
+    if (i >= text.size()) break;
     const auto c = static_cast<unsigned char>(text[i]);
     if (!kSpecial[c]) continue;
     out.append(text.data() + run, i - run);
