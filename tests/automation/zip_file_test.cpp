@@ -56,9 +56,9 @@ TEST(ZipFile, AMemberPastFourGigabytes) {
       "        if b.strip(b' '): sys.exit('not only blanks')\n"
       "        n += len(b)\n"
       "print(n)\n";
-  EXPECT_EQ(test::RunPython(check, path),
-            "[('first.txt', 16), ('blanks.txt', " + std::to_string(kSize) +
-                "), ('last.txt', 15)]\nthe first member / the last member\n" + std::to_string(kSize) + "\n");
+  EXPECT_EQ(test::RunPython(check, path), "[('first.txt', 16), ('blanks.txt', " + std::to_string(kSize) +
+                                              "), ('last.txt', 15)]\nthe first member / the last member\n" +
+                                              std::to_string(kSize) + "\n");
 }
 
 }  // namespace
