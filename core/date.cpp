@@ -47,8 +47,12 @@ std::string TwoDigits(int v) {
 
 }  // namespace
 
+bool Date::IsCalendarDay(int year, int month, int day) {
+  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
+}
+
 Date Date::FromYmd(int year, int month, int day) {
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return Date();
+  if (!IsCalendarDay(year, month, day)) return Date();
   return FromDayNumber(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)));
 }
 

@@ -13,7 +13,9 @@ class Date {
  public:
   Date() = default;                                   ///< the empty date
   static Date FromYmd(int year, int month, int day);  ///< empty when invalid
-  static Date FromDayNumber(int64_t days);            ///< days since 1970-01-01
+  /// Whether FromYmd makes a day of these: years 1 to 9999, a month, a day of it.
+  static bool IsCalendarDay(int year, int month, int day);
+  static Date FromDayNumber(int64_t days);  ///< days since 1970-01-01
   static Date Today();
 
   bool isEmpty() const { return empty_; }

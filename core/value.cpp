@@ -249,6 +249,11 @@ Value Value::call(Args args) const {
   return c ? (*c)(std::move(args)) : Value();
 }
 
+Value Value::callWith(Args& args) const {
+  auto c = callback();
+  return c ? c->invoke(args) : Value();
+}
+
 bool Value::exactEquals(const Value& o) const {
   if (kind() != o.kind()) return false;
   switch (kind()) {

@@ -146,6 +146,10 @@ class Value {
 
   /// Calls a callback value with the arguments; NIL for other kinds.
   Value call(Args args = {}) const;
+  /// As call, with arguments the caller keeps from call to call (a loop that
+  /// calls once per row allocates them once); the callback may change them,
+  /// so the caller sets them again before each call.
+  Value callWith(Args& args) const;
 
   /// Exact equality (==): same kind and content; numbers by value, shared
   /// kinds by identity. The C++ != is its negation; the system's not-equal on
@@ -331,6 +335,8 @@ class Callback {
  public:
   explicit Callback(std::function<Value(Args&)> fn) : fn_(std::move(fn)) {}
   Value operator()(Args args) const { return fn_ ? fn_(args) : Value(); }
+  /// With arguments the caller keeps; the callable may change them.
+  Value invoke(Args& args) const { return fn_ ? fn_(args) : Value(); }
 
  private:
   std::function<Value(Args&)> fn_;

@@ -66,6 +66,7 @@ Value TQuellarToDbf::Export() {
   table::Open(fileName, cAlias.text());
 
   detail::DbfCellSources sources(columns);
+  Args rowArgs;  // bOnRow's (worker, RecNo)
   while (!query->Eof()) {
     table::Append();
     // hRow is looked up once per row: a load started from a callback may
@@ -84,7 +85,13 @@ Value TQuellarToDbf::Export() {
         table::Store(i + 1, detail::ColumnValue(row, columns[i]));
       }
     }
-    if (main->bOnRow.isCallback()) main->bOnRow.call({self, Value(static_cast<long long>(query->RecNo()))});
+    if (main->bOnRow.isCallback()) {
+      // Made again in place for every row: the callback may have changed them.
+      rowArgs.resize(2);
+      rowArgs[0] = self;
+      rowArgs[1] = Value(static_cast<long long>(query->RecNo()));
+      main->bOnRow.callWith(rowArgs);
+    }
     query->Skip();
   }
 

@@ -75,6 +75,11 @@ bool DbfWriter::storeNumberText(size_t position, std::string_view text) {
   return field != nullptr && EncodeNumberText(*field, text, &record_[field->offset]);
 }
 
+bool DbfWriter::storeDateDigits(size_t position, std::string_view digits) {
+  const FieldDescriptor* field = storableField(position);
+  return field != nullptr && EncodeDateDigits(*field, digits, &record_[field->offset]);
+}
+
 void DbfWriter::agreeAfterFailure(Date today) {
   failed_ = true;
   // The record being filled has no place in the file any more.

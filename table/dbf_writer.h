@@ -44,6 +44,10 @@ class DbfWriter {
   /// EncodeNumberText does; false, and nothing changed, where it does not
   /// apply (store the number then).
   bool storeNumberText(size_t position, std::string_view text);
+  /// Puts a date given as its digits YYYYMMDD into a D field as
+  /// EncodeDateDigits does; false, and nothing changed, where it does not
+  /// apply.
+  bool storeDateDigits(size_t position, std::string_view digits);
 
   /// Whether a write has failed. The files were then made to agree at once,
   /// without new space: the header counts the complete records the table

@@ -150,24 +150,39 @@ StoreStatus EncodeText(const FieldDescriptor& field, std::string_view text, char
 }
 
 bool EncodeNumberText(const FieldDescriptor& field, std::string_view text, char* dest) {
-  const int width = field.length;
-  const int decimals = field.decimals;
-  if (field.type != FieldType::kNumeric || text.empty() || text.size() > static_cast<size_t>(width)) return false;
-  if (decimals > 0 && decimals >= width - 1) return false;
-  const bool negative = text[0] == '-';
-  const std::string_view digits = negative ? text.substr(1) : text;
-  const size_t integers =
-      decimals > 0 ? digits.size() - std::min(digits.size(), static_cast<size_t>(decimals) + 1) : digits.size();
-  if (integers == 0 || (integers > 1 && digits[0] == '0')) return false;
-  if (decimals > 0 && digits[integers] != '.') return false;
-  bool zero = true;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i == integers) continue;  // the point
-    if (digits[i] < '0' || digits[i] > '9') return false;
-    zero = zero && digits[i] == '0';
+  const size_t width = field.length;
+  const size_t decimals = field.decimals;
+  if (field.type != FieldType::kNumeric || text.empty() || text.size() > width) return false;
+  if (decimals > 0 && decimals + 1 >= width) return false;
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  size_t at = text[0] == '-' ? 1 : 0;
+  const size_t integerStart = at;
+  bool nonZero = false;
+  for (; at < text.size() && digit(text[at]); ++at) nonZero = nonZero || text[at] != '0';
+  const size_t integers = at - integerStart;
+  if (integers == 0 || (integers > 1 && text[integerStart] == '0')) return false;
+  if (decimals > 0) {
+    if (at == text.size() || text[at] != '.' || text.size() - at - 1 != decimals) return false;
+    for (++at; at < text.size() && digit(text[at]); ++at) nonZero = nonZero || text[at] != '0';
   }
-  if (negative && zero) return false;
-  return PutRight(text, width, dest);
+  if (at != text.size() || (integerStart == 1 && !nonZero)) return false;
+  std::memset(dest, ' ', width - text.size());
+  std::memcpy(dest + (width - text.size()), text.data(), text.size());
+  return true;
+}
+
+bool EncodeDateDigits(const FieldDescriptor& field, std::string_view digits, char* dest) {
+  if (field.type != FieldType::kDate || digits.size() != 8 || field.length != 8) return false;
+  int parts[3] = {0, 0, 0};
+  const size_t ends[3] = {4, 6, 8};
+  for (size_t at = 0, part = 0; at < 8; ++at) {
+    if (digits[at] < '0' || digits[at] > '9') return false;
+    if (at == ends[part]) ++part;
+    parts[part] = parts[part] * 10 + (digits[at] - '0');
+  }
+  if (!Date::IsCalendarDay(parts[0], parts[1], parts[2])) return false;
+  std::memcpy(dest, digits.data(), 8);
+  return true;
 }
 
 StoreStatus EncodeField(const FieldDescriptor& field, const Value& value, char* dest, MemoFile* memo) {

@@ -47,6 +47,12 @@ StoreStatus EncodeText(const FieldDescriptor& field, std::string_view text, char
 /// and writes nothing, for every other text or field.
 bool EncodeNumberText(const FieldDescriptor& field, std::string_view text, char* dest);
 
+/// Writes a date given as its eight digits YYYYMMDD straight into a D field,
+/// when they name a day of the calendar (Date::IsCalendarDay): the bytes
+/// EncodeField writes for that date. Returns false, and writes nothing, for
+/// other texts or fields.
+bool EncodeDateDigits(const FieldDescriptor& field, std::string_view digits, char* dest);
+
 /// The text of a number in an N field of `width` and `decimals`, rounded half
 /// away from zero. A number whose decimals do not all fit gets as many as fit
 /// (none, and no point, when only its integer part fits); none when its

@@ -211,6 +211,12 @@ bool StoreNumberText(size_t position, std::string_view text) {
   return table != nullptr && table->writer->storeNumberText(position, text);
 }
 
+bool StoreDateDigits(size_t position, std::string_view digits) {
+  detail::SignalDeferral deferral;
+  OpenTable* table = CurrentTable();
+  return table != nullptr && table->writer->storeDateDigits(position, digits);
+}
+
 bool Close() { return CloseCurrentArea(); }
 
 void CloseAllTables() {

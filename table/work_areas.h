@@ -52,6 +52,12 @@ bool StoreText(size_t position, std::string_view text);
 /// then.
 bool StoreNumberText(size_t position, std::string_view text);
 
+/// Puts a date given as its digits YYYYMMDD into field `position` of the
+/// current record, where they name a day of the calendar and the field is a
+/// D field (see EncodeDateDigits): the same bytes as Store of that date.
+/// False, and nothing changed or reported, otherwise; Store the date then.
+bool StoreDateDigits(size_t position, std::string_view digits);
+
 /// Closes the current table: the pending record, the header with the final
 /// record count and today's date, 0x1A behind the last record, the file cut
 /// there. False with no table open.

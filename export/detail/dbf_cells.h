@@ -48,8 +48,9 @@ class DbfCellSources {
 /// Stores field `position` of the current record from the cell at 0-based
 /// column `source` of `row`: bytes as they are where the typed value would
 /// give the same ones (a text into a C field, which cuts or pads with blanks
-/// anyway; a memo text; a number's digits the N field shows as they are),
-/// else the typed value of that one cell. `memoField` says the field is of
+/// anyway; a memo text; a number's digits the N field shows as they are; a
+/// date's digits), a logical from an integer text, else the typed value of
+/// that one cell. `memoField` says the field is of
 /// type M, where a padded text is stored with its blanks.
 void StoreFromCell(size_t position, const PendingRow& row, size_t source, bool memoField);
 

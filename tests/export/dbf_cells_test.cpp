@@ -50,7 +50,8 @@ const std::vector<GeneratedColumn>& Generated() {
       {"c_dec55 DECIMAL(5,5)", {"0.12345", "-0.00001", "0", "NULL"}},
       {"c_dec31 DECIMAL(3,1)", {"99.9", "-99.9", "0.5", "NULL"}},
       {"c_year YEAR", {"NULL", "1901", "2155", "0"}},
-      {"c_date DATE", {"NULL", "'1000-01-01'", "'9999-12-31'", "'2024-02-29'", "'0000-00-00'"}},
+      {"c_date DATE",
+       {"NULL", "'1000-01-01'", "'9999-12-31'", "'2024-02-29'", "'0000-00-00'", "'2023-02-30'", "'2023-00-10'"}},
       {"c_stamp TIMESTAMP NULL", {"NULL", "'2010-08-01 12:39:19'"}},
       {"c_time TIME", {"NULL", "'-838:59:59'", "'12:00:00'"}},
       {"c_datetime DATETIME", {"NULL", "'1000-01-01 00:00:00'", "'9999-12-31 23:59:59'"}},
@@ -82,7 +83,7 @@ class DbfCells : public ExportFixture {
     std::string create = "CREATE TABLE g (id INT PRIMARY KEY";
     for (const GeneratedColumn& c : Generated()) create += std::string(", ") + c.definition;
     Exec(create + ") DEFAULT CHARSET=utf8mb4");
-    Exec("SET SESSION sql_mode = ''");  // the zero date
+    Exec("SET SESSION sql_mode = 'ALLOW_INVALID_DATES'");  // zero dates, zero months and days past the month's
     for (int r = 0; r < kRows; ++r) {
       std::string insert = "INSERT INTO g VALUES (" + std::to_string(r + 1);
       for (size_t c = 0; c < Generated().size(); ++c) {

@@ -200,5 +200,73 @@ TEST(FieldBytes, NothingIsStoredOutsideTheFieldsOrBeforeARecord) {
   EXPECT_EQ(t.record(1), "    ");
 }
 
+// A number's text or a date's digits written straight into their field give
+// the bytes of the value they read as, or are left to that value: a
+// generator of decimal texts (signs, leading zeros, zeros, fraction digits
+// around the field's decimals, lengths around its width) and of digit texts
+// around the calendar's edges.
+TEST(FieldBytes, TextsWrittenStraightGiveTheBytesOfTheirValues) {
+  const char* const integers[] = {"0",
+                                  "00",
+                                  "7",
+                                  "07",
+                                  "42",
+                                  "100",
+                                  "999999999",
+                                  "18446744073709551615",
+                                  "9223372036854775808",
+                                  "123456789012345678901234567890"};
+  const char* const fractions[] = {"", ".", ".0", ".00", ".5", ".50", ".05", ".000", ".999", ".123456", "x"};
+  int written = 0, left = 0;
+  for (const int width : {1, 2, 3, 5, 8, 12, 20, 33}) {
+    for (const int decimals : {0, 1, 2, 3, 6}) {
+      FieldDescriptor field;
+      field.type = FieldType::kNumeric;
+      field.length = static_cast<uint16_t>(width);
+      field.decimals = static_cast<uint8_t>(decimals);
+      for (const char* sign : {"", "-", "+", " "}) {
+        for (const char* integer : integers) {
+          for (const char* fraction : fractions) {
+            const std::string text = std::string(sign) + integer + fraction;
+            SCOPED_TRACE("\"" + text + "\" into N(" + std::to_string(width) + "," + std::to_string(decimals) + ")");
+            std::string straight(static_cast<size_t>(width), '?');
+            std::string typed(static_cast<size_t>(width), '?');
+            const Value value(Number::FromText(text));
+            const StoreStatus status = EncodeField(field, value, typed.data(), nullptr);
+            if (EncodeNumberText(field, text, straight.data())) {
+              ++written;
+              EXPECT_EQ(status, StoreStatus::kStored);
+              EXPECT_EQ(straight, typed);
+            } else {
+              ++left;
+              EXPECT_EQ(straight, std::string(static_cast<size_t>(width), '?')) << "nothing written";
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(written, 100);
+  EXPECT_GT(left, 100);
+
+  FieldDescriptor date;
+  date.type = FieldType::kDate;
+  date.length = 8;
+  for (const char* digits :
+       {"20240229", "20230229", "19000229", "20000229", "00010101", "00000101", "99991231", "10000101", "20231301",
+        "20230100", "20230132", "20230431", "2023043", "2023-4-1", "202304011"}) {
+    SCOPED_TRACE(digits);
+    std::string straight(8, '?'), typed(8, '?');
+    EncodeField(date, Value(Date::FromCompact(digits)), typed.data(), nullptr);
+    if (EncodeDateDigits(date, digits, straight.data())) {
+      EXPECT_EQ(straight, typed);
+      EXPECT_EQ(straight, digits);
+    } else {
+      EXPECT_EQ(typed, "        ") << "digits that name no day make the empty date";
+      EXPECT_EQ(straight, "????????");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quellar::table::test
