@@ -3,6 +3,7 @@
 #include <sched.h>
 #include <zlib.h>
 
+#include <cstring>
 #include <utility>
 
 #include "platform/automation/detail/refusal.h"
@@ -17,9 +18,26 @@ unsigned AvailableProcessors() {
   return count > 0 ? static_cast<unsigned>(count) : 1;
 }
 
+// Room for compressed bytes that is not cleared first: only the pages the
+// compressor writes are touched, a small part of a piece of XML.
+struct PackedBytes {
+  std::unique_ptr<char[]> bytes;
+  size_t room = 0;
+  size_t size = 0;
+
+  // At least `n` bytes of room, keeping the `size` bytes held.
+  void reserve(size_t n) {
+    if (n <= room) return;
+    auto larger = std::make_unique_for_overwrite<char[]>(n);
+    if (size != 0) std::memcpy(larger.get(), bytes.get(), size);
+    bytes = std::move(larger);
+    room = n;
+  }
+};
+
 struct ParallelDeflate::Piece {
   std::string raw;
-  std::string packed;
+  PackedBytes packed;
   uint32_t crc = 0;
   bool done = false;
   bool failed = false;
@@ -47,23 +65,23 @@ struct ParallelDeflate::Compressor {
     piece.failed = !ready || deflateReset(&stream) != Z_OK;
     if (piece.failed) return;
     constexpr size_t kFlushRoom = 16;
-    piece.packed.resize(deflateBound(&stream, piece.raw.size()) + kFlushRoom);
+    PackedBytes& out = piece.packed;
+    out.size = 0;
+    out.reserve(deflateBound(&stream, piece.raw.size()) + kFlushRoom);
     stream.next_in = reinterpret_cast<Bytef*>(piece.raw.data());
     stream.avail_in = static_cast<uInt>(piece.raw.size());
-    size_t written = 0;
     for (;;) {
-      stream.next_out = reinterpret_cast<Bytef*>(piece.packed.data() + written);
-      stream.avail_out = static_cast<uInt>(piece.packed.size() - written);
+      stream.next_out = reinterpret_cast<Bytef*>(out.bytes.get() + out.size);
+      stream.avail_out = static_cast<uInt>(out.room - out.size);
       const int status = deflate(&stream, Z_SYNC_FLUSH);
-      written = piece.packed.size() - stream.avail_out;
+      out.size = out.room - stream.avail_out;
       if (status != Z_OK && status != Z_BUF_ERROR) {
         piece.failed = true;
         return;
       }
       if (stream.avail_out != 0) break;
-      piece.packed.resize(piece.packed.size() * 2);
+      out.reserve(out.room * 2);
     }
-    piece.packed.resize(written);
   }
 
   z_stream stream{};
@@ -76,8 +94,9 @@ ParallelDeflate::ParallelDeflate(int level, unsigned threads, Output output)
     inline_ = std::make_unique<Compressor>(level);
     return;
   }
-  // Enough pieces that no thread waits for work while the oldest is written.
-  limit_ = 2 * threads + 1;
+  // One piece for each thread and two more, so that no thread waits for work
+  // while the oldest piece is written.
+  limit_ = threads + 2;
   threads_.reserve(threads);
   for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
 }
@@ -154,7 +173,7 @@ void ParallelDeflate::emit(Piece& piece) {
   if (piece.failed) Decline("SaveAs: the sheet could not be compressed");
   crc_ = static_cast<uint32_t>(crc32_combine(crc_, piece.crc, static_cast<z_off_t>(piece.raw.size())));
   size_ += piece.raw.size();
-  output_(piece.packed);
+  output_(std::string_view(piece.packed.bytes.get(), piece.packed.size));
 }
 
 void ParallelDeflate::finish() {
