@@ -21,6 +21,27 @@ enum FieldElement : size_t {
   kFieldLetter = 9,     ///< one-letter type: "C", "M", "N", "D", "L", "T" or "U"
 };
 
+/// The MySQL type codes (element 4) that the layers above tell apart, as
+/// the client library numbers them.
+enum FieldTypeCode : int {
+  kTypeDecimal = 0,
+  kTypeTiny = 1,
+  kTypeShort = 2,
+  kTypeLong = 3,
+  kTypeFloat = 4,
+  kTypeDouble = 5,
+  kTypeTimestamp = 7,
+  kTypeLongLong = 8,
+  kTypeInt24 = 9,
+  kTypeDate = 10,
+  kTypeTime = 11,
+  kTypeDateTime = 12,
+  kTypeYear = 13,
+  kTypeNewDate = 14,
+  kTypeBit = 16,
+  kTypeNewDecimal = 246,
+};
+
 /// The one-letter type of a MySQL type code and the column's length; TINY
 /// (1) and BIT (16) are "L" when `logical` is true and the length is 1
 /// (TINYINT(1), BOOLEAN, BIT(1)), else "N".

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "client/structure.h"
 #include "export/detail/export_columns.h"
 #include "query/query.h"
 
@@ -12,8 +13,6 @@ inline namespace exporting {
 namespace detail {
 namespace {
 
-constexpr int64_t kTypeFloat = 4;
-constexpr int64_t kTypeDouble = 5;
 // The decimals a FLOAT or DOUBLE column without a declared size reports.
 constexpr int64_t kUnsizedDecimals = 31;
 // The most decimals a FLOAT or DOUBLE column without a declared size gets

@@ -15,36 +15,16 @@ inline namespace query {
 namespace detail {
 namespace {
 
-// MySQL type codes of the field descriptors (element 4).
-enum TypeCode : int {
-  kDecimal = 0,
-  kTiny = 1,
-  kShort = 2,
-  kLong = 3,
-  kFloat = 4,
-  kDouble = 5,
-  kTimestamp = 7,
-  kLongLong = 8,
-  kInt24 = 9,
-  kDate = 10,
-  kTime = 11,
-  kDateTime = 12,
-  kYear = 13,
-  kNewDate = 14,
-  kBit = 16,
-  kNewDecimal = 246,
-};
-
 bool IsExactNumber(int type) {
   switch (type) {
-    case kDecimal:
-    case kTiny:
-    case kShort:
-    case kLong:
-    case kLongLong:
-    case kInt24:
-    case kYear:
-    case kNewDecimal:
+    case kTypeDecimal:
+    case kTypeTiny:
+    case kTypeShort:
+    case kTypeLong:
+    case kTypeLongLong:
+    case kTypeInt24:
+    case kTypeYear:
+    case kTypeNewDecimal:
       return true;
     default:
       return false;
@@ -52,7 +32,8 @@ bool IsExactNumber(int type) {
 }
 
 bool IsTemporal(int type) {
-  return type == kTimestamp || type == kDate || type == kTime || type == kDateTime || type == kNewDate;
+  return type == kTypeTimestamp || type == kTypeDate || type == kTypeTime || type == kTypeDateTime ||
+         type == kTypeNewDate;
 }
 
 std::string Quoted(const std::string& bytes, const Value& connection) {
@@ -61,13 +42,13 @@ std::string Quoted(const std::string& bytes, const Value& connection) {
 
 }  // namespace
 
-bool IsApproximateType(int typeCode) { return typeCode == kFloat || typeCode == kDouble; }
+bool IsApproximateType(int typeCode) { return typeCode == kTypeFloat || typeCode == kTypeDouble; }
 
 std::string CellCondition(const std::string& name, const Cell& cell, int typeCode, CellMatch match,
                           const Value& connection) {
   if (!cell) return name + " IS NULL";
   if (IsExactNumber(typeCode)) return name + " = " + *cell;
-  if (typeCode == kBit) return name + " = " + BitCellDigits(*cell);
+  if (typeCode == kTypeBit) return name + " = " + BitCellDigits(*cell);
   // The server prints FLOAT and DOUBLE with fewer digits than it stores, and
   // a number literal compared with a FLOAT is compared as a DOUBLE: neither
   // 1.1 nor '1.1' finds a FLOAT holding 1.1. The column printed as text is

@@ -3,15 +3,12 @@
 
 #include <utility>
 
+#include "client/structure.h"
 #include "query/pending_row.h"
 
 namespace quellar {
 inline namespace query {
 namespace {
-
-constexpr int kTypeFloat = 4;
-constexpr int kTypeDouble = 5;
-constexpr int kTypeBit = 16;
 
 CellRule RuleFor(const std::string& letter, int typeCode) {
   switch (letter.empty() ? ' ' : letter[0]) {

@@ -15,9 +15,6 @@ inline namespace server {
 namespace detail {
 namespace {
 
-// The MySQL type code of BIT columns, whose cells are big-endian bytes.
-constexpr int64_t kBitTypeCode = 16;
-
 // The escape of a byte inside a quoted text, 0 for a byte written as it
 // is. The dump's session reads backslash escapes (its settings line sets no
 // NO_BACKSLASH_ESCAPES) and its character set is utf8mb4, in which no byte
@@ -68,7 +65,7 @@ std::vector<CellForm> CellForms(const Value& structure, const std::vector<std::s
     if (std::any_of(generated.begin(), generated.end(),
                     [&](const std::string& g) { return CaseInsensitiveEquals(g, name); })) {
       forms.push_back(CellForm::kLeftOut);
-    } else if (record.at(kFieldType).asInt() == kBitTypeCode) {
+    } else if (record.at(kFieldType).asInt() == kTypeBit) {
       forms.push_back(CellForm::kBits);
     } else if (letter == "N" || letter == "L") {
       forms.push_back(CellForm::kNumber);
