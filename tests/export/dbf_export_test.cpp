@@ -298,11 +298,7 @@ TEST_F(DbfExport, CutNamesAreUniqueAndWhole) {
             "ENAN\", \"GR\xC3\xB6\xC3\x9F"
             "EN_1\"],"
             " [1, 2, 3, 4, 5]]\n");
-  const auto ogr = RunCommand("ogrinfo -ro -al -q " + ShellQuote(File("names.dbf")) + " 2>&1");
-  ASSERT_EQ(ogr.exit_status, 0) << ogr.output;
-  const size_t first = ogr.output.find("OGRFeature");
-  ASSERT_NE(first, std::string::npos) << ogr.output;
-  EXPECT_EQ(ogr.output.substr(first),
+  EXPECT_EQ(OgrFeatures(File("names.dbf")),
             "OGRFeature(names):0\n  CUSTOMER_1 (Integer64) = 1\n  CUSTOMER_2 (Integer64) = 2\n"
             "  CUSTOMER_N (Integer64) = 3\n  GR\xC3\xB6\xC3\x9F"
             "ENAN (Integer64) = 4\n"

@@ -41,11 +41,7 @@ class DbfReaders : public ExportFixture {
 
 TEST_F(DbfReaders, OgrinfoReadsTheRecords) {
   const std::string file = Export("client.dbf");
-  const auto result = RunCommand("ogrinfo -ro -al -q " + ShellQuote(file) + " 2>&1");
-  ASSERT_EQ(result.exit_status, 0) << result.output;
-  const size_t first = result.output.find("OGRFeature");
-  ASSERT_NE(first, std::string::npos) << result.output;
-  EXPECT_EQ(result.output.substr(first),
+  EXPECT_EQ(OgrFeatures(file),
             "OGRFeature(client):0\n"
             "  ID (Integer64) = 1\n"
             "  NAME (String) = Ann\n"

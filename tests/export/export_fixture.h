@@ -22,6 +22,7 @@
 #include "tests/server/server_fixture.h"
 #include "tests/support/dbf_read.h"
 #include "tests/support/run_command.h"
+#include "tests/support/table_record.h"
 #include "tests/support/temp_dir.h"
 
 namespace quellar::test {
@@ -127,18 +128,10 @@ class ExportFixture : public ServerFixture {
   /// A record of the table layer: `subject` is the file for file errors and
   /// the operation otherwise.
   static ErrorRecord TableRecord(const char* subsystem, int code, const char* description, bool namesFile,
-                                 std::string subject, int osCode, bool canRetry, bool canDefault,
+                                 const std::string& subject, int osCode, bool canRetry, bool canDefault,
                                  ErrorKind kind = ErrorKind::kOther) {
-    ErrorRecord rec;
-    rec.subsystem = subsystem;
-    rec.subCode = code;
-    rec.description = description;
-    (namesFile ? rec.fileName : rec.operation) = std::move(subject);
-    rec.osCode = osCode;
-    rec.canRetry = canRetry;
-    rec.canDefault = canDefault;
-    rec.kind = kind;
-    return rec;
+    return test::TableRecord(subsystem, code, description, namesFile ? "" : subject, namesFile ? subject : "", osCode,
+                             canRetry, canDefault, kind);
   }
 
   TempDir dir_;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 namespace quellar::test {
 
 CommandResult RunCommand(const std::string& command) {
@@ -42,6 +44,14 @@ std::string ShellQuote(std::string_view text) {
   }
   quoted += '\'';
   return quoted;
+}
+
+std::string OgrFeatures(const std::string& file) {
+  const CommandResult ogr = RunCommand("ogrinfo -ro -al -q " + ShellQuote(file) + " 2>&1");
+  const size_t first = ogr.output.find("OGRFeature");
+  if (ogr.exit_status == 0 && first != std::string::npos) return ogr.output.substr(first);
+  ADD_FAILURE() << "ogrinfo exited with " << ogr.exit_status << " on " << file << ":\n" << ogr.output;
+  return ogr.output;
 }
 
 }  // namespace quellar::test

@@ -19,4 +19,9 @@ CommandResult RunCommand(const std::string& command);
 /// `text` as one single-quoted shell word, safe to paste into a command.
 std::string ShellQuote(std::string_view text);
 
+/// The features of a table as GDAL's ogrinfo reads them, from the first
+/// "OGRFeature" line on. When ogrinfo fails or reads none, a test failure
+/// and its whole output.
+std::string OgrFeatures(const std::string& file);
+
 }  // namespace quellar::test

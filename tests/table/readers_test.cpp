@@ -14,6 +14,7 @@
 namespace quellar::table::test {
 namespace {
 
+using quellar::test::OgrFeatures;
 using quellar::test::RunCommand;
 using quellar::test::ShellQuote;
 
@@ -85,10 +86,7 @@ std::vector<std::vector<Value>> NarrowRows() {
 
 TEST_F(Readers, OgrinfoReadsTheRecords) {
   const std::string file = Write("narrow.dbf", NarrowStructure(), NarrowRows());
-  const auto result = RunCommand("ogrinfo -ro -al -q " + ShellQuote(file) + " 2>&1");
-  ASSERT_EQ(result.exit_status, 0);
-  const std::string records = result.output.substr(result.output.find("OGRFeature"));
-  EXPECT_EQ(records,
+  EXPECT_EQ(OgrFeatures(file),
             "OGRFeature(narrow):0\n"
             "  NAME (String) = Ann\n"
             "  AMOUNT (Real) = 1234567.89\n"

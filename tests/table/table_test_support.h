@@ -15,6 +15,7 @@
 #include "core/error.h"
 #include "core/value.h"
 #include "tests/support/dbf_read.h"
+#include "tests/support/table_record.h"
 
 namespace quellar::table::test {
 
@@ -48,21 +49,6 @@ inline uint32_t Le32(const std::string& bytes, size_t at) { return Le16(bytes, a
 
 using ::quellar::test::kDbfRead;
 
-/// A record of the table layer as the tables of its errors give it.
-inline ErrorRecord TableRecord(const char* subsystem, int code, const char* description, std::string operation,
-                               std::string fileName, int osCode, bool canRetry, bool canDefault,
-                               ErrorKind kind = ErrorKind::kOther) {
-  ErrorRecord r;
-  r.subsystem = subsystem;
-  r.subCode = code;
-  r.description = description;
-  r.operation = std::move(operation);
-  r.fileName = std::move(fileName);
-  r.osCode = osCode;
-  r.canRetry = canRetry;
-  r.canDefault = canDefault;
-  r.kind = kind;
-  return r;
-}
+using ::quellar::test::TableRecord;
 
 }  // namespace quellar::table::test
