@@ -147,7 +147,7 @@ bool TQuellarQry::IsEqual(const Value& name) {
   return (now ? *now : Value()).exactEquals(read ? *read : Value());
 }
 
-void AddEditingMethods(DispatchBuilder<TQuellarQry>& b) {
+void detail::AddEditingMethods(DispatchBuilder<TQuellarQry>& b) {
   b.method("BuildDataWhere", &TQuellarQry::BuildDataWhere)
       .method("Delete", &TQuellarQry::Delete)
       .method("GetBlankRow", &TQuellarQry::GetBlankRow)

@@ -150,7 +150,7 @@ void TQuellarQry::GoToPage(const Value& page) {
   }
 }
 
-void AddPagingMethods(DispatchBuilder<TQuellarQry>& b) {
+void detail::AddPagingMethods(DispatchBuilder<TQuellarQry>& b) {
   b.method("SetPages",
            [](TQuellarQry& q, Args& a) {
              q.SetPages(Arg(a, 0));

@@ -89,10 +89,10 @@ void FillQueryTable(DispatchBuilder<TQuellarQry>& b) {
       .method("Skip", &TQuellarQry::Skip)
       .method("VerifyValue", &TQuellarQry::VerifyValue);
 
-  AddPagingMethods(b);
-  AddEditingMethods(b);
-  AddRowMethods(b);
-  AddSearchMethods(b);
+  detail::AddPagingMethods(b);
+  detail::AddEditingMethods(b);
+  detail::AddRowMethods(b);
+  detail::AddSearchMethods(b);
   for (auto* group : OuterGroups()) group(b);
 }
 

@@ -84,7 +84,7 @@ Value TQuellarQry::FillArray(const Value& callback) {
   return rows;
 }
 
-void AddRowMethods(DispatchBuilder<TQuellarQry>& b) {
+void detail::AddRowMethods(DispatchBuilder<TQuellarQry>& b) {
   b.method("FillArray", &TQuellarQry::FillArray);
   b.method("GetRowObj", &TQuellarQry::GetRowObj);
 }

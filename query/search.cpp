@@ -74,7 +74,7 @@ int64_t TQuellarQry::Seek(const Value& value, const Value& field, const Value& f
   return Found(*this, MYSEEK2(hResult, position, SearchText(letter, sought), first, last, soft), move);
 }
 
-void AddSearchMethods(DispatchBuilder<TQuellarQry>& b) {
+void detail::AddSearchMethods(DispatchBuilder<TQuellarQry>& b) {
   b.method("Find", &TQuellarQry::Find).method("Locate", &TQuellarQry::Locate).method("Seek", &TQuellarQry::Seek);
 }
 

@@ -5,7 +5,7 @@
 namespace quellar {
 inline namespace server {
 
-void AddBackupMethods(DispatchBuilder<TQuellarSrv>& b) {
+void detail::AddBackupMethods(DispatchBuilder<TQuellarSrv>& b) {
   b.member("nRestoreErrors", &TQuellarSrv::nRestoreErrors);
   b.method("Backup", &TQuellarSrv::Backup).method("Restore", &TQuellarSrv::Restore);
 }

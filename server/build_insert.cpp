@@ -9,7 +9,7 @@ inline namespace server {
 
 std::string BUILDINSERT(const Value& table, const Value& fields, const Value& values, const Value& noEscape) {
   const bool escape = !(noEscape.isLogical() && noEscape.logical());
-  return InsertStatement(table, fields, values, escape ? TextEscape(VAL2ESCAPE) : TextEscape());
+  return detail::InsertStatement(table, fields, values, escape ? detail::TextEscape(VAL2ESCAPE) : detail::TextEscape());
 }
 
 }  // namespace server

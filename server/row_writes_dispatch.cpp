@@ -6,7 +6,7 @@
 namespace quellar {
 inline namespace server {
 
-void AddRowWriteMethods(DispatchBuilder<TQuellarSrv>& b) {
+void detail::AddRowWriteMethods(DispatchBuilder<TQuellarSrv>& b) {
   b.method("Insert", &TQuellarSrv::Insert)
       .method("Update", &TQuellarSrv::Update)
       .method("SelectTable", &TQuellarSrv::SelectTable)

@@ -4,7 +4,7 @@
 namespace quellar {
 inline namespace server {
 
-void AddSchemaMethods(DispatchBuilder<TQuellarSrv>& b) {
+void detail::AddSchemaMethods(DispatchBuilder<TQuellarSrv>& b) {
   b.method("DBCreate", &TQuellarSrv::DBCreate)
       .method("DBExist", &TQuellarSrv::DBExist)
       .method("DeleteDB", &TQuellarSrv::DeleteDB)

@@ -52,12 +52,12 @@ void FillServerTable(DispatchBuilder<TQuellarSrv>& b) {
       .method("RollBack", &TQuellarSrv::RollBack)
       .method("SelectDB", &TQuellarSrv::SelectDB);
 
-  for (const auto& add : ServerMethodGroups()) add(b);
+  for (const auto& add : detail::ServerMethodGroups()) add(b);
 }
 
 }  // namespace
 
-std::vector<ServerMethodGroup>& ServerMethodGroups() {
+std::vector<detail::ServerMethodGroup>& detail::ServerMethodGroups() {
   static std::vector<ServerMethodGroup> groups = {
       AddSchemaMethods,
       AddUserMethods,

@@ -4,7 +4,7 @@
 namespace quellar {
 inline namespace server {
 
-void AddUserMethods(DispatchBuilder<TQuellarSrv>& b) {
+void detail::AddUserMethods(DispatchBuilder<TQuellarSrv>& b) {
   b.method("AddUser", &TQuellarSrv::AddUser)
       .method("DropUser", &TQuellarSrv::DropUser)
       .method("RenameUser", &TQuellarSrv::RenameUser)

@@ -10,11 +10,13 @@
 
 namespace quellar {
 inline namespace query {
+namespace detail {
 
 void AddPagingMethods(DispatchBuilder<TQuellarQry>& b);   // query/paging.cpp
 void AddEditingMethods(DispatchBuilder<TQuellarQry>& b);  // query/editing.cpp
 void AddRowMethods(DispatchBuilder<TQuellarQry>& b);      // query/row.cpp
 void AddSearchMethods(DispatchBuilder<TQuellarQry>& b);   // query/search.cpp
 
+}  // namespace detail
 }  // namespace query
 }  // namespace quellar

@@ -6,6 +6,7 @@
 
 namespace quellar {
 inline namespace server {
+namespace detail {
 namespace {
 
 // The list's last "," gives way to `closing`.
@@ -35,5 +36,6 @@ std::string InsertStatement(const Value& table, const Value& fields, const Value
   return "INSERT INTO " + Q_LOWERCASE(table.text()) + " ( " + names + literals;
 }
 
+}  // namespace detail
 }  // namespace server
 }  // namespace quellar

@@ -11,6 +11,7 @@
 
 namespace quellar {
 inline namespace server {
+namespace detail {
 
 /// Elements of a list; 0 for a value that is no list.
 size_t ListLength(const Value& list);
@@ -27,5 +28,6 @@ std::string RowLiteral(const Value& value, const TextEscape& escape);
 /// each value followed by ",", the last "," replaced by ")".
 std::string InsertStatement(const Value& table, const Value& fields, const Value& values, const TextEscape& escape);
 
+}  // namespace detail
 }  // namespace server
 }  // namespace quellar

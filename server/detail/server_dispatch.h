@@ -10,6 +10,7 @@
 
 namespace quellar {
 inline namespace server {
+namespace detail {
 
 using ServerMethodGroup = std::function<void(DispatchBuilder<TQuellarSrv>&)>;
 std::vector<ServerMethodGroup>& ServerMethodGroups();
@@ -19,5 +20,6 @@ void AddUserMethods(DispatchBuilder<TQuellarSrv>& b);      // server/users_dispa
 void AddBackupMethods(DispatchBuilder<TQuellarSrv>& b);    // server/backup_dispatch.cpp
 void AddRowWriteMethods(DispatchBuilder<TQuellarSrv>& b);  // server/row_writes_dispatch.cpp
 
+}  // namespace detail
 }  // namespace server
 }  // namespace quellar
