@@ -189,7 +189,7 @@ TEST(SettingsFile, ConnectionSettingsEdgeCases) {
 struct Case {
   const char* title;
   std::vector<File> files;
-  std::string spec;  // the candidate list handed to the reader
+  std::string candidates;  // the candidate list handed to the reader
   Table expected;
 };
 
@@ -200,8 +200,8 @@ void ExpectTables(std::span<const Case> cases) {
     SCOPED_TRACE(c.title);
     const SettingsDir dir(c.files);
     const RecordingErrorHandler errors;
-    EXPECT_EQ(ToTable(ReadSettingsFile(c.spec)), c.expected);
-    EXPECT_EQ(ToTable(ReadSettingsFile(c.spec, [](const KeyLine&) {})), c.expected);
+    EXPECT_EQ(ToTable(ReadSettingsFile(c.candidates)), c.expected);
+    EXPECT_EQ(ToTable(ReadSettingsFile(c.candidates, [](const KeyLine&) {})), c.expected);
     EXPECT_TRUE(errors.records().empty()) << "reading raised an error";
   }
 }

@@ -107,7 +107,7 @@ TEST(ClipboardFunctions, TheSpreadsheetExportsSequenceForEachBlock) {
   }
 }
 
-TEST(ClipboardFunctions, ReachedByTheirPrescribedNames) {
+TEST(ClipboardFunctions, ReachedByTheirDoubleUnderscoreNames) {
   Reset();
   struct Case {
     const char* name;
