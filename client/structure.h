@@ -24,22 +24,22 @@ enum FieldElement : size_t {
 /// The MySQL type codes (element 4) that the layers above tell apart, as
 /// the client library numbers them.
 enum FieldTypeCode : int {
-  kTypeDecimal = 0,
-  kTypeTiny = 1,
-  kTypeShort = 2,
-  kTypeLong = 3,
-  kTypeFloat = 4,
-  kTypeDouble = 5,
-  kTypeTimestamp = 7,
-  kTypeLongLong = 8,
-  kTypeInt24 = 9,
-  kTypeDate = 10,
-  kTypeTime = 11,
-  kTypeDateTime = 12,
-  kTypeYear = 13,
-  kTypeNewDate = 14,
-  kTypeBit = 16,
-  kTypeNewDecimal = 246,
+  kTypeDecimal = 0,       ///< DECIMAL (before 5.0)
+  kTypeTiny = 1,          ///< TINYINT
+  kTypeShort = 2,         ///< SMALLINT
+  kTypeLong = 3,          ///< INT
+  kTypeFloat = 4,         ///< FLOAT
+  kTypeDouble = 5,        ///< DOUBLE
+  kTypeTimestamp = 7,     ///< TIMESTAMP
+  kTypeLongLong = 8,      ///< BIGINT
+  kTypeInt24 = 9,         ///< MEDIUMINT
+  kTypeDate = 10,         ///< DATE
+  kTypeTime = 11,         ///< TIME
+  kTypeDateTime = 12,     ///< DATETIME
+  kTypeYear = 13,         ///< YEAR
+  kTypeNewDate = 14,      ///< DATE (internal)
+  kTypeBit = 16,          ///< BIT
+  kTypeNewDecimal = 246,  ///< DECIMAL
 };
 
 /// The one-letter type of a MySQL type code and the column's length; TINY
