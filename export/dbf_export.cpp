@@ -73,17 +73,19 @@ Value TQuellarToDbf::Export() {
     // replace it.
     const Value row = query->hRow;
     const HashData* buffer = row.hash();
-    for (size_t i = 0; i < columns.size(); ++i) {
+    for (size_t i = 0; i < columns.size();) {
       // While hRow waits for the row the query read (nothing, not even the
-      // handler of a refused value, has looked at it since), each field is
-      // written from the cell its entry would be typed from.
-      const PendingRow* cells = query->Pending(buffer);
-      const size_t source = cells != nullptr ? sources.of(*cells, *buffer, i) : detail::DbfCellSources::kNone;
-      if (source != detail::DbfCellSources::kNone) {
-        detail::StoreFromCell(i + 1, *cells, source, columns[i].memo);
-      } else {
-        table::Store(i + 1, detail::ColumnValue(row, columns[i]));
+      // handler of a refused value, has looked at it since), the fields are
+      // written from the cells their entries would be typed from.
+      if (const PendingRow* cells = query->Pending(buffer)) {
+        const std::vector<size_t>& from = sources.of(*cells, *buffer);
+        if (from[i] != detail::DbfCellSources::kNone) {
+          i = detail::StoreFromCells(i, columns, *cells, from);
+          continue;
+        }
       }
+      table::Store(i + 1, detail::ColumnValue(row, columns[i]));
+      ++i;
     }
     if (main->bOnRow.isCallback()) {
       // Made again in place for every row: the callback may have changed them.

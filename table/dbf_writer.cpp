@@ -44,40 +44,24 @@ bool DbfWriter::append() {
   return true;
 }
 
-const FieldDescriptor* DbfWriter::storableField(size_t position) const {
-  if (!open_ || failed_ || !pending_ || position < 1 || position > layout_.fields.size()) return nullptr;
-  return &layout_.fields[position - 1];
-}
-
-template <class Encode>
-StoreStatus DbfWriter::storeWith(size_t position, Encode encode) {
+StoreStatus DbfWriter::store(size_t position, const Value& value) {
   const FieldDescriptor* field = storableField(position);
   if (field == nullptr) return StoreStatus::kNoField;
-  const StoreStatus status = encode(*field, &record_[field->offset]);
+  const StoreStatus status = EncodeField(*field, value, &record_[field->offset], memoFile_.get());
   if (status == StoreStatus::kMemoWriteFailed) agreeAfterFailure(Date::Today());
   return status;
 }
 
-StoreStatus DbfWriter::store(size_t position, const Value& value) {
-  return storeWith(position, [&](const FieldDescriptor& field, char* dest) {
-    return EncodeField(field, value, dest, memoFile_.get());
-  });
-}
-
-StoreStatus DbfWriter::storeText(size_t position, std::string_view text) {
-  return storeWith(position, [&](const FieldDescriptor& field, char* dest) {
-    return EncodeText(field, text, dest, memoFile_.get());
-  });
-}
-
-bool DbfWriter::storeNumberText(size_t position, std::string_view text) {
-  const FieldDescriptor* field = storableField(position);
-  return field != nullptr && EncodeNumberText(*field, text, &record_[field->offset]);
-}
-
-bool DbfWriter::storeDateDigits(size_t position, std::string_view digits) {
-  const FieldDescriptor* field = storableField(position);
-  return field != nullptr && EncodeDateDigits(*field, digits, &record_[field->offset]);
+std::pair<size_t, StoreStatus> DbfWriter::storeCells(size_t first, std::span<const CellBytes> cells) {
+  for (size_t k = 0; k < cells.size(); ++k) {
+    const FieldDescriptor* field = storableField(first + k);
+    if (field == nullptr) continue;  // nothing to write into, as store finds
+    const StoreStatus status = EncodeCell(*field, cells[k], &record_[field->offset], memoFile_.get());
+    if (status == StoreStatus::kStored) continue;
+    if (status == StoreStatus::kMemoWriteFailed) agreeAfterFailure(Date::Today());
+    return {k, status};
+  }
+  return {cells.size(), StoreStatus::kStored};
 }
 
 void DbfWriter::agreeAfterFailure(Date today) {

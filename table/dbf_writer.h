@@ -5,7 +5,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <string_view>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "core/date.h"
@@ -38,16 +39,11 @@ class DbfWriter {
   /// memo text goes to the memo file at once. A memo text that cannot be
   /// written makes the files agree as a failed append does.
   StoreStatus store(size_t position, const Value& value);
-  /// As store of a text value holding these bytes.
-  StoreStatus storeText(size_t position, std::string_view text);
-  /// Puts a number given as its decimal text into an N field as
-  /// EncodeNumberText does; false, and nothing changed, where it does not
-  /// apply (store the number then).
-  bool storeNumberText(size_t position, std::string_view text);
-  /// Puts a date given as its digits YYYYMMDD into a D field as
-  /// EncodeDateDigits does; false, and nothing changed, where it does not
-  /// apply.
-  bool storeDateDigits(size_t position, std::string_view digits);
+  /// Stores cells[0], cells[1], ... into fields first, first + 1, ... of
+  /// the current record (EncodeCell), a position without a field passing as
+  /// store passes it, until one is not stored: returns how many were, and
+  /// the status of the one that stopped them (kStored when none did).
+  std::pair<size_t, StoreStatus> storeCells(size_t first, std::span<const CellBytes> cells);
 
   /// Whether a write has failed. The files were then made to agree at once,
   /// without new space: the header counts the complete records the table
@@ -81,11 +77,10 @@ class DbfWriter {
   uint64_t recordOffset(uint32_t recordNumber) const;
   // The field at `position` of the pending record, or null where there is
   // none to write.
-  const FieldDescriptor* storableField(size_t position) const;
-  // Runs `encode` on the field at `position` of the pending record; a memo
-  // text that could not be written makes the files agree.
-  template <class Encode>
-  StoreStatus storeWith(size_t position, Encode encode);
+  const FieldDescriptor* storableField(size_t position) const {
+    if (!open_ || failed_ || !pending_ || position < 1 || position > layout_.fields.size()) return nullptr;
+    return &layout_.fields[position - 1];
+  }
   // Makes the files agree after a failed write (see failed()). Allocates nothing.
   void agreeAfterFailure(Date today);
   // Releases both files, the order of their hand-overs first.

@@ -185,6 +185,22 @@ bool EncodeDateDigits(const FieldDescriptor& field, std::string_view digits, cha
   return true;
 }
 
+StoreStatus EncodeCell(const FieldDescriptor& field, const CellBytes& cell, char* dest, MemoFile* memo) {
+  switch (cell.form) {
+    case CellForm::kText:
+      return EncodeText(field, cell.bytes, dest, memo);
+    case CellForm::kNumberText:
+      return EncodeNumberText(field, cell.bytes, dest) ? StoreStatus::kStored : StoreStatus::kLeft;
+    case CellForm::kDateDigits:
+      return EncodeDateDigits(field, cell.bytes, dest) ? StoreStatus::kStored : StoreStatus::kLeft;
+    case CellForm::kLogical:
+      if (field.type != FieldType::kLogical || cell.bytes.size() != 1) return StoreStatus::kLeft;
+      dest[0] = cell.bytes[0];
+      return StoreStatus::kStored;
+  }
+  return StoreStatus::kLeft;
+}
+
 StoreStatus EncodeField(const FieldDescriptor& field, const Value& value, char* dest, MemoFile* memo) {
   switch (field.type) {
     case FieldType::kCharacter:

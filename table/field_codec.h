@@ -2,6 +2,7 @@
 // field type accepts and the exact text it gets.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@ enum class StoreStatus {
   kWrongKind,        ///< the field refuses values of this kind; its bytes are unchanged
   kTooWide,          ///< the number does not fit; the field holds asterisks
   kMemoWriteFailed,  ///< the memo file could not be written; the field is unchanged
+  kLeft,             ///< the bytes are not in a form the field takes as they are; nothing written
 };
 
 /// Fills the `field.length` bytes at `dest` with the blank form of a new
@@ -52,6 +54,26 @@ bool EncodeNumberText(const FieldDescriptor& field, std::string_view text, char*
 /// EncodeField writes for that date. Returns false, and writes nothing, for
 /// other texts or fields.
 bool EncodeDateDigits(const FieldDescriptor& field, std::string_view digits, char* dest);
+
+/// How a field's bytes are given without a value.
+enum class CellForm : uint8_t {
+  kText,        ///< a text's bytes (EncodeText)
+  kNumberText,  ///< a number's decimal text (EncodeNumberText)
+  kDateDigits,  ///< a date's digits YYYYMMDD (EncodeDateDigits)
+  kLogical,     ///< "T" or "F", which an L field takes as a logical value
+};
+
+/// One field's bytes and their form.
+struct CellBytes {
+  CellForm form = CellForm::kText;
+  std::string_view bytes;
+};
+
+/// Writes a field from bytes in their form, as EncodeField writes the value
+/// they stand for: a text as EncodeText; a number text, date digits or a
+/// logical where their function writes them, else kLeft (a logical is left
+/// by every field but L, which are refused its value), nothing written.
+StoreStatus EncodeCell(const FieldDescriptor& field, const CellBytes& cell, char* dest, MemoFile* memo);
 
 /// The text of a number in an N field of `width` and `decimals`, rounded half
 /// away from zero. A number whose decimals do not all fit gets as many as fit

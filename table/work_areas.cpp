@@ -1,9 +1,12 @@
 #include "table/work_areas.h"
 
+#include <tuple>
+
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -159,62 +162,73 @@ bool Append() {
 
 namespace {
 
-// Runs one store into the current table and reports what it refused.
-template <class StoreInto>
-bool StoreReported(size_t position, StoreInto storeInto) {
-  StoreStatus status;
+// What a refused store names in its report.
+struct Refusal {
+  StoreStatus status = StoreStatus::kStored;
   std::string subject;
   int osCode = 0;
-  {
-    detail::SignalDeferral deferral;
-    OpenTable* table = CurrentTable();
-    if (table == nullptr) return false;
-    status = storeInto(*table->writer);
-    if (status == StoreStatus::kStored) return true;
-    if (status == StoreStatus::kWrongKind || status == StoreStatus::kTooWide) {
-      subject = table->writer->layout().fields[position - 1].name;
-    } else if (status == StoreStatus::kMemoWriteFailed) {
-      subject = MemoFileName(table->fileName);
-      osCode = table->writer->memoOsCode();
-    }
+};
+
+Refusal RefusalOf(const OpenTable& table, StoreStatus status, size_t position) {
+  Refusal refusal{status, {}, 0};
+  if (status == StoreStatus::kWrongKind || status == StoreStatus::kTooWide) {
+    refusal.subject = table.writer->layout().fields[position - 1].name;
+  } else if (status == StoreStatus::kMemoWriteFailed) {
+    refusal.subject = MemoFileName(table.fileName);
+    refusal.osCode = table.writer->memoOsCode();
   }
-  switch (status) {
+  return refusal;
+}
+
+// Raised once the table's state is whole again, outside the signal deferral.
+void Report(Refusal refusal) {
+  switch (refusal.status) {
     case StoreStatus::kWrongKind:
-      RaiseTableError(TableError::kDataType, std::move(subject));
+      RaiseTableError(TableError::kDataType, std::move(refusal.subject));
       break;
     case StoreStatus::kTooWide:
-      RaiseTableError(TableError::kDataWidth, std::move(subject));
+      RaiseTableError(TableError::kDataWidth, std::move(refusal.subject));
       break;
     case StoreStatus::kMemoWriteFailed:
-      RaiseTableError(TableError::kWrite, std::move(subject), osCode);
+      RaiseTableError(TableError::kWrite, std::move(refusal.subject), refusal.osCode);
       break;
-    case StoreStatus::kStored:  // returned above
+    case StoreStatus::kStored:
     case StoreStatus::kNoField:
+    case StoreStatus::kLeft:
       break;
   }
-  return false;
 }
 
 }  // namespace
 
 bool Store(size_t position, const Value& value) {
-  return StoreReported(position, [&](DbfWriter& writer) { return writer.store(position, value); });
+  Refusal refusal;
+  {
+    detail::SignalDeferral deferral;
+    OpenTable* table = CurrentTable();
+    if (table == nullptr) return false;
+    const StoreStatus status = table->writer->store(position, value);
+    if (status == StoreStatus::kStored) return true;
+    refusal = RefusalOf(*table, status, position);
+  }
+  Report(std::move(refusal));
+  return false;
 }
 
-bool StoreText(size_t position, std::string_view text) {
-  return StoreReported(position, [&](DbfWriter& writer) { return writer.storeText(position, text); });
-}
-
-bool StoreNumberText(size_t position, std::string_view text) {
-  detail::SignalDeferral deferral;
-  OpenTable* table = CurrentTable();
-  return table != nullptr && table->writer->storeNumberText(position, text);
-}
-
-bool StoreDateDigits(size_t position, std::string_view digits) {
-  detail::SignalDeferral deferral;
-  OpenTable* table = CurrentTable();
-  return table != nullptr && table->writer->storeDateDigits(position, digits);
+CellsStored StoreCells(size_t first, std::span<const CellBytes> cells) {
+  Refusal refusal;
+  size_t stored = 0;
+  {
+    detail::SignalDeferral deferral;
+    OpenTable* table = CurrentTable();
+    if (table == nullptr) return {cells.size(), false};
+    StoreStatus status;
+    std::tie(stored, status) = table->writer->storeCells(first, cells);
+    if (status == StoreStatus::kStored || status == StoreStatus::kLeft) return {stored, false};
+    refusal = RefusalOf(*table, status, first + stored);
+  }
+  Report(std::move(refusal));
+  return {stored, true};
 }
 
 bool Close() { return CloseCurrentArea(); }

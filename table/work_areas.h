@@ -6,11 +6,13 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "core/value.h"
 #include "table/dbf_create.h"
 #include "table/driver_name.h"
+#include "table/field_codec.h"
 
 namespace quellar::table {
 
@@ -41,22 +43,21 @@ bool Append();
 /// leaves asterisks in the field).
 bool Store(size_t position, const Value& value);
 
-/// As Store of a text value holding these bytes, without making the value.
-bool StoreText(size_t position, std::string_view text);
+/// What StoreCells did: how many cells it stored, and whether the cell
+/// after them was refused and reported (rather than left to its value).
+struct CellsStored {
+  size_t stored = 0;
+  bool reported = false;
+};
 
-/// Puts a number given as its decimal text into field `position` of the
-/// current record, where the text is exactly what the N field shows for the
-/// number it reads as (see EncodeNumberText, field_codec.h): the same bytes
-/// as Store of that number. False, and nothing changed or reported, where
-/// that does not hold or there is nothing to store into; Store the number
-/// then.
-bool StoreNumberText(size_t position, std::string_view text);
-
-/// Puts a date given as its digits YYYYMMDD into field `position` of the
-/// current record, where they name a day of the calendar and the field is a
-/// D field (see EncodeDateDigits): the same bytes as Store of that date.
-/// False, and nothing changed or reported, otherwise; Store the date then.
-bool StoreDateDigits(size_t position, std::string_view digits);
+/// Stores cells[0], cells[1], ... into fields first, first + 1, ... of the
+/// current record (EncodeCell, field_codec.h), under one look-up of the
+/// table, with the bytes Store of the values they stand for writes. It stops
+/// at the first cell that is left to its value (nothing written; Store the
+/// value then) or refused (reported as Store reports it; the error handler
+/// may have changed what the next fields come from). With no table open
+/// nothing is stored and nothing reported, as Store does.
+CellsStored StoreCells(size_t first, std::span<const CellBytes> cells);
 
 /// Closes the current table: the pending record, the header with the final
 /// record count and today's date, 0x1A behind the last record, the file cut

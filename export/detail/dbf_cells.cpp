@@ -1,6 +1,8 @@
 #include "export/detail/dbf_cells.h"
 
+#include <array>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "core/text.h"
@@ -12,6 +14,9 @@ namespace detail {
 namespace {
 
 constexpr size_t kDateCellSize = 10;
+constexpr size_t kDateDigits = 8;
+// Fields stored in one call; a longer run is stored in several.
+constexpr size_t kRun = 32;
 
 // Whether an integer text (an optional "-" and digits) is not 0; nothing
 // for any other text.
@@ -24,6 +29,49 @@ std::optional<bool> IntegerIsNonZero(std::string_view text) {
     nonZero = nonZero || text[at] != '0';
   }
   return nonZero;
+}
+
+// The bytes of the cell at query column `source` in the form its field
+// takes them, where they give the typed value's bytes; false for a cell
+// that goes by its value. `date` holds a date cell's digits.
+bool BytesOf(const PendingRow& row, size_t source, bool memoField, std::array<char, kDateDigits>& date,
+             table::CellBytes& bytes) {
+  const std::string_view cell = row.cell(source);
+  switch (row.columns()[source].rule) {
+    case CellRule::kMemo:
+      // The typed value is the cell's text itself.
+      bytes = {table::CellForm::kText, cell};
+      return true;
+    case CellRule::kText:
+      // Typed, the text is padded with blanks: a C field cuts or pads it
+      // with blanks either way, and fields of other types refuse any text
+      // alike; only a memo keeps the blanks.
+      if (memoField) return false;
+      bytes = {table::CellForm::kText, cell};
+      return true;
+    case CellRule::kNumber:
+      // Left to its value where the N field shows other digits.
+      bytes = {table::CellForm::kNumberText, cell};
+      return true;
+    case CellRule::kDate:
+      // A cell of the form YYYY-MM-DD is typed by its characters 1 to 4, 6
+      // and 7, 9 and 10, which D fields show as they are where they name a
+      // day (else it is left to its value, the empty date).
+      if (cell.size() != kDateCellSize) return false;
+      date = {cell[0], cell[1], cell[2], cell[3], cell[5], cell[6], cell[8], cell[9]};
+      bytes = {table::CellForm::kDateDigits, std::string_view(date.data(), date.size())};
+      return true;
+    case CellRule::kLogical:
+      // The leading number of an integer text is not 0 when a digit is not;
+      // fields other than L leave it to its value, which they refuse.
+      if (const std::optional<bool> set = IntegerIsNonZero(cell)) {
+        bytes = {table::CellForm::kLogical, *set ? "T" : "F"};
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -42,42 +90,36 @@ void DbfCellSources::find(const PendingRow& row, bool caseInsensitive) {
   caseInsensitive_ = caseInsensitive;
 }
 
-void StoreFromCell(size_t position, const PendingRow& row, size_t source, bool memoField) {
-  const std::string_view cell = row.cell(source);
-  switch (row.columns()[source].rule) {
-    case CellRule::kMemo:
-      // The typed value is the cell's text itself.
-      table::StoreText(position, cell);
-      return;
-    case CellRule::kText:
-      // Typed, the text is padded with blanks: a C field cuts or pads it
-      // with blanks either way, and fields of other types refuse any text
-      // alike; only a memo keeps the blanks.
-      if (memoField) break;
-      table::StoreText(position, cell);
-      return;
-    case CellRule::kNumber:
-      if (table::StoreNumberText(position, cell)) return;
-      break;
-    case CellRule::kDate: {
-      // A cell of the form YYYY-MM-DD is typed by its characters 1 to 4, 6
-      // and 7, 9 and 10, which D fields show as they are.
-      if (cell.size() != kDateCellSize) break;
-      const char digits[] = {cell[0], cell[1], cell[2], cell[3], cell[5], cell[6], cell[8], cell[9]};
-      if (table::StoreDateDigits(position, std::string_view(digits, sizeof digits))) return;
-      break;
-    }
-    case CellRule::kLogical:
-      // The leading number of an integer text is not 0 when a digit is not.
-      if (const std::optional<bool> set = IntegerIsNonZero(cell)) {
-        table::Store(position, Value(*set));
-        return;
+size_t StoreFromCells(size_t from, const std::vector<DbfColumn>& columns, const PendingRow& row,
+                      const std::vector<size_t>& sources) {
+  std::array<table::CellBytes, kRun> run;
+  std::array<std::array<char, kDateDigits>, kRun> dates;  // the digits of the date cells in the run
+  size_t next = from;
+  while (next < columns.size()) {
+    // The fields from `next` on that go as bytes, stored in one call.
+    size_t count = 0;
+    for (; next + count < columns.size() && count < kRun; ++count) {
+      const size_t source = sources[next + count];
+      if (source == DbfCellSources::kNone ||
+          !BytesOf(row, source, columns[next + count].memo, dates[count], run[count])) {
+        break;
       }
-      break;
-    default:
-      break;
+    }
+    if (count > 0) {
+      const table::CellsStored done = table::StoreCells(next + 1, std::span(run.data(), count));
+      next += done.stored;
+      if (done.reported) return next + 1;
+      if (done.stored == count) continue;
+    }
+    // The field at `next` goes by its typed value, or by the buffer when the
+    // row has no cell for it.
+    const size_t source = sources[next];
+    if (source == DbfCellSources::kNone) return next;
+    const bool stored = table::Store(next + 1, row.typed(source));
+    ++next;
+    if (!stored) return next;
   }
-  table::Store(position, row.typed(source));
+  return next;
 }
 
 }  // namespace detail

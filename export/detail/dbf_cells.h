@@ -27,13 +27,13 @@ class DbfCellSources {
 
   explicit DbfCellSources(const std::vector<DbfColumn>& columns) : columns_(columns) {}
 
-  /// The 0-based query column of exported column `index` in `row`, whose
-  /// cells `buffer` waits for; kNone when no column of the row has its key.
-  size_t of(const PendingRow& row, const HashData& buffer, size_t index) {
+  /// For each exported column, the 0-based query column in `row`, whose
+  /// cells `buffer` waits for; kNone where no column of the row has its key.
+  const std::vector<size_t>& of(const PendingRow& row, const HashData& buffer) {
     if (row.columnsBuild() != build_ || buffer.caseInsensitive() != caseInsensitive_ || sources_.empty()) {
       find(row, buffer.caseInsensitive());
     }
-    return sources_[index];
+    return sources_;
   }
 
  private:
@@ -45,14 +45,18 @@ class DbfCellSources {
   bool caseInsensitive_ = false;
 };
 
-/// Stores field `position` of the current record from the cell at 0-based
-/// column `source` of `row`: bytes as they are where the typed value would
-/// give the same ones (a text into a C field, which cuts or pads with blanks
-/// anyway; a memo text; a number's digits the N field shows as they are; a
-/// date's digits), a logical from an integer text, else the typed value of
-/// that one cell. `memoField` says the field is of
-/// type M, where a padded text is stored with its blanks.
-void StoreFromCell(size_t position, const PendingRow& row, size_t source, bool memoField);
+/// Stores the fields from the 0-based index `from` on from the cells of
+/// `row`, at the query columns `sources` gives: bytes as they are where the
+/// typed value gives the same ones (a text into a C field, which cuts or
+/// pads it with blanks anyway; a memo text; a number's digits the N field
+/// shows as they are; a date's digits; a logical read from an integer
+/// text), else the typed value of that one cell. Returns the index of the
+/// next field to store: the count when all are stored, the first field
+/// without a cell (stored from the buffer by the caller), or the one after
+/// a store that was refused and reported, since the error handler may have
+/// looked at the buffer or changed it.
+size_t StoreFromCells(size_t from, const std::vector<DbfColumn>& columns, const PendingRow& row,
+                      const std::vector<size_t>& sources);
 
 }  // namespace detail
 }  // namespace exporting
