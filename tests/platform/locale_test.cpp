@@ -16,10 +16,6 @@
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
-// glibc's newlocale keeps the search path it built from LOCPATH for the
-// locales it loaded from there, and never frees it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
-
 namespace quellar::platform {
 namespace {
 
