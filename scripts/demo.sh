@@ -144,14 +144,16 @@ PY
 
 # 7. A delimited text file and a workbook beside the table, with the sections
 #    the README shows, read back by Python's csv module and openpyxl.
+section_run() {
+  local query=$1 file=$2 key
+  shift 2
+  local section="[export]"$'\n'"query=$query"$'\n'"file=$file"
+  for key in "$@"; do section+=$'\n'"$key"; done
+  settings "$section"
+  export_run "section export: $file"
+}
 balances="SELECT id, name, balance FROM clientes WHERE balance > 1000"
-settings "[export]
-query=$balances
-file=balances.csv
-delimiter=,
-qualifier=\"
-header=yes"
-export_run "section export: balances.csv"
+section_run "$balances" balances.csv "delimiter=," 'qualifier="' "header=yes"
 /usr/bin/python3 - "$work/balances.csv" "$(sql quellar_demo -e "SELECT COUNT(*) FROM ($balances) AS b")" <<'PY'
 import csv, os, sys
 
@@ -168,11 +170,7 @@ if len(rows) != server_rows:
 PY
 
 segments="SELECT segment, COUNT(*) AS clients, SUM(balance) AS balance FROM clientes GROUP BY segment"
-settings "[export]
-query=$segments
-file=segments.xlsx
-totals=yes"
-export_run "section export: segments.xlsx"
+section_run "$segments" segments.xlsx "totals=yes"
 /usr/bin/python3 - "$work/segments.xlsx" "$(sql quellar_demo -e "SELECT COUNT(*), SUM(balance) FROM clientes")" <<'PY'
 import os, sys
 from decimal import Decimal
