@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <system_error>
 #include <utility>
 
 #include "platform/automation/detail/refusal.h"
@@ -90,15 +91,23 @@ struct ParallelDeflate::Compressor {
 
 ParallelDeflate::ParallelDeflate(int level, unsigned threads, Output output)
     : level_(level), output_(std::move(output)) {
-  if (threads == 0) {
+  threads_.reserve(threads);
+  for (unsigned i = 0; i < threads; ++i) {
+    // Where the process may start no more threads, the pieces are deflated
+    // on those it has, or on the caller's: the stream is the same.
+    try {
+      threads_.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  if (threads_.empty()) {
     inline_ = std::make_unique<Compressor>(level);
     return;
   }
   // One piece for each thread and two more, so that no thread waits for work
   // while the oldest piece is written.
-  limit_ = threads + 2;
-  threads_.reserve(threads);
-  for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+  limit_ = threads_.size() + 2;
 }
 
 ParallelDeflate::~ParallelDeflate() {

@@ -26,7 +26,8 @@ class ParallelDeflate {
   /// Compressed bytes in stream order.
   using Output = std::function<void(std::string_view)>;
 
-  /// Deflates at zlib's `level` on `threads` threads (none: on the caller's).
+  /// Deflates at zlib's `level` on `threads` threads (none: on the caller's;
+  /// fewer where the process cannot start them all).
   ParallelDeflate(int level, unsigned threads, Output output);
   /// Stops the threads; pieces still in flight are dropped.
   ~ParallelDeflate();
