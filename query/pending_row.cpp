@@ -1,5 +1,6 @@
 #include "query/pending_row.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quellar {
@@ -22,14 +23,11 @@ void PendingRow::hold(const RawRow& row, std::vector<Column>& columns, uint64_t 
   cells_.resize(count);
   size_t total = 0;
   for (size_t i = 0; i < count; ++i) {
-    const RawCell raw = row[i];
-    cells_[i] = {total, raw.size};  // a NULL cell has no bytes
+    const RawCell raw = row[i];  // a NULL cell has no bytes
+    if (bytes_.size() < total + raw.size) bytes_.resize(std::max(2 * bytes_.size(), total + raw.size));
+    if (raw.size != 0) std::memcpy(bytes_.data() + total, raw.data, raw.size);
+    cells_[i] = {total, raw.size};
     total += raw.size;
-  }
-  if (bytes_.size() < total) bytes_.resize(total);
-  for (size_t i = 0; i < count; ++i) {
-    const RawCell raw = row[i];
-    if (raw.size != 0) std::memcpy(bytes_.data() + cells_[i].first, raw.data, raw.size);
   }
   waiting_ = {&current, &old};
   current.setPending(*this);

@@ -71,10 +71,15 @@ const std::vector<GeneratedColumn>& Generated() {
 
 constexpr int kRows = 60;
 
-// Besides every column, the same value under one name twice, in both orders
-// of a text and a memo column: the entry holds the later column's value.
+// Besides every column, one name given to two columns, whose entry holds the
+// later column's value: a memo text or a padded text into both a C and an M
+// field; a text into the N field of the first (refused, inside a run of
+// fields that go as bytes); a logical, a date and a number into a C field
+// (each left to its value, which the field refuses).
 constexpr const char* kStatement =
-    "SELECT *, c_varchar AS dup, c_text AS dup, c_text AS dup2, c_varchar AS dup2 FROM g ORDER BY id";
+    "SELECT *, c_int AS dup3, c_varchar AS dup3, c_varchar AS dup, c_text AS dup, c_text AS dup2,"
+    " c_varchar AS dup2, c_varchar AS dup4, c_tiny AS dup4, c_varchar AS dup5, c_date AS dup5,"
+    " c_varchar AS dup6, c_dec AS dup6 FROM g ORDER BY id";
 
 class DbfCells : public ExportFixture {
  protected:
@@ -164,8 +169,13 @@ TEST_F(DbfCells, TheExportWritesTheBytesOfTheTypedEntries) {
 
 TEST_F(DbfCells, ABufferChangedBeforeItsStoresIsWrittenFromItsEntries) {
   // bOnStart changes the first row before its stores, and an error handler
-  // changes the row it reports on, between the stores of one record.
-  auto change = [](TQuellarQry& q, const char* text) { q.FieldPut(Value("c_varchar"), Value(text)); };
+  // changes the row it reports on, between the stores of one record: the
+  // refusals come from a value stored alone (a FLOAT too wide for its
+  // field) and from a text inside a run of fields that go as bytes.
+  auto change = [](TQuellarQry& q, const char* text) {
+    q.FieldPut(Value("c_varchar"), Value(text));
+    q.FieldPut(Value("dup"), Value(text));
+  };
   std::vector<std::string> files;
   for (const bool exportIt : {false, true}) {
     auto q = Query(kStatement);
@@ -189,9 +199,13 @@ TEST_F(DbfCells, ABufferChangedBeforeItsStoresIsWrittenFromItsEntries) {
   EXPECT_EQ(files[1], files[0]);
   const DbfBytes table(File("exported.dbf"));
   EXPECT_EQ(RTrim(table.field(1, "C_VARCHAR")), "started");
-  int refused = 0;
-  for (uint32_t r = 1; r <= table.recordCount; ++r) refused += RTrim(table.field(r, "C_VARCHAR")) == "refused";
+  int refused = 0, refusedInRun = 0;
+  for (uint32_t r = 1; r <= table.recordCount; ++r) {
+    refused += RTrim(table.field(r, "C_VARCHAR")) == "refused";
+    refusedInRun += RTrim(table.field(r, "DUP")) == "refused";
+  }
   EXPECT_GT(refused, 0);
+  EXPECT_EQ(refusedInRun, static_cast<int>(table.recordCount)) << "every row's text is refused by DUP3";
 }
 
 }  // namespace
