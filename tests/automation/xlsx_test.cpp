@@ -261,10 +261,10 @@ B3 number 1e-07
 C3 date 1900-03-01 format=yyyy-mm-dd
 D3 logical FALSE
 A4 text "trailing "
-B4 number 0.3
+B4 number 0.30000000000000004
 C4 date 1999-12-31 format=yyyy-mm-dd
 A5 text "Zo\u00eb \ud834\udd1e"
-B5 number 123456789012345696
+B5 number 123456789012345680
 C5 date 9999-12-31 format=yyyy-mm-dd
 A6 text "_x0041_"
 B6 number -1234.5678

@@ -98,9 +98,14 @@ void AppendXmlNumber(std::string& out, double n) {
     if (whole == 0 && std::signbit(n)) *start++ = '-';
     end = std::to_chars(start, buffer + sizeof buffer, whole).ptr;
   } else {
-    // The general form with 16 significant digits, as printf's "%.16G".
+    // The general form with 16 significant digits, as printf's "%.16G", or
+    // with 17 where 16 would read back as a neighbouring double: 17 digits
+    // always name the double itself.
     constexpr int kDigits = 16;
     end = std::to_chars(buffer, buffer + sizeof buffer, n, std::chars_format::general, kDigits).ptr;
+    double back = 0;
+    std::from_chars(buffer, end, back);
+    if (back != n) end = std::to_chars(buffer, buffer + sizeof buffer, n, std::chars_format::general, kDigits + 1).ptr;
     for (char* p = buffer; p != end; ++p) {
       if (*p == 'e') *p = 'E';
     }

@@ -20,9 +20,9 @@ bool NeedsPreservedSpace(std::string_view text);
 /// "<", ">" and the double quote as entities.
 void AppendXmlAttribute(std::string& out, std::string_view text);
 
-/// Appends a finite number as the file holds it: 16 significant digits, an
-/// exponent ("1E+20", "1E-07") where the application's general form takes
-/// one, no trailing zeros.
+/// Appends a finite number as the file holds it: 16 significant digits, or
+/// 17 where 16 would not read back as `n`, an exponent ("1E+20", "1E-07")
+/// where the application's general form takes one, no trailing zeros.
 void AppendXmlNumber(std::string& out, double n);
 
 }  // namespace quellar::platform::automation::detail
