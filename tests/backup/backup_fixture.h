@@ -64,8 +64,15 @@ class BackupFixture : public SchemaFixture {
   /// The lines of a dump, cut at CR LF.
   static std::vector<std::string> Lines(const std::string& text) { return Split(text, "\r\n"); }
 
-  /// CHECKSUM TABLE's figure for a table of the test's database.
+  /// CHECKSUM TABLE's figure for a table of the test's database; "virtual"
+  /// for a table with a VIRTUAL column, whose figure the server does not
+  /// keep for the same rows (it changes from one opening of the table to the
+  /// next), so that only Rows compares such a table.
   std::string Checksum(const std::string& table) {
+    const std::vector<std::string> virtuals =
+        Column("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = '" + Database() +
+               "' AND TABLE_NAME = " + Utf8Literal(table) + " AND EXTRA LIKE '%VIRTUAL%'");
+    if (virtuals != std::vector<std::string>{"0"}) return "virtual";
     auto query = inspector_->Query("CHECKSUM TABLE " + Quoted(table));
     std::string sum = query->LastRec() > 0 ? query->FieldGet(Value(2)).str() : "none";
     query->End();
