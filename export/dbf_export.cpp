@@ -5,6 +5,7 @@
 // search, or, while the buffer still waits for its row, from the row's cells.
 #include "export/dbf_export.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/text.h"
@@ -80,7 +81,9 @@ Value TQuellarToDbf::Export() {
       if (const PendingRow* cells = query->Pending(buffer)) {
         const std::vector<size_t>& from = sources.of(*cells, *buffer);
         if (from[i] != detail::DbfCellSources::kNone) {
-          i = detail::StoreFromCells(i, columns, *cells, from);
+          const size_t next = detail::StoreFromCells(i, columns, *cells, from);
+          if (next == i) table::Store(i + 1, cells->typed(from[i]));  // by the typed value of its cell
+          i = std::max(next, i + 1);
           continue;
         }
       }

@@ -162,45 +162,33 @@ bool Append() {
 
 namespace {
 
-// What a refused store names in its report.
+// What a refused store is reported as; no error when it was not refused.
 struct Refusal {
-  StoreStatus status = StoreStatus::kStored;
+  std::optional<TableError> error;
   std::string subject;
   int osCode = 0;
 };
 
 Refusal RefusalOf(const OpenTable& table, StoreStatus status, size_t position) {
-  Refusal refusal{status, {}, 0};
-  if (status == StoreStatus::kWrongKind || status == StoreStatus::kTooWide) {
-    refusal.subject = table.writer->layout().fields[position - 1].name;
-  } else if (status == StoreStatus::kMemoWriteFailed) {
-    refusal.subject = MemoFileName(table.fileName);
-    refusal.osCode = table.writer->memoOsCode();
-  }
-  return refusal;
-}
-
-// Raised once the table's state is whole again, outside the signal deferral.
-void Report(Refusal refusal) {
-  switch (refusal.status) {
+  switch (status) {
     case StoreStatus::kWrongKind:
-      RaiseTableError(TableError::kDataType, std::move(refusal.subject));
-      break;
+      return {TableError::kDataType, table.writer->layout().fields[position - 1].name, 0};
     case StoreStatus::kTooWide:
-      RaiseTableError(TableError::kDataWidth, std::move(refusal.subject));
-      break;
+      return {TableError::kDataWidth, table.writer->layout().fields[position - 1].name, 0};
     case StoreStatus::kMemoWriteFailed:
-      RaiseTableError(TableError::kWrite, std::move(refusal.subject), refusal.osCode);
-      break;
+      return {TableError::kWrite, MemoFileName(table.fileName), table.writer->memoOsCode()};
     case StoreStatus::kStored:
     case StoreStatus::kNoField:
     case StoreStatus::kLeft:
       break;
   }
+  return {};
 }
 
 }  // namespace
 
+// Both raise once the table's state is whole again, outside the signal
+// deferral.
 bool Store(size_t position, const Value& value) {
   Refusal refusal;
   {
@@ -211,7 +199,7 @@ bool Store(size_t position, const Value& value) {
     if (status == StoreStatus::kStored) return true;
     refusal = RefusalOf(*table, status, position);
   }
-  Report(std::move(refusal));
+  if (refusal.error) RaiseTableError(*refusal.error, std::move(refusal.subject), refusal.osCode);
   return false;
 }
 
@@ -227,7 +215,7 @@ CellsStored StoreCells(size_t first, std::span<const CellBytes> cells) {
     if (status == StoreStatus::kStored || status == StoreStatus::kLeft) return {stored, false};
     refusal = RefusalOf(*table, status, first + stored);
   }
-  Report(std::move(refusal));
+  if (refusal.error) RaiseTableError(*refusal.error, std::move(refusal.subject), refusal.osCode);
   return {stored, true};
 }
 

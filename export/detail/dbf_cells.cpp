@@ -94,32 +94,17 @@ size_t StoreFromCells(size_t from, const std::vector<DbfColumn>& columns, const 
                       const std::vector<size_t>& sources) {
   std::array<table::CellBytes, kRun> run;
   std::array<std::array<char, kDateDigits>, kRun> dates;  // the digits of the date cells in the run
-  size_t next = from;
-  while (next < columns.size()) {
-    // The fields from `next` on that go as bytes, stored in one call.
-    size_t count = 0;
-    for (; next + count < columns.size() && count < kRun; ++count) {
-      const size_t source = sources[next + count];
-      if (source == DbfCellSources::kNone ||
-          !BytesOf(row, source, columns[next + count].memo, dates[count], run[count])) {
-        break;
-      }
+  size_t count = 0;
+  for (; from + count < columns.size() && count < kRun; ++count) {
+    const size_t source = sources[from + count];
+    if (source == DbfCellSources::kNone ||
+        !BytesOf(row, source, columns[from + count].memo, dates[count], run[count])) {
+      break;
     }
-    if (count > 0) {
-      const table::CellsStored done = table::StoreCells(next + 1, std::span(run.data(), count));
-      next += done.stored;
-      if (done.reported) return next + 1;
-      if (done.stored == count) continue;
-    }
-    // The field at `next` goes by its typed value, or by the buffer when the
-    // row has no cell for it.
-    const size_t source = sources[next];
-    if (source == DbfCellSources::kNone) return next;
-    const bool stored = table::Store(next + 1, row.typed(source));
-    ++next;
-    if (!stored) return next;
   }
-  return next;
+  if (count == 0) return from;
+  const table::CellsStored done = table::StoreCells(from + 1, std::span(run.data(), count));
+  return from + done.stored + (done.reported ? 1 : 0);
 }
 
 }  // namespace detail

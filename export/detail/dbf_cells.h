@@ -45,16 +45,16 @@ class DbfCellSources {
   bool caseInsensitive_ = false;
 };
 
-/// Stores the fields from the 0-based index `from` on from the cells of
-/// `row`, at the query columns `sources` gives: bytes as they are where the
-/// typed value gives the same ones (a text into a C field, which cuts or
-/// pads it with blanks anyway; a memo text; a number's digits the N field
-/// shows as they are; a date's digits; a logical read from an integer
-/// text), else the typed value of that one cell. Returns the index of the
-/// next field to store: the count when all are stored, the first field
-/// without a cell (stored from the buffer by the caller), or the one after
-/// a store that was refused and reported, since the error handler may have
-/// looked at the buffer or changed it.
+/// Stores the fields from the 0-based index `from` on that go as bytes, in
+/// one run, from the cells of `row` at the query columns `sources` gives:
+/// bytes as they are where the typed value gives the same ones (a text into
+/// a C field, which cuts or pads it with blanks anyway; a memo text; a
+/// number's digits the N field shows as they are; a date's digits; a
+/// logical read from an integer text). Returns the index of the first field
+/// it did not store: `from` itself when that field goes by its typed value
+/// or has no cell (the caller stores it), the one after a field that was
+/// refused and reported (the error handler may have changed the buffer, so
+/// the caller looks again), or where the run ended.
 size_t StoreFromCells(size_t from, const std::vector<DbfColumn>& columns, const PendingRow& row,
                       const std::vector<size_t>& sources);
 
