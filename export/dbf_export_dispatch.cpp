@@ -15,7 +15,7 @@ void FillDbfTable(DispatchBuilder<TQuellarToDbf>& b) {
 }  // namespace
 
 const Dispatch& TQuellarToDbf::dispatchTable() const {
-  return DispatchTableOf<TQuellarToDbf>(FillDbfTable, &ExportDispatch());
+  return DispatchTableOf<TQuellarToDbf>(FillDbfTable, &detail::ExportDispatch());
 }
 
 }  // namespace exporting

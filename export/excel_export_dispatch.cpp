@@ -7,10 +7,7 @@ namespace quellar {
 inline namespace exporting {
 namespace {
 
-Dispatch BuildExcelDispatch() {
-  Dispatch d;
-  d.inherit(ExportDispatch());
-  DispatchBuilder<TQuellarToExcel> b(d);
+void FillExcelTable(DispatchBuilder<TQuellarToExcel>& b) {
   b.member("lAddHeader", &TQuellarToExcel::lAddHeader)
       .member("lOpened", &TQuellarToExcel::lOpened)
       .member("oExcel", &TQuellarToExcel::oExcel)
@@ -23,14 +20,12 @@ Dispatch BuildExcelDispatch() {
   b.method("SetExcelLanguage", &TQuellarToExcel::SetExcelLanguage)
       .method("ConvertToExcel", &TQuellarToExcel::ConvertToExcel)
       .method("Export", &TQuellarToExcel::Export);
-  return d;
 }
 
 }  // namespace
 
 const Dispatch& TQuellarToExcel::dispatchTable() const {
-  static const Dispatch table = BuildExcelDispatch();
-  return table;
+  return DispatchTableOf<TQuellarToExcel>(FillExcelTable, &detail::ExportDispatch());
 }
 
 }  // namespace exporting

@@ -24,9 +24,13 @@ void FillExportTable(DispatchBuilder<TQuellarExport>& b) {
 
 }  // namespace
 
+namespace detail {
+
 const Dispatch& ExportDispatch() { return DispatchTableOf<TQuellarExport>(FillExportTable); }
 
-const Dispatch& TQuellarExport::dispatchTable() const { return ExportDispatch(); }
+}  // namespace detail
+
+const Dispatch& TQuellarExport::dispatchTable() const { return detail::ExportDispatch(); }
 
 }  // namespace exporting
 }  // namespace quellar

@@ -20,7 +20,7 @@ void FillTextTable(DispatchBuilder<TQuellarToText>& b) {
 }  // namespace
 
 const Dispatch& TQuellarToText::dispatchTable() const {
-  return DispatchTableOf<TQuellarToText>(FillTextTable, &ExportDispatch());
+  return DispatchTableOf<TQuellarToText>(FillTextTable, &detail::ExportDispatch());
 }
 
 }  // namespace exporting

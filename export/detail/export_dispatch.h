@@ -5,9 +5,11 @@
 
 namespace quellar {
 inline namespace exporting {
+namespace detail {
 
 /// The driver's members (oQuery ... oMain) and its method Start.
 const Dispatch& ExportDispatch();
 
+}  // namespace detail
 }  // namespace exporting
 }  // namespace quellar
