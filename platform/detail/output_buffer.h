@@ -29,7 +29,7 @@ class OutputBuffer {
 
   std::unique_ptr<OutputSink> sink_;
   std::string bytes_;
-  std::chrono::steady_clock::time_point last_flush_{};
+  std::chrono::nanoseconds last_flush_{};  // on the coarse monotonic clock
 };
 
 }  // namespace quellar::platform::detail
