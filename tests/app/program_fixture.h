@@ -228,11 +228,9 @@ class Program : public ::testing::Test {
   /// work folder and `arguments`; a script that fails fails the test.
   std::string PythonReads(const std::string& script, const std::string& name,
                           const std::vector<std::string>& arguments = {}) {
-    std::string command = "/usr/bin/python3 -c " + ShellQuote(script) + " " + ShellQuote((work_ / name).string());
-    for (const std::string& argument : arguments) command += " " + ShellQuote(argument);
-    const CommandResult result = RunCommand(command);
-    EXPECT_EQ(result.exit_status, 0) << result.output;
-    return result.output;
+    std::vector<std::string> all{(work_ / name).string()};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return PythonOutput(script, all);
   }
 
   /// The records of a table in the work folder as python3-dbfread reads

@@ -17,11 +17,7 @@ std::string DumpWorkbook(const std::filesystem::path& file) {
 }
 
 std::string RunPython(const std::string& script, const std::string& argument) {
-  const quellar::test::CommandResult result =
-      quellar::test::RunCommand(quellar::test::ShellQuote(QUELLAR_OPENPYXL_PYTHON) + " -c " +
-                                quellar::test::ShellQuote(script) + " " + quellar::test::ShellQuote(argument));
-  EXPECT_EQ(result.exit_status, 0) << "running\n" << script;
-  return result.output;
+  return quellar::test::PythonOutput(script, {argument}, QUELLAR_OPENPYXL_PYTHON);
 }
 
 PackageCheck CheckPackage(const std::filesystem::path& file) {

@@ -51,13 +51,11 @@ class CodePages : public ExportFixture {
 
   /// The name read back from the table by python3-dbfread with `encoding`.
   std::string DbfReadName(const std::string& file, const std::string& encoding) {
-    const CommandResult result = RunCommand(
-        "/usr/bin/python3 -c 'import sys, dbfread; "
-        "t = dbfread.DBF(sys.argv[1], encoding=sys.argv[2] or None); "
-        "sys.stdout.buffer.write(next(iter(t))[\"NAME\"].encode(\"utf-8\"))' " +
-        ShellQuote(file) + " " + ShellQuote(encoding));
-    EXPECT_EQ(result.exit_status, 0) << result.output;
-    return result.output;
+    return PythonOutput(
+        "import sys, dbfread\n"
+        "t = dbfread.DBF(sys.argv[1], encoding=sys.argv[2] or None)\n"
+        "sys.stdout.buffer.write(next(iter(t))['NAME'].encode('utf-8'))\n",
+        {file, encoding});
   }
 };
 

@@ -46,6 +46,15 @@ std::string ShellQuote(std::string_view text) {
   return quoted;
 }
 
+std::string PythonOutput(const std::string& script, const std::vector<std::string>& arguments,
+                         const std::string& python) {
+  std::string command = ShellQuote(python) + " -c " + ShellQuote(script);
+  for (const std::string& argument : arguments) command += " " + ShellQuote(argument);
+  const CommandResult result = RunCommand(command);
+  EXPECT_EQ(result.exit_status, 0) << "running\n" << script << "\n" << result.output;
+  return result.output;
+}
+
 std::string OgrFeatures(const std::string& file) {
   const CommandResult ogr = RunCommand("ogrinfo -ro -al -q " + ShellQuote(file) + " 2>&1");
   const size_t first = ogr.output.find("OGRFeature");

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quellar::test {
 
@@ -18,6 +19,12 @@ CommandResult RunCommand(const std::string& command);
 
 /// `text` as one single-quoted shell word, safe to paste into a command.
 std::string ShellQuote(std::string_view text);
+
+/// What `script` prints when `python` runs it with `arguments` (each one
+/// shell word); a script that fails fails the test. The system interpreter
+/// has python3-dbfread and python3-openpyxl.
+std::string PythonOutput(const std::string& script, const std::vector<std::string>& arguments,
+                         const std::string& python = "/usr/bin/python3");
 
 /// The features of a table as GDAL's ogrinfo reads them, from the first
 /// "OGRFeature" line on. When ogrinfo fails or reads none, a test failure

@@ -26,8 +26,7 @@
 namespace quellar::table::test {
 namespace {
 
-using quellar::test::RunCommand;
-using quellar::test::ShellQuote;
+using quellar::test::PythonOutput;
 
 Value TwoFields() { return Structure({{"code", "C", 3, 0}, {"qty", "N", 4, 1}}); }
 Value WithMemo() { return Structure({{"code", "C", 6, 0}, {"note", "M", 10, 0}}); }
@@ -147,13 +146,13 @@ int WriteUnderLimit(const std::string& path, const Value& structure, int rows, c
 // Reads the table with python3-dbfread: the number of records, and whether
 // each holds its run's code (and note).
 std::string ReadBack(const std::string& path, const std::string& note) {
-  const auto result = RunCommand(
-      "/usr/bin/python3 -c 'import sys, dbfread; t = dbfread.DBF(sys.argv[1], load=True); n = sys.argv[2];"
-      " bad = [i for i, r in enumerate(t.records, 1) if r[\"CODE\"] != \"r%d\" % i or (n and r[\"NOTE\"] != n)];"
-      " print(len(t.records), bad)' " +
-      ShellQuote(path) + " " + ShellQuote(note));
-  EXPECT_EQ(result.exit_status, 0) << result.output;
-  return result.output;
+  return PythonOutput(
+      "import sys, dbfread\n"
+      "t = dbfread.DBF(sys.argv[1], load=True)\n"
+      "n = sys.argv[2]\n"
+      "bad = [i for i, r in enumerate(t.records, 1) if r['CODE'] != 'r%d' % i or (n and r['NOTE'] != n)]\n"
+      "print(len(t.records), bad)\n",
+      {path, note});
 }
 
 // The table file's own account of itself: its header's count, and whether
