@@ -7,7 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <initializer_list>
 #include <limits>
+
+#include "table/detail/exit_path.h"
+#include "table/detail/hand_over_thread.h"
 
 namespace quellar::table {
 namespace {
@@ -16,6 +20,9 @@ namespace {
 constexpr size_t kRunRoom = size_t{256} * 1024;
 // The memo file's header block.
 constexpr size_t kAsideRoom = 512;
+// A sink hands its runs to a thread only after this many bytes: small files
+// start none, and are written as they always were.
+constexpr uint64_t kThreadAfter = uint64_t{1024} * 1024;
 
 }  // namespace
 
@@ -56,6 +63,16 @@ FileSink::FileSink(int fd, uint64_t size) : fd_(fd), fileSize_(size) {
 
 FileSink::~FileSink() { close(); }
 
+void FileSink::handOverAfter(ByteSink* first) {
+  first_ = first;
+  firstFile_ = dynamic_cast<FileSink*>(first);
+}
+
+void FileSink::handOverBefore(ByteSink* next) {
+  next_ = next;
+  nextFile_ = dynamic_cast<FileSink*>(next);
+}
+
 bool FileSink::meetsAside(uint64_t offset, uint64_t end) const {
   return !aside_.empty() && offset < asideStart_ + aside_.size() && asideStart_ < end;
 }
@@ -73,8 +90,12 @@ bool FileSink::joinRun(uint64_t offset, std::span<const char> bytes) {
   if (end - start > run_.capacity() || meetsAside(start, std::max(end, start + run_.size()))) return false;
   runStart_ = start;
   const size_t at = static_cast<size_t>(offset - start);
-  if (run_.size() < at + bytes.size()) run_.resize(at + bytes.size(), '\0');
-  std::copy(bytes.begin(), bytes.end(), run_.begin() + static_cast<std::ptrdiff_t>(at));
+  // Bytes behind the run are appended, not zeroed first and then copied.
+  if (run_.size() < at) run_.resize(at, '\0');
+  const size_t over = std::min(run_.size() - at, bytes.size());
+  std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(over),
+            run_.begin() + static_cast<std::ptrdiff_t>(at));
+  run_.insert(run_.end(), bytes.begin() + static_cast<std::ptrdiff_t>(over), bytes.end());
   return true;
 }
 
@@ -83,20 +104,81 @@ bool FileSink::writeAt(uint64_t offset, std::span<const char> bytes) {
     error_ = EBADF;
     return false;
   }
-  if (failed_) return false;
+  if (failed_ || !noHandOverFailure()) return false;
   if (joinRun(offset, bytes)) return true;
   // A small write before the run (a header) is held beside it; a write of
   // another range than the one held comes after that one, which goes first.
   if (!run_.empty() && offset + bytes.size() <= runStart_ && bytes.size() <= aside_.capacity()) {
     if (!aside_.empty() && (asideStart_ != offset || aside_.size() != bytes.size())) {
+      if (!settle()) return false;
       if (!writeThrough(asideStart_, aside_)) return fail();
     }
     asideStart_ = offset;
     aside_.assign(bytes.begin(), bytes.end());
     return true;
   }
-  if (!flush()) return false;
-  return joinRun(offset, bytes) || writeThrough(offset, bytes) || fail();
+  if (!handOverRun()) return false;
+  if (joinRun(offset, bytes)) return true;
+  return (settle() && writeThrough(offset, bytes)) || fail();
+}
+
+bool FileSink::handOverRun() {
+  if (!handOverThreadReady()) return flush();
+  queueHeld();
+  return noHandOverFailure();
+}
+
+bool FileSink::handOverThreadReady() {
+  if (detail::ClosingForSignal()) return false;
+  // The sinks ordered with this one must share its thread, so that their
+  // bytes keep their order; a sink of another kind cannot.
+  if ((first_ != nullptr && firstFile_ == nullptr) || (next_ != nullptr && nextFile_ == nullptr)) return false;
+  // A failed first sink fails this hand-over, as flush finds.
+  if (firstFile_ != nullptr && firstFile_->failed_) return false;
+  const std::initializer_list<FileSink*> others = {firstFile_, nextFile_};
+  if (!thread_) {
+    if (handedOver_ < kThreadAfter) return false;
+    for (FileSink* other : others) {
+      if (other != nullptr && other->thread_) thread_ = other->thread_;
+    }
+    if (!thread_) thread_ = detail::HandOverThread::Start(kRunRoom);
+    if (!thread_) return false;  // no thread to be had: the caller writes
+  }
+  for (FileSink* other : others) {
+    if (other == nullptr || other->thread_ == thread_) continue;
+    if (other->thread_) return false;
+    other->thread_ = thread_;
+  }
+  return true;
+}
+
+void FileSink::queueHeld() {
+  if (handingOver_ || fd_ < 0 || failed_) return;
+  handingOver_ = true;
+  if (firstFile_ != nullptr) firstFile_->queueHeld();
+  if (!run_.empty()) {
+    fileSize_ = std::max(fileSize_, runStart_ + run_.size());
+    handedOver_ += run_.size();
+    thread_->take(fd_, runStart_, run_, &threadFailure_);
+  }
+  if (!aside_.empty()) {
+    fileSize_ = std::max(fileSize_, asideStart_ + aside_.size());
+    thread_->takeCopy(fd_, asideStart_, aside_, &threadFailure_);
+    aside_.clear();
+  }
+  if (nextFile_ != nullptr) nextFile_->queueHeld();
+  handingOver_ = false;
+}
+
+bool FileSink::noHandOverFailure() { return threadFailure_.load(std::memory_order_relaxed) == 0 || settle(); }
+
+bool FileSink::settle() {
+  if (!thread_) return true;
+  thread_->wait();
+  const int code = threadFailure_.exchange(0);
+  if (code == 0) return true;
+  if (code > 0) error_ = code;
+  return fail();
 }
 
 bool FileSink::writeThrough(uint64_t offset, std::span<const char> bytes) {
@@ -110,21 +192,12 @@ bool FileSink::writeThrough(uint64_t offset, std::span<const char> bytes) {
 }
 
 bool FileSink::writeBytes(uint64_t offset, std::span<const char> bytes) {
-  const char* data = bytes.data();
-  size_t left = bytes.size();
-  const uint64_t end = offset + left;
-  while (left > 0) {
-    const ssize_t written = ::pwrite(fd_, data, left, static_cast<off_t>(offset));
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      error_ = errno;
-      return false;
-    }
-    data += written;
-    offset += static_cast<uint64_t>(written);
-    left -= static_cast<size_t>(written);
+  if (const int code = detail::WriteFully(fd_, offset, bytes); code != 0) {
+    error_ = code;
+    return false;
   }
-  fileSize_ = std::max(fileSize_, end);
+  fileSize_ = std::max(fileSize_, offset + bytes.size());
+  handedOver_ += bytes.size();
   return true;
 }
 
@@ -140,7 +213,7 @@ bool FileSink::flush() {
     error_ = EBADF;
     return false;
   }
-  if (failed_) return false;
+  if (failed_ || !settle()) return false;
   if (handingOver_) return true;
   if (!run_.empty() && !writeThrough(runStart_, run_)) return fail();
   run_.clear();
@@ -191,12 +264,18 @@ uint64_t FileSink::size() {
 }
 
 uint64_t FileSink::storedSize() {
+  if (thread_) thread_->wait();
   struct stat info;
   if (fd_ < 0 || ::fstat(fd_, &info) != 0) return 0;
   return static_cast<uint64_t>(info.st_size);
 }
 
 void FileSink::recover() {
+  if (thread_) {
+    thread_->wait();
+    threadFailure_ = 0;
+    thread_->forgetFailure();
+  }
   failed_ = false;
   run_.clear();
   aside_.clear();
@@ -208,6 +287,8 @@ void FileSink::close() {
   // Closing the descriptor releases the lock.
   if (fd_ >= 0) {
     flush();
+    // A failed flush left the thread's writes of this file done as well.
+    if (thread_) thread_->wait();
     ::close(fd_);
   }
   fd_ = -1;

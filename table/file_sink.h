@@ -3,6 +3,7 @@
 // open of the same file in this one) respects.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,10 @@
 #include "table/byte_sink.h"
 
 namespace quellar::table {
+
+namespace detail {
+class HandOverThread;
+}  // namespace detail
 
 /// The operating-system code reported for a file another holder has locked:
 /// the sharing violation of desktop systems, which error handlers may settle
@@ -24,10 +29,20 @@ inline constexpr int kSharingViolation = 32;
 /// flush and close hand everything over first. The bytes a file ends up with
 /// are those of the writes in their order.
 ///
+/// Once a sink has handed a megabyte over, the hand-overs of full runs go to
+/// a thread of their own (one for the sinks ordered by handOverAfter and
+/// handOverBefore, in the order of their hand-overs), while the caller
+/// gathers the next run; everything else (reads, size, truncate, flush,
+/// close, the writes that do not fit a run) waits for that thread first and
+/// is done by the caller, as before.
+///
 /// Where users go wrong: a write that returns true has only been taken; its
-/// failure shows at the flush that hands it over. From a failed hand-over on,
-/// every write, truncate and flush fails with that code, so that nothing
-/// written later (a header counting records) can claim bytes the file lacks.
+/// failure shows at a later write or at the flush that hands it over. From a
+/// failed hand-over on, every write, truncate and flush fails with that
+/// code, so that nothing written later (a header counting records) can claim
+/// bytes the file lacks; and the hand-overs of the ordered sinks queued
+/// behind it are not done either, each of those sinks failing with its code
+/// unchanged.
 class FileSink final : public ByteSink {
  public:
   enum class Mode {
@@ -61,11 +76,29 @@ class FileSink final : public ByteSink {
   void close() override;
   uint64_t storedSize() override;
   void recover() override;
-  void handOverAfter(ByteSink* first) override { first_ = first; }
-  void handOverBefore(ByteSink* next) override { next_ = next; }
+  void handOverAfter(ByteSink* first) override;
+  void handOverBefore(ByteSink* next) override;
 
  private:
   FileSink(int fd, uint64_t size);
+
+  // Hands the run (and the write held beside it) over when the run is full:
+  // to the thread once there is one or the sink has handed enough over,
+  // else at once, as flush does.
+  bool handOverRun();
+  // Whether the hand-overs of the ordered sinks can go to a thread, which
+  // is started (or taken over from one of them) when there is none yet.
+  bool handOverThreadReady();
+  // Queues everything held, the sink to hand over first going first and
+  // the next one following.
+  void queueHeld();
+  // Waits for the thread to finish every write handed over; false (the sink
+  // failed with the code of the first failure) when one of its own failed
+  // or was not done.
+  bool settle();
+  // Takes a failure of the thread's writes over without waiting, when one
+  // is known; false then.
+  bool noHandOverFailure();
 
   // Whether [offset, end) meets the range of the write held beside the run.
   bool meetsAside(uint64_t offset, uint64_t end) const;
@@ -76,7 +109,7 @@ class FileSink final : public ByteSink {
   // The sink to hand over first goes first, and its failure fails this
   // write with error_ left as it was; the sink to hand over next follows.
   bool writeThrough(uint64_t offset, std::span<const char> bytes);
-  // The pwrite calls of writeThrough.
+  // The system's write of writeThrough.
   bool writeBytes(uint64_t offset, std::span<const char> bytes);
   // Marks the sink failed with the code in error_.
   bool fail();
@@ -84,6 +117,13 @@ class FileSink final : public ByteSink {
   int fd_;
   ByteSink* first_ = nullptr;
   ByteSink* next_ = nullptr;
+  // The same two when they are file sinks, which can share the thread.
+  FileSink* firstFile_ = nullptr;
+  FileSink* nextFile_ = nullptr;
+  std::shared_ptr<detail::HandOverThread> thread_;
+  // The first failure of a write the thread did for this sink (0: none).
+  std::atomic<int> threadFailure_ = 0;
+  uint64_t handedOver_ = 0;  // bytes this sink handed over itself
   // Set while this sink hands bytes over: a flush asked meanwhile by the
   // sink before or after it has nothing to add.
   bool handingOver_ = false;

@@ -88,8 +88,10 @@ TEST_F(ExitPath, ASignalInMidWriteLeavesAWholeTable) {
     int signal;
     int waitFor;  // hundreds of rows written before the signal
   };
-  const Case cases[] = {{SIGTERM, 1}, {SIGTERM, 2}, {SIGTERM, 5}, {SIGTERM, 9}, {SIGINT, 1},
-                        {SIGINT, 3},  {SIGINT, 4},  {SIGINT, 7},  {SIGHUP, 2}};
+  // From some hundred rows on, the memo file's writes and then the table's
+  // are done by a thread: the handler waits for it.
+  const Case cases[] = {{SIGTERM, 1}, {SIGTERM, 2}, {SIGTERM, 5}, {SIGTERM, 9},   {SIGINT, 1},  {SIGINT, 3},
+                        {SIGINT, 4},  {SIGINT, 7},  {SIGHUP, 2},  {SIGTERM, 400}, {SIGINT, 650}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.signal) + " after " + std::to_string(c.waitFor * 100));
     const std::string table = file("killed" + std::to_string(&c - cases) + ".dbf");

@@ -20,6 +20,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/table/child_process.h"
 #include "tests/table/memory_sink.h"
+#include "tests/table/memory_table.h"
 #include "tests/table/table_test_support.h"
 
 namespace quellar::table::test {
@@ -74,6 +75,26 @@ std::vector<Step> MemoTexts(size_t count) {
   return steps;
 }
 
+// Megabytes of records, so that a thread writes the later runs, with the
+// calls that wait for it in between, each followed by more records.
+std::vector<Step> PastTheThreadsStart() {
+  constexpr size_t kLength = 456;
+  std::vector<Step> steps = Records(6000, kLength);
+  steps.resize(6000);  // the records only
+  const auto more = [&steps](size_t from, size_t count) {
+    for (size_t i = from; i < from + count; ++i) steps.push_back(Write(98 + i * kLength, Piece(i + 1, kLength)));
+  };
+  steps.push_back(Read(98 + 5980 * kLength, 20 * kLength));
+  more(6000, 3000);
+  steps.push_back(Size());
+  more(9000, 3000);
+  steps.push_back(Truncate(98 + 11000 * kLength));
+  steps.push_back(Write(98 + 4000 * kLength, Piece(99, 3 * kLength)));
+  more(11000, 3000);
+  steps.push_back(Read(0, 98 + 14000 * kLength));
+  return steps;
+}
+
 struct Case {
   const char* what;
   std::string before;  // the file's bytes when it is opened
@@ -100,6 +121,8 @@ std::vector<Case> Cases() {
       {"a write longer than the room goes out at once",
        "",
        {Write(10, "small"), Write(20, Piece(7, 300 * 1024)), Write(15, "over"), Write(300 * 1024 + 20, "tail")}},
+      {"records past the megabyte from which a thread writes, with reads, a cut and a rewrite between them",
+       std::string(98, 'h') + "\x1A", PastTheThreadsStart()},
       {"a cut, then writes behind it",
        std::string(3000, 'k'),
        {Write(0, Piece(8, 100)), Write(2000, "late"), Truncate(500), Write(800, "after"), Size(), Read(0, 805),
@@ -148,31 +171,114 @@ TEST(FileSink, EndsWithTheBytesOfTheWritesInTheirOrder) {
   }
 }
 
+// A table and its memo file share the thread once one of them has handed a
+// megabyte over: both end with the bytes the writer leaves in memory.
+TEST(FileSink, ATableAndItsMemoFileEndWithTheBytesOfTheMemorySinks) {
+  quellar::test::TempDir dir;
+  const std::string path = (dir / "pair.dbf").string();
+  const Value structure = Structure({{"code", "C", 12, 0}, {"note", "M", 10, 0}});
+  MemoryTable expected(structure);
+  ASSERT_TRUE(CreateTable(path, structure));
+  ASSERT_TRUE(Open(path));
+  for (int i = 1; i <= 30000; ++i) {
+    const Value code("r" + std::to_string(i));
+    // Texts from none to three blocks, some ending a byte before a block's end.
+    const Value note = i % 4 == 0 ? Value() : Value(Piece(i, i % 5 == 0 ? 511 : i % 1400));
+    ASSERT_TRUE(expected.writer->append());
+    ASSERT_TRUE(Append());
+    ASSERT_EQ(expected.writer->store(1, code), StoreStatus::kStored);
+    ASSERT_TRUE(Store(1, code));
+    if (note.isNil()) continue;
+    ASSERT_EQ(expected.writer->store(2, note), StoreStatus::kStored);
+    ASSERT_TRUE(Store(2, note));
+  }
+  ASSERT_TRUE(Close());
+  ASSERT_TRUE(expected.writer->close(kTableDay));
+  std::string table = ReadFile(path);
+  ASSERT_EQ(table.size(), expected.table->size());
+  std::copy(expected.table->begin() + 1, expected.table->begin() + 4, table.begin() + 1);  // the day written
+  EXPECT_TRUE(table == *expected.table);
+  EXPECT_TRUE(ReadFile(MemoFileName(path)) == *expected.memo);
+}
+
 // The children below run under a file size limit, so that a hand-over fails
 // as on a full disk (the limit's signal ignored, the write fails with EFBIG).
 constexpr rlim_t kSizeLimit = 64 * 1024;
 
-void LimitFileSize() {
+void LimitFileSize(rlim_t bytes = kSizeLimit) {
   std::signal(SIGXFSZ, SIG_IGN);
-  const rlimit limit{kSizeLimit, kSizeLimit};
+  const rlimit limit{bytes, bytes};
   setrlimit(RLIMIT_FSIZE, &limit);
 }
 
+// A limit below the megabyte fails a hand-over of the caller's; one above
+// it, a write of the thread's.
 TEST(FileSink, AFailedHandOverFailsEveryLaterWrite) {
+  for (const rlim_t limit : {kSizeLimit, 48 * kSizeLimit}) {
+    SCOPED_TRACE(limit);
+    quellar::test::TempDir dir;
+    const std::string path = (dir / "file").string();
+    const pid_t child = StartChild([&] {
+      LimitFileSize(limit);
+      FileSink::Result opened = FileSink::Open(path, FileSink::Mode::kCreate);
+      if (!opened.file) return 10;
+      const std::string piece(1024, 'x');
+      size_t taken = 0;
+      while (taken < 64 * limit / piece.size() && opened.file->writeAt(taken * piece.size(), piece)) ++taken;
+      if (opened.file->error() != EFBIG) return 11;
+      // Taken writes ran ahead of the limit: they were only gathered.
+      if (taken * piece.size() <= limit) return 12;
+      if (opened.file->writeAt(0, "y") || opened.file->flush() || opened.file->truncate(0)) return 13;
+      if (opened.file->error() != EFBIG) return 14;
+      // The bytes before the limit are whole.
+      opened.file->recover();
+      std::string head(limit, '\0');
+      if (opened.file->storedSize() != limit || !opened.file->readAt(0, head)) return 15;
+      return head == std::string(limit, 'x') ? 0 : 16;
+    });
+    EXPECT_EQ(WaitChild(child), 0);
+  }
+}
+
+// A table's records, each naming the offset of its text in the memo file,
+// written after their texts while the memo file runs into the limit, its
+// failing write done by the thread: no record on disk names a text the
+// memo file lacks.
+TEST(FileSink, NoRecordReachesTheDiskBeforeItsText) {
   quellar::test::TempDir dir;
-  const std::string path = (dir / "file").string();
+  const std::string tablePath = (dir / "t.dbf").string(), memoPath = (dir / "t.dbt").string();
+  constexpr size_t kRecord = 1000, kText = 300, kBlock = 512;
+  // The table passes a megabyte, and so starts the thread, well before the
+  // memo file's texts, which begin behind earlier bytes, reach the limit.
+  constexpr rlim_t kLimit = 3 * 1024 * 1024;
+  constexpr uint64_t kTextsFrom = kLimit - 1536 * kBlock;
+  WriteFile(memoPath, std::string(kTextsFrom, 'o'));
   const pid_t child = StartChild([&] {
-    LimitFileSize();
-    FileSink::Result opened = FileSink::Open(path, FileSink::Mode::kCreate);
-    if (!opened.file) return 10;
-    const std::string piece(1024, 'x');
-    size_t taken = 0;
-    while (taken < 64 * kSizeLimit / piece.size() && opened.file->writeAt(taken * piece.size(), piece)) ++taken;
-    if (opened.file->error() != EFBIG) return 11;
-    // Taken writes ran ahead of the limit: they were only gathered.
-    if (taken * piece.size() <= kSizeLimit) return 12;
-    if (opened.file->writeAt(0, "y") || opened.file->flush() || opened.file->truncate(0)) return 13;
-    return opened.file->error() == EFBIG ? 0 : 14;
+    LimitFileSize(kLimit);
+    FileSink::Result table = FileSink::Open(tablePath, FileSink::Mode::kCreate);
+    FileSink::Result memo = FileSink::Open(memoPath, FileSink::Mode::kOpen);
+    if (!table.file || !memo.file) return 10;
+    table.file->handOverAfter(memo.file.get());
+    memo.file->handOverBefore(table.file.get());
+    const std::string text(kText, 'm');
+    bool failed = false;
+    for (uint64_t i = 0; i < 3000 && !failed; ++i) {
+      const uint64_t at = kTextsFrom + i * kBlock;
+      std::string record = std::to_string(at);
+      record.resize(kRecord, ' ');
+      failed = !memo.file->writeAt(at, text) || !table.file->writeAt(i * kRecord, record);
+    }
+    if (!failed && memo.file->flush() && table.file->flush()) return 11;
+    if (memo.file->error() != EFBIG) return 12;
+    table.file->recover();
+    memo.file->recover();
+    const uint64_t memoSize = memo.file->storedSize();
+    std::string record(kRecord, '\0');
+    for (uint64_t r = 0; r < table.file->storedSize() / kRecord; ++r) {
+      if (!table.file->readAt(r * kRecord, record)) return 13;
+      if (std::stoull(record) + kText > memoSize) return 14;
+    }
+    return 0;
   });
   EXPECT_EQ(WaitChild(child), 0);
 }

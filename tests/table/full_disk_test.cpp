@@ -121,12 +121,17 @@ TEST(FullDisk, AMemoTextWithoutRoomDropsItsRecordAndItsPart) {
 
 // Tables written under a file size limit in a child, which the limit's
 // signal must not end: each write beyond it fails with EFBIG, is reported,
-// and the table left is whole.
-constexpr rlim_t kLimit = 400 * 1024;
+// and the table left is whole. Below a megabyte the writer's own hand-over
+// meets the limit; above, a write of the thread that takes the later ones.
+struct Limit {
+  rlim_t bytes;
+  int rows;  // enough to pass it
+};
+constexpr Limit kLimits[] = {{400 * 1024, 20000}, {3 * 1024 * 1024, 70000}};
 
-int WriteUnderLimit(const std::string& path, const Value& structure, int rows, const std::string& note) {
+int WriteUnderLimit(const std::string& path, const Value& structure, rlim_t bytes, int rows, const std::string& note) {
   RecordingErrorHandler errors;
-  const rlimit limit{kLimit, kLimit};
+  const rlimit limit{bytes, bytes};
   if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
   if (!CreateTable(path, structure) || !Open(path)) return 11;
   for (int i = 1; i <= rows; ++i) {
@@ -166,33 +171,41 @@ uint32_t CheckTableFile(const std::string& path) {
 }
 
 TEST(FullDisk, AFileSizeLimitIsAWriteErrorAndLeavesAWholeTable) {
-  quellar::test::TempDir dir;
-  const std::string path = (dir / "limited.dbf").string();
-  const Value structure = Structure({{"code", "C", 40, 0}, {"qty", "N", 10, 1}});
-  const pid_t child = StartChild([&] { return WriteUnderLimit(path, structure, 20000, ""); });
-  ASSERT_EQ(WaitChild(child), 0) << "the child was not ended by the limit's signal and reported EFBIG";
-  const uint32_t count = CheckTableFile(path);
-  EXPECT_GT(count, 0u);
-  EXPECT_LE(std::filesystem::file_size(path), kLimit);
-  EXPECT_EQ(ReadBack(path, ""), std::to_string(count) + " []\n");
+  for (const Limit& limit : kLimits) {
+    SCOPED_TRACE(limit.bytes);
+    quellar::test::TempDir dir;
+    const std::string path = (dir / "limited.dbf").string();
+    const Value structure = Structure({{"code", "C", 40, 0}, {"qty", "N", 10, 1}});
+    const pid_t child = StartChild([&] { return WriteUnderLimit(path, structure, limit.bytes, limit.rows, ""); });
+    ASSERT_EQ(WaitChild(child), 0) << "the child was not ended by the limit's signal and reported EFBIG";
+    const uint32_t count = CheckTableFile(path);
+    EXPECT_GT(count, 0u);
+    EXPECT_LE(std::filesystem::file_size(path), limit.bytes);
+    EXPECT_EQ(ReadBack(path, ""), std::to_string(count) + " []\n");
+  }
 }
 
 TEST(FullDisk, AMemoFileAtItsLimitKeepsTheRecordsWhoseTextsItHolds) {
-  quellar::test::TempDir dir;
-  const std::string path = (dir / "notes.dbf").string();
-  const std::string note(100, 'n');
-  const pid_t child = StartChild([&] { return WriteUnderLimit(path, WithMemo(), 2000, note); });
-  ASSERT_EQ(WaitChild(child), 0) << "the child was not ended by the limit's signal and reported EFBIG";
-  const uint32_t count = CheckTableFile(path);
-  EXPECT_GT(count, 0u);
-  EXPECT_LT(count, 2000u);
-  EXPECT_EQ(ReadBack(path, note), std::to_string(count) + " []\n");
-  // The next free block lies behind every byte of the memo file.
-  const std::string memo = ReadFile(MemoFileName(path));
-  const uint64_t nextFree = Le32(memo, 0);
-  EXPECT_LE(memo.size(), nextFree * MemoFile::kBlockSize);
-  EXPECT_GT(memo.size(), (nextFree - 1) * MemoFile::kBlockSize);
-  EXPECT_GE(nextFree, count + 1);
+  for (const Limit& limit : kLimits) {
+    SCOPED_TRACE(limit.bytes);
+    quellar::test::TempDir dir;
+    const std::string path = (dir / "notes.dbf").string();
+    const std::string note(100, 'n');
+    // A block a text: a tenth of the rows passes the limit.
+    const int rows = limit.rows / 10;
+    const pid_t child = StartChild([&] { return WriteUnderLimit(path, WithMemo(), limit.bytes, rows, note); });
+    ASSERT_EQ(WaitChild(child), 0) << "the child was not ended by the limit's signal and reported EFBIG";
+    const uint32_t count = CheckTableFile(path);
+    EXPECT_GT(count, 0u);
+    EXPECT_LT(count, static_cast<uint32_t>(rows));
+    EXPECT_EQ(ReadBack(path, note), std::to_string(count) + " []\n");
+    // The next free block lies behind every byte of the memo file.
+    const std::string memo = ReadFile(MemoFileName(path));
+    const uint64_t nextFree = Le32(memo, 0);
+    EXPECT_LE(memo.size(), nextFree * MemoFile::kBlockSize);
+    EXPECT_GT(memo.size(), (nextFree - 1) * MemoFile::kBlockSize);
+    EXPECT_GE(nextFree, count + 1);
+  }
 }
 
 // A file system too small for the table: mounted where the test may mount
