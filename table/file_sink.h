@@ -34,7 +34,8 @@ inline constexpr int kSharingViolation = 32;
 /// handOverBefore, in the order of their hand-overs), while the caller
 /// gathers the next run; everything else (reads, size, truncate, flush,
 /// close, the writes that do not fit a run) waits for that thread first and
-/// is done by the caller, as before.
+/// is done by the caller itself. A signal handler closing the tables hands
+/// nothing more to the thread: it waits for it and writes the rest itself.
 ///
 /// Where users go wrong: a write that returns true has only been taken; its
 /// failure shows at a later write or at the flush that hands it over. From a

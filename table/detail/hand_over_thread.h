@@ -46,9 +46,10 @@ class HandOverThread {
   void takeCopy(int fd, uint64_t offset, std::span<const char> bytes, std::atomic<int>* failure);
 
   /// Returns once every write handed over is done (or left undone after a
-  /// failure). The caller may then write to the files itself. The lock it
-  /// takes is held by the caller only inside take, so a signal handler that
-  /// interrupted none of these calls may wait here.
+  /// failure). The caller may then write to the files itself. The caller
+  /// holds the lock only inside these calls, so a signal handler that
+  /// interrupted none of them may wait here: the table layer enters its
+  /// files only under its signal deferral.
   void wait();
   /// After wait: the writes handed over from now on are done again.
   void forgetFailure();
@@ -68,7 +69,7 @@ class HandOverThread {
   void queue(std::unique_lock<std::mutex>& lock);
   void run();
   // A forked child has none of its parent's threads: there the caller
-  // writes itself, as before the thread was started.
+  // does the writes itself.
   bool inOtherProcess() const;
 
   std::mutex mutex_;
