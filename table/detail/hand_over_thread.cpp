@@ -13,6 +13,12 @@ namespace {
 // hand-overs, so that the caller seldom waits.
 constexpr size_t kWrites = 8;
 
+// Only the first failure of a sink is kept: it is the one that tells why.
+void KeepFirstFailure(std::atomic<int>& failure, int code) {
+  int none = 0;
+  if (code != 0) failure.compare_exchange_strong(none, code);
+}
+
 }  // namespace
 
 int WriteFully(int fd, uint64_t offset, std::span<const char> bytes) {
@@ -67,46 +73,35 @@ HandOverThread::~HandOverThread() {
 
 bool HandOverThread::inOtherProcess() const { return ::getpid() != owner_; }
 
-HandOverThread::Write& HandOverThread::freeWrite(std::unique_lock<std::mutex>& lock) {
-  done_.wait(lock, [this] { return count_ < writes_.size(); });
-  return writes_[(first_ + count_) % writes_.size()];
-}
-
-void HandOverThread::queue(std::unique_lock<std::mutex>& lock) {
-  ++count_;
-  lock.unlock();
-  queued_.notify_one();
-}
-
 void HandOverThread::take(int fd, uint64_t offset, std::vector<char>& bytes, std::atomic<int>* failure) {
-  if (inOtherProcess()) {
-    const int code = WriteFully(fd, offset, bytes);
-    if (code != 0 && failure->load() == 0) failure->store(code);
-    bytes.clear();
-    return;
-  }
-  std::unique_lock lock(mutex_);
-  Write& write = freeWrite(lock);
-  write.fd = fd;
-  write.offset = offset;
-  write.bytes.swap(bytes);
-  write.failure = failure;
-  queue(lock);
+  if (!handOver(fd, offset, bytes, failure, &bytes)) bytes.clear();
 }
 
 void HandOverThread::takeCopy(int fd, uint64_t offset, std::span<const char> bytes, std::atomic<int>* failure) {
+  handOver(fd, offset, bytes, failure, nullptr);
+}
+
+bool HandOverThread::handOver(int fd, uint64_t offset, std::span<const char> bytes, std::atomic<int>* failure,
+                              std::vector<char>* swapped) {
   if (inOtherProcess()) {
-    const int code = WriteFully(fd, offset, bytes);
-    if (code != 0 && failure->load() == 0) failure->store(code);
-    return;
+    KeepFirstFailure(*failure, WriteFully(fd, offset, bytes));
+    return false;
   }
   std::unique_lock lock(mutex_);
-  Write& write = freeWrite(lock);
+  done_.wait(lock, [this] { return count_ < writes_.size(); });
+  Write& write = writes_[(first_ + count_) % writes_.size()];
   write.fd = fd;
   write.offset = offset;
-  write.bytes.assign(bytes.begin(), bytes.end());
+  if (swapped != nullptr) {
+    write.bytes.swap(*swapped);
+  } else {
+    write.bytes.assign(bytes.begin(), bytes.end());
+  }
   write.failure = failure;
-  queue(lock);
+  ++count_;
+  lock.unlock();
+  queued_.notify_one();
+  return true;
 }
 
 void HandOverThread::wait() {
@@ -129,9 +124,7 @@ void HandOverThread::run() {
     const bool skipped = failed_;
     lock.unlock();
     const int code = skipped ? HandOverThread::kFailedBefore : WriteFully(write.fd, write.offset, write.bytes);
-    // Only the first failure of a sink is kept: it is the one that tells why.
-    int none = 0;
-    if (code != 0) write.failure->compare_exchange_strong(none, code);
+    KeepFirstFailure(*write.failure, code);
     write.bytes.clear();
     lock.lock();
     if (code != 0) failed_ = true;

@@ -63,10 +63,11 @@ class HandOverThread {
   };
 
   explicit HandOverThread(size_t room);
-  // Waits for a free buffer and returns it, the lock held.
-  Write& freeWrite(std::unique_lock<std::mutex>& lock);
-  // Queues the write filled in under `lock`.
-  void queue(std::unique_lock<std::mutex>& lock);
+  // Queues the write of `bytes` in the next free buffer, swapped into it
+  // from `swapped` when that is given, copied otherwise; false when the
+  // caller wrote them itself.
+  bool handOver(int fd, uint64_t offset, std::span<const char> bytes, std::atomic<int>* failure,
+                std::vector<char>* swapped);
   void run();
   // A forked child has none of its parent's threads: there the caller
   // does the writes itself.

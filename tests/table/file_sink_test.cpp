@@ -79,11 +79,11 @@ std::vector<Step> MemoTexts(size_t count) {
 // calls that wait for it in between, each followed by more records.
 std::vector<Step> PastTheThreadsStart() {
   constexpr size_t kLength = 456;
-  std::vector<Step> steps = Records(6000, kLength);
-  steps.resize(6000);  // the records only
+  std::vector<Step> steps;
   const auto more = [&steps](size_t from, size_t count) {
-    for (size_t i = from; i < from + count; ++i) steps.push_back(Write(98 + i * kLength, Piece(i + 1, kLength)));
+    for (size_t i = from; i < from + count; ++i) steps.push_back(Write(98 + i * kLength, Piece(i, kLength)));
   };
+  more(0, 6000);
   steps.push_back(Read(98 + 5980 * kLength, 20 * kLength));
   more(6000, 3000);
   steps.push_back(Size());
@@ -182,8 +182,11 @@ TEST(FileSink, ATableAndItsMemoFileEndWithTheBytesOfTheMemorySinks) {
   ASSERT_TRUE(Open(path));
   for (int i = 1; i <= 30000; ++i) {
     const Value code("r" + std::to_string(i));
-    // Texts from none to three blocks, some ending a byte before a block's end.
-    const Value note = i % 4 == 0 ? Value() : Value(Piece(i, i % 5 == 0 ? 511 : i % 1400));
+    // Texts from none to three blocks, some ending a byte before a block's
+    // end, some empty, some holding the bytes a memo text ends with.
+    std::string text = Piece(i, i % 5 == 0 ? 511 : i % 1400);
+    if (i % 7 == 0) text.insert(0, std::string("'\\\0\r\n\x1A\x1A; DROP TABLE t;", 22));
+    const Value note = i % 4 == 0 ? Value() : Value(text);
     ASSERT_TRUE(expected.writer->append());
     ASSERT_TRUE(Append());
     ASSERT_EQ(expected.writer->store(1, code), StoreStatus::kStored);
