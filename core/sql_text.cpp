@@ -6,6 +6,7 @@
 #include "core/text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace quellar {
@@ -40,6 +41,15 @@ std::string NumberPicture(const Number& n, std::string_view picture) {
     (i < intEnd ? intPositions : fracPositions).push_back(i);
   }
 
+  std::string out(picture);
+  auto overflow = [&] {
+    for (size_t i = 0; i < out.size(); ++i)
+      if (IsDigitPosition(picture[i]) || picture[i] == ',' || i == point) out[i] = '*';
+    return out;
+  };
+  // Infinity and NaN have no digits: no picture holds them, as no width does.
+  if (!n.isInteger() && !std::isfinite(n.asDouble())) return overflow();
+
   std::string digits = n.plain(static_cast<int>(fracPositions.size()));
   const bool negative = !digits.empty() && digits[0] == '-';
   if (negative) digits.erase(0, 1);
@@ -48,13 +58,6 @@ std::string NumberPicture(const Number& n, std::string_view picture) {
   const std::string fracDigits = dot == std::string::npos ? "" : digits.substr(dot + 1);
   // A zero integer part is shown where there is room for it, else dropped.
   if (intDigits == "0" && (intPositions.empty() || (negative && intPositions.size() == 1))) intDigits.clear();
-
-  std::string out(picture);
-  auto overflow = [&] {
-    for (size_t i = 0; i < out.size(); ++i)
-      if (IsDigitPosition(picture[i]) || picture[i] == ',' || i == point) out[i] = '*';
-    return out;
-  };
   if (intDigits.size() > intPositions.size()) return overflow();
 
   // Integer digits right-aligned in the integer positions, blanks before.

@@ -2,6 +2,8 @@
 // under pictures, and comma lists of names.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,8 @@ using coretest::BaseRecord;
 using coretest::SettingsGuard;
 
 Value Num(const char* text) { return Value(Number::FromText(text)); }
+Value Real(double value) { return Value(Number::Real(value, 2)); }
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 Value Day(int y, int m, int d) { return Value(Date::FromYmd(y, m, d)); }
 
 // Escapes as the client library does without a connection: a backslash before
@@ -253,7 +257,7 @@ TEST(ClipToStr, NumberPictures) {
   struct Case {
     Value value;
     const char* picture;
-    const char* want;
+    std::string want;
   };
   const Case cases[] = {
       {Num("1234.5"), "9,999.99", "1,234.50"},
@@ -276,6 +280,17 @@ TEST(ClipToStr, NumberPictures) {
       {Value(7), "999 pcs.", "  7 pcs."},
       {Num("18446744073709551615"), "99999999999999999999", "18446744073709551615"},
       {Num("12345678901234567890.1234567890"), "99999999999999999999.9999", "12345678901234567890.1235"},
+      // A number that is not finite fills the picture as a value too wide
+      // for it does, whatever positions the picture has.
+      {Real(kInfinity), "999.99", "******"},
+      {Real(-kInfinity), "999.99", "******"},
+      {Real(std::nan("")), "999.99", "******"},
+      {Real(kInfinity), "9999", "****"},
+      {Real(-kInfinity), "99,999", "******"},
+      {Real(std::nan("")), ".99", "***"},
+      {Real(kInfinity), "$ 9999", "$ ****"},
+      {Real(-kInfinity), "(####.#)", "(******)"},
+      {Real(kInfinity), "99999999999999999999.99999999999999999999", std::string(41, '*')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.value) + " in \"" + c.picture + "\"");
