@@ -29,8 +29,8 @@ class FaultFixture : public ServerFixture {
 
   /// A server object connected through the proxy; `options` as New takes them.
   std::shared_ptr<TQuellarSrv> ConnectThroughProxy(const Value& options = {}) {
-    return TQuellarSrv::New(Value("127.0.0.1"), Value(address_.user), Value(address_.password),
-                            Value(proxy_.port()), Value(0), Value(""), Value(), options);
+    return TQuellarSrv::New(Value("127.0.0.1"), Value(address_.user), Value(address_.password), Value(proxy_.port()),
+                            Value(0), Value(""), Value(), options);
   }
 
   /// Whether `rec` reports a lost connection, in its plain or its TLS form.

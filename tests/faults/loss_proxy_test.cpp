@@ -38,8 +38,9 @@ TEST_F(LossProxyTest, PassesTlsThroughUntouched) {
   auto srv = ConnectThroughProxy(TlsOptions());
   ASSERT_FALSE(srv->lError);
   proxy_.Reset();
-  EXPECT_EQ(Probe(*srv, "SELECT IF(VARIABLE_VALUE LIKE 'TLS%', 'yes', 'no') FROM information_schema.SESSION_STATUS "
-                        "WHERE VARIABLE_NAME = 'SSL_VERSION'"),
+  EXPECT_EQ(Probe(*srv,
+                  "SELECT IF(VARIABLE_VALUE LIKE 'TLS%', 'yes', 'no') FROM information_schema.SESSION_STATUS "
+                  "WHERE VARIABLE_NAME = 'SSL_VERSION'"),
             "yes");
   EXPECT_GT(proxy_.RoundTrips(), 0);
   EXPECT_EQ(proxy_.Statements(), std::vector<std::string>{});  // opaque
@@ -55,12 +56,14 @@ TEST_F(LossProxyTest, EveryCutOfAConnectFailsItAndTheNextConnectWorks) {
     auto first = ConnectThroughProxy(options);
     const int trips = proxy_.RoundTrips();
     first->End();
+    ASSERT_TRUE(proxy_.AwaitIdle());
     proxy_.Reset();
     auto second = ConnectThroughProxy(options);
     if (!tls) {
       EXPECT_EQ(proxy_.RoundTrips(), trips) << "a plain connect takes the same round trips each time";
     }
     second->End();
+    ASSERT_TRUE(proxy_.AwaitIdle());
     ASSERT_GE(trips, 2);
     int cuts = 0;
     for (const auto where : {LossProxy::Cut::kBeforeRequest, LossProxy::Cut::kBeforeReply}) {
@@ -73,7 +76,10 @@ TEST_F(LossProxyTest, EveryCutOfAConnectFailsItAndTheNextConnectWorks) {
         const bool fired = proxy_.HasCut();
         const std::vector<ErrorRecord> errors = TakeErrors();
         cut->End();
-        if (!tls) EXPECT_TRUE(fired);
+        ASSERT_TRUE(proxy_.AwaitIdle());
+        if (!tls) {
+          EXPECT_TRUE(fired);
+        }
         if (!fired) continue;  // a TLS connect may take fewer round trips this time
         ++cuts;
         EXPECT_TRUE(cut->lError);
@@ -82,6 +88,7 @@ TEST_F(LossProxyTest, EveryCutOfAConnectFailsItAndTheNextConnectWorks) {
         auto next = ConnectThroughProxy(options);
         EXPECT_FALSE(next->lError);
         next->End();
+        ASSERT_TRUE(proxy_.AwaitIdle());
       }
     }
     EXPECT_GE(cuts, 2 * (trips - 1));

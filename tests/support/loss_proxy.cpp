@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
@@ -24,6 +25,8 @@ enum class Direction { kNone, kToServer, kToClient };
 
 // The MySQL protocol's command byte of a statement sent as text.
 constexpr unsigned char kComQuery = 0x03;
+// ... and of the farewell before closing.
+constexpr unsigned char kComQuit = 0x01;
 // A client's first packet of this length asks the server to switch to TLS;
 // everything after it is opaque.
 constexpr std::size_t kTlsRequestLength = 32;
@@ -70,10 +73,10 @@ struct LossProxy::State {
     std::atomic<int> finished{0};
     // Under the state's lock:
     Direction last = Direction::kNone;
-    int trip = 0;              // the round trip under way on this connection
+    int trip = 0;  // the round trip under way on this connection
     bool handshake_seen = false;
     bool opaque = false;
-    std::string pending;       // client bytes not yet parsed into packets
+    std::string pending;  // client bytes not yet parsed into packets
   };
   enum class Armed { kNothing, kTrip, kBytes };
 
@@ -194,6 +197,14 @@ struct LossProxy::State {
   std::size_t Admit(Link& link, bool from_client, const char* data, std::size_t size, bool& cut) {
     const Direction direction = from_client ? Direction::kToServer : Direction::kToClient;
     std::size_t admitted = size;
+    // The farewell of a plain connection awaits no reply and may arrive after
+    // the caller has gone on: counting it would shift the count of what
+    // follows, so it is relayed uncounted and never cut.
+    if (from_client && IsFarewell(link, data, size)) {
+      link.last = direction;
+      bytes += static_cast<std::int64_t>(size);
+      return size;
+    }
     if (direction != link.last) {
       const bool begins = from_client || link.last == Direction::kNone;
       if (begins) link.trip = ++trips;
@@ -215,6 +226,12 @@ struct LossProxy::State {
     bytes += static_cast<std::int64_t>(admitted);
     if (from_client && !link.opaque) Parse(link, data, admitted);
     return admitted;
+  }
+
+  static bool IsFarewell(const Link& link, const char* data, std::size_t size) {
+    static constexpr unsigned char kComQuitPacket[] = {1, 0, 0, 0, kComQuit};
+    return link.handshake_seen && !link.opaque && size == sizeof kComQuitPacket &&
+           std::memcmp(data, kComQuitPacket, size) == 0;
   }
 
   // Under the lock: takes the statements out of the client's packets.
@@ -321,6 +338,19 @@ void LossProxy::Reset() {
   state_->statements.clear();
   // Connections open now go on counting from zero.
   for (auto& link : state_->links) link->trip = 0;
+}
+
+bool LossProxy::AwaitIdle() const {
+  for (int wait = 0; wait < 10000; ++wait) {
+    {
+      std::lock_guard<std::mutex> hold(state_->lock);
+      bool open = false;
+      for (const auto& link : state_->links) open = open || link->finished.load() < 2;
+      if (!open) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
 }
 
 bool LossProxy::HasCut() const {

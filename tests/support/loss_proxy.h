@@ -19,6 +19,13 @@
 // proxy relays, a reconnection's among them. A cut closes both sides of the
 // connection it meets and fires once; connections made after it are relayed
 // as before (unless refused).
+//
+// The farewell a plain connection sends as it closes awaits no reply and may
+// reach the proxy after the caller has gone on, so it is neither counted nor
+// cut. Over TLS the proxy sees records, not packets: a TLS connect may take
+// another number of round trips from one run to the next, and its farewell
+// is counted; call AwaitIdle() after ending such a connection and before
+// counting or arming again.
 #pragma once
 
 #include <cstdint>
@@ -61,6 +68,9 @@ class LossProxy {
   void RefuseNewConnections(bool refuse);
   /// Disarms the cut and counts from zero again.
   void Reset();
+  /// Waits until no connection through the proxy is open any more (for at
+  /// most ten seconds); false when one still is.
+  bool AwaitIdle() const;
 
   /// Whether the armed cut has fired.
   bool HasCut() const;
