@@ -2,9 +2,11 @@
 // of the query objects made on it, and the one error path of the library.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <source_location>
 #include <string>
+#include <vector>
 
 #include "core/object.h"
 #include "core/value.h"
@@ -55,7 +57,10 @@ enum InternalError : int {
   kErrStatementNotHeld =
       9034,                   ///< clause change on a statement the clause model cannot hold; extra text: the statement
   kErrFieldTypedRead = 9035,  ///< Get<T> of a field whose type letter T does not take; extra text: the name
+  kErrTransactionGuard = 9036,  ///< Transaction::Commit of a guard that has ended or holds an open inner one
 };
+
+class Transaction;
 
 class TQuellarSrv : public Object {
  public:
@@ -254,7 +259,12 @@ class TQuellarSrv : public Object {
  private:
   bool reconnecting_ = false;   // no reconnection starts inside another
   bool inTransaction_ = false;  // a dropped connection is reported, not reconnected
-  MaskedStatement masked_;      // the last statement sent, when it held a secret
+  // The transaction guards (server/transaction.h) active on this object,
+  // outermost first, by their numbers; the last number handed out.
+  friend class Transaction;
+  std::vector<uint64_t> guards_;
+  uint64_t guardSerial_ = 0;
+  MaskedStatement masked_;  // the last statement sent, when it held a secret
   // SqlQuery's work, with `shown` traced in place of the statement.
   bool SendStatement(const std::string& statement, const std::string& shown, std::source_location where);
   // Frees every result of the last statement, the first included.
