@@ -1,4 +1,4 @@
-# The `docs` target: the API reference built by Doxygen from the `///`
+# The `quellar-docs` target: the API reference built by Doxygen from the `///`
 # comments of the library's headers, as HTML under <build>/docs/html. Without
 # Doxygen there is no such target.
 find_package(Doxygen QUIET)
@@ -16,8 +16,10 @@ if(DOXYGEN_FOUND)
   set(DOXYGEN_HAVE_DOT NO)
   set(DOXYGEN_WARN_IF_UNDOCUMENTED NO)
   set(DOXYGEN_QUIET YES)
+  # A warning fails the build of the reference, after all of them are shown.
+  set(DOXYGEN_WARN_AS_ERROR FAIL_ON_WARNINGS)
   set(DOXYGEN_USE_MDFILE_AS_MAINPAGE ${PROJECT_SOURCE_DIR}/README.md)
-  doxygen_add_docs(docs
+  doxygen_add_docs(quellar-docs
     README.md core client server query table export platform
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     COMMENT "API reference into ${PROJECT_BINARY_DIR}/docs/html")

@@ -42,7 +42,9 @@ install(TARGETS quellar quellar_core quellar_client quellar_server quellar_query
   EXPORT QuellarTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(TARGETS quellar-export RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(QUELLAR_PROGRAMS)
+  install(TARGETS quellar-export RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 install(EXPORT QuellarTargets NAMESPACE quellar:: DESTINATION ${QUELLAR_CMAKE_DIR})
 configure_package_config_file(cmake/QuellarConfig.cmake.in ${PROJECT_BINARY_DIR}/QuellarConfig.cmake

@@ -80,8 +80,8 @@ class TQuellarToExcel : public TQuellarExport {
   ///  9. with lMakeTotals and at least one data row: row nRow bold, a medium
   ///     line under the last data row, and in each "N" column the formula
   ///     "=" + cxlSum + "<first data row>:<last data row>)" (FormulaLocal);
-  /// 10. cell (1, 1) selected; bOnEnd(application, nRow, nCol);
-  ///     ScreenUpdating := true; SaveAs(cFileName).
+  ///  10. cell (1, 1) selected; bOnEnd(application, nRow, nCol);
+  ///      ScreenUpdating := true; SaveAs(cFileName).
   /// Then the application is quit when this worker started it, else the
   /// workbook is closed.
   ///

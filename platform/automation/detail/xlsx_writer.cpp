@@ -333,12 +333,15 @@ class Writer {
 
   void writeCell(int32_t row, int32_t column, const CellContent& content, uint32_t xf) {
     // The opening of the cell is made in one piece: most cells are short, and
-    // appending each part on its own costs more than the bytes.
+    // appending each part on its own costs more than the bytes. The longest
+    // opening (a three-letter column, a ten-digit row and style) takes 35
+    // bytes; the bound keeps every copy inside the buffer all the same.
     char head[64];
     char* at = head;
     const auto put = [&](std::string_view part) {
-      std::memcpy(at, part.data(), part.size());
-      at += part.size();
+      const size_t room = std::min(part.size(), static_cast<size_t>(std::end(head) - at));
+      std::memcpy(at, part.data(), room);
+      at += room;
     };
     put("<c r=\"");
     put(columnName(column));
