@@ -51,7 +51,12 @@ Value DbfEntry(const Value& descriptor) {
     const int64_t width = length.asInt();
     const Value typeCode = descriptor.at(4);
     const bool binary = typeCode.isNumber() && (typeCode.asInt() == kTypeFloat || typeCode.asInt() == kTypeDouble);
-    if (letter.text() == "N" && binary && decimals.asInt() >= kUnsizedDecimals) {
+    const bool exact = typeCode.isNumber() && typeCode.asInt() == kTypeNewDecimal;
+    if (letter.text() == "N" && exact && decimals.asInt() > 0 && decimals.asInt() == width - 1) {
+      // DECIMAL(M,M) UNSIGNED reports M + 1, without the room for the 0
+      // before the point that an N field of M decimals needs.
+      length = Value(static_cast<long long>(width + 1));
+    } else if (letter.text() == "N" && binary && decimals.asInt() >= kUnsizedDecimals) {
       length = Value(static_cast<long long>(typeCode.asInt() == kTypeFloat ? kFloatWidth : kDoubleWidth));
       decimals = Value(static_cast<long long>(kFloatDecimals));
     } else if (letter.text() == "N" && binary) {

@@ -63,6 +63,22 @@ bool PutRight(std::string_view text, int width, char* dest) {
   return true;
 }
 
+// A negative number below 1 in magnitude without the 0 before its point
+// ("-.9", which dBase readers take as -0.9), right-aligned in the `width`
+// bytes at `dest`: a DECIMAL(M,M) field of M + 2 characters holds its
+// negative values exactly so. False, and nothing written, for every other
+// text or when it is still longer.
+bool PutRightWithoutZero(std::string_view text, int width, char* dest) {
+  if (!text.starts_with("-0.")) return false;
+  const size_t length = text.size() - 1;
+  const size_t room = static_cast<size_t>(std::max(width, 0));
+  if (length > room) return false;
+  std::memset(dest, ' ', room - length);
+  dest[room - length] = '-';
+  std::memcpy(dest + (room - length) + 1, text.data() + 2, length - 1);
+  return true;
+}
+
 // The text of `number` with `decimals` fraction digits, rounded half away
 // from zero, in `out`; empty for infinity and NaN.
 std::string_view RoundedText(const Number& number, int decimals, Scratch& out) {
@@ -92,8 +108,9 @@ std::string_view RoundedText(const Number& number, int decimals, Scratch& out) {
 
 // The N field's bytes at `dest`, or false when the number does not fit:
 // when its integer part alone is wider than the field, or whenever decimals
-// are above 0 and not below width - 1. A number whose decimals do not all fit
-// is written with as many as fit, rounded there.
+// are above 0 and not below width - 1. A negative number whose integer part
+// is 0 drops that 0 before it drops a decimal; a number whose decimals do not
+// all fit is written with as many as fit, rounded there.
 bool PutNumber(const Number& number, int width, int decimals, char* dest) {
   // The point and at least one digit before it need room beside the decimals.
   if (decimals > 0 && decimals >= width - 1) return false;
@@ -101,7 +118,7 @@ bool PutNumber(const Number& number, int width, int decimals, char* dest) {
   for (int kept = decimals;;) {
     const std::string_view rounded = RoundedText(number, kept, text);
     if (rounded.empty()) return false;
-    if (PutRight(rounded, width, dest)) return true;
+    if (PutRight(rounded, width, dest) || PutRightWithoutZero(rounded, width, dest)) return true;
     if (kept == 0) return false;
     // Each decimal dropped frees a byte, the last one the point as well; a
     // carry of the rounding may ask for one more step.

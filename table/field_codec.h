@@ -76,7 +76,9 @@ struct CellBytes {
 StoreStatus EncodeCell(const FieldDescriptor& field, const CellBytes& cell, char* dest, MemoFile* memo);
 
 /// The text of a number in an N field of `width` and `decimals`, rounded half
-/// away from zero. A number whose decimals do not all fit gets as many as fit
+/// away from zero. A negative number whose integer part is 0 goes without
+/// that 0 ("-.99999") when it needs the byte, which keeps its decimals. A
+/// number whose decimals do not all fit gets as many as fit
 /// (none, and no point, when only its integer part fits); none when its
 /// integer part alone is wider than the field, and whenever decimals are
 /// above 0 and not below width - 1. Exact digits (DECIMAL, BIGINT, texts of

@@ -30,6 +30,9 @@ struct DbfColumn {
 ///  - one with a declared size, FLOAT(M,D) or DOUBLE(M,D), reported as M,
 ///    gets the room for the sign and the point: M + 2 (M + 1 when D is 0), at
 ///    most 255;
+///  - one of a DECIMAL column (type code 246) whose decimals are its
+///    length minus 1, DECIMAL(M,M) UNSIGNED, reported as M + 1, gets the
+///    room for the 0 before the point: M + 2;
 ///  - any other "N" descriptor whose decimals are not below its length minus
 ///    1 gets min(length - 2, 6) decimals, and 0 for lengths below 3;
 ///  - a "T" descriptor (TIMESTAMP, whose values the query holds as text)

@@ -36,6 +36,14 @@ TEST(DbfStructure, DescriptorsBecomeFields) {
       {"VARCHAR(20) utf8mb4", Descriptor("name", "C", 80, 0), Entry("name", "C", 80, 0)},
       {"DECIMAL(10,2)", Descriptor("amount", "N", 12, 2, kNewDecimal), Entry("amount", "N", 12, 2)},
       {"DECIMAL(10,8)", Descriptor("rate", "N", 12, 8, kNewDecimal), Entry("rate", "N", 12, 8)},
+      // DECIMAL(M,M) keeps its M decimals; UNSIGNED, reported as M + 1, gets
+      // the room for the 0 before the point.
+      {"DECIMAL(5,5)", Descriptor("a", "N", 7, 5, kNewDecimal), Entry("a", "N", 7, 5)},
+      {"DECIMAL(5,5) UNSIGNED", Descriptor("a", "N", 6, 5, kNewDecimal), Entry("a", "N", 7, 5)},
+      {"DECIMAL(1,1) UNSIGNED", Descriptor("a", "N", 2, 1, kNewDecimal), Entry("a", "N", 3, 1)},
+      {"DECIMAL(38,38) UNSIGNED", Descriptor("a", "N", 39, 38, kNewDecimal), Entry("a", "N", 40, 38)},
+      {"DECIMAL(5,0) UNSIGNED", Descriptor("a", "N", 5, 0, kNewDecimal), Entry("a", "N", 5, 0)},
+      {"DECIMAL(5,4) UNSIGNED", Descriptor("a", "N", 6, 4, kNewDecimal), Entry("a", "N", 6, 4)},
       {"INT", Descriptor("id", "N", 11, 0), Entry("id", "N", 11, 0)},
       {"DATE", Descriptor("born", "D", 10, 0), Entry("born", "D", 10, 0)},
       {"TINYINT(1)", Descriptor("ok", "L", 1, 0), Entry("ok", "L", 1, 0)},

@@ -84,6 +84,20 @@ TEST(NumberFieldText, WidthDecimalsRoundingAndOverflow) {
       {"exact digits with fewer decimals", Number::FromText("-99999999999999999999.9999999999"), 30, 10,
        "-100000000000000000000.0000000"},
       {"BIGINT minimum", Number::FromText("-9223372036854775808"), 20, 0, "-9223372036854775808"},
+      // A negative number below 1 goes without its 0 where it needs the
+      // byte, before a decimal is dropped.
+      {"DECIMAL(1,1) -0.9", Number::FromText("-0.9"), 3, 1, "-.9"},
+      {"DECIMAL(1,1) -0.1", Number::FromText("-0.1"), 3, 1, "-.1"},
+      {"DECIMAL(5,5) -0.00001", Number::FromText("-0.00001"), 7, 5, "-.00001"},
+      {"DECIMAL(5,5) -0.99999", Number::FromText("-0.99999"), 7, 5, "-.99999"},
+      {"DECIMAL(5,5) 0.99999", Number::FromText("0.99999"), 7, 5, "0.99999"},
+      {"with room for the 0", Number::FromText("-0.99999"), 8, 5, "-0.99999"},
+      {"DECIMAL(38,38) minimum", Number::FromText("-0." + std::string(38, '9')), 40, 38, "-." + std::string(38, '9')},
+      {"a double below 1", Number::Real(-0.5, 1), 3, 1, "-.5"},
+      {"rounded to the field's decimals", Number::FromText("-0.125"), 4, 2, "-.13"},
+      {"rounding carries to 1", Number::FromText("-0.999"), 4, 2, "-1.0"},
+      {"rounding carries to 1, no decimal fits", Number::FromText("-0.96"), 3, 1, " -1"},
+      {"rounds to zero", Number::FromText("-0.04"), 3, 1, "0.0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

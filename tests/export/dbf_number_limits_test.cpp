@@ -1,0 +1,74 @@
+// Every numeric type at its limits through the DBF export: each field's text
+// is the value the server holds, and python3-dbfread and GDAL's ogrinfo read
+// that value back.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "export/export.h"
+#include "table/work_areas.h"
+#include "tests/export/export_fixture.h"
+#include "tests/support/number_columns.h"
+
+namespace quellar::test {
+namespace {
+
+// Compares the table with the server's texts (a file of tab-separated rows):
+// each field's text and the value each reader gives must be the server's
+// value (exact for the field's text and for integers, the nearest double for
+// a reader's real numbers). Prints one line per field that differs.
+constexpr const char* kCompare = R"(
+import re, subprocess, sys, dbfread
+from decimal import Decimal
+path, server_file = sys.argv[1], sys.argv[2]
+server = [line.rstrip('\n').split('\t') for line in open(server_file)]
+raw = list(dbfread.DBF(path, raw=True))
+typed = list(dbfread.DBF(path))
+ogr = subprocess.run(['ogrinfo', '-ro', '-al', '-q', path], capture_output=True, text=True, check=True).stdout
+features = [{name: int(text) if kind.startswith('Integer') else float(text)
+             for name, kind, text in re.findall(r'^  (\w+) \((\w+)\) = (.*)$', f, re.M)}
+            for f in ogr.split('OGRFeature')[1:]]
+def same(read, text):
+    if isinstance(read, int):
+        return Decimal(read) == Decimal(text)
+    return float(read) == float(Decimal(text))
+if not (len(raw) == len(typed) == len(features) == len(server)):
+    print('records', len(raw), len(typed), len(features), 'rows', len(server))
+for r, texts in enumerate(server):
+    for c, text in enumerate(texts):
+        name = list(raw[r])[c]
+        field = raw[r][name].decode()
+        ogr_value = features[r].get(name)
+        if Decimal(field) != Decimal(text) or not same(typed[r][name], text) or not same(ogr_value, text):
+            print(r + 1, name, 'server', text, 'field', repr(field), 'dbfread', typed[r][name], 'ogrinfo', ogr_value)
+)";
+
+class DbfNumberLimits : public ExportFixture {};
+
+TEST_F(DbfNumberLimits, EveryFieldHoldsTheServersValue) {
+  const std::vector<NumberColumn> columns = NumberColumnsAtTheirLimits();
+  // Tables of this many columns keep the records and headers small.
+  constexpr size_t kColumnsPerTable = 120;
+  for (size_t first = 0; first < columns.size(); first += kColumnsPerTable) {
+    const std::string name = "limits" + std::to_string(first / kColumnsPerTable + 1);
+    for (const std::string& statement : NumberTableStatements(name, columns, first, kColumnsPerTable)) Exec(statement);
+    const std::string select = "SELECT * FROM " + name + " ORDER BY k";
+    {
+      std::ofstream server(File(name + ".tsv"));
+      for (const std::vector<std::string>& row : ServerRows(address_, Database(), select)) {
+        for (size_t c = 0; c < row.size(); ++c) server << (c > 0 ? "\t" : "") << row[c];
+        server << "\n";
+      }
+    }
+    Query(select)->Export(Value(3), Value(File(name + ".dbf")))->Start();
+    table::CloseAllTables();
+    SCOPED_TRACE(name);
+    EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+    EXPECT_EQ(PythonOutput(kCompare, {File(name + ".dbf"), File(name + ".tsv")}), "");
+  }
+}
+
+}  // namespace
+}  // namespace quellar::test
