@@ -38,7 +38,7 @@ std::string DescribeLostCharacter(const LostCharacter& lost);
 
 /// What one conversion lost.
 struct ConversionLoss {
-  size_t count = 0;                  ///< characters replaced by the substitute
+  size_t count = 0;                    ///< characters replaced by the substitute
   std::optional<LostCharacter> first;  ///< the first of them
 
   bool operator==(const ConversionLoss&) const = default;
@@ -89,13 +89,13 @@ class TextConverter {
   bool passThrough_ = false;
   Side decodeSide_ = Side::kUtf8;
   Side encodeSide_ = Side::kUtf8;
-  std::array<char32_t, 256> decodeTable_{};  // kTable: byte to code point, kUndefined where none
+  std::array<char32_t, 256> decodeTable_{};             // kTable: byte to code point, kUndefined where none
   std::vector<std::unique_ptr<BytePage>> encodePages_;  // kTable, for the code points up to U+FFFF
-  bool asciiDecoded_ = true;  // the source's bytes 0 to 0x7F are ASCII
-  bool asciiEncoded_ = true;  // the target's bytes 0 to 0x7F are ASCII
-  void* decoder_ = nullptr;  // kLibrary: the source into UTF-8 (an iconv_t)
-  void* encoder_ = nullptr;  // kLibrary: UTF-8 into the target
-  std::string pivot_;        // a library source's text in UTF-8
+  bool asciiDecoded_ = true;                            // the source's bytes 0 to 0x7F are ASCII
+  bool asciiEncoded_ = true;                            // the target's bytes 0 to 0x7F are ASCII
+  void* decoder_ = nullptr;                             // kLibrary: the source into UTF-8 (an iconv_t)
+  void* encoder_ = nullptr;                             // kLibrary: UTF-8 into the target
+  std::string pivot_;                                   // a library source's text in UTF-8
   std::string substitute_;
 };
 

@@ -2,6 +2,7 @@
 // each value becomes on the sheet.
 #include "export/excel_export.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -90,12 +91,12 @@ Value TQuellarToExcel::SheetText(const Value& value, const Value& column, const 
       if (FloatingDescriptor(width, decimals)) {
         text = ShortestText(n.asDouble());
       } else {
-        const std::string digits = n.plain(static_cast<int>(decimals));
-        if (digits.size() > static_cast<size_t>(width)) {
-          RaiseError(SpreadsheetErrorRecord(kSpreadsheetTooWide, column.asInt(), digits, width));
-          return Value();
+        // The column's length lays the digits out where they fit; a cell's
+        // number is not bound by it, so longer ones go as they are.
+        text = n.plain(static_cast<int>(decimals));
+        if (text.size() <= static_cast<size_t>(std::max<int64_t>(width, 0))) {
+          text = n.str(static_cast<int>(width), static_cast<int>(decimals));
         }
-        text = n.str(static_cast<int>(width), static_cast<int>(decimals));
       }
       return Value(decimalSeparator == "." ? text : Replace(text, ".", decimalSeparator));
     }

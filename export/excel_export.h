@@ -44,12 +44,13 @@ class TQuellarToExcel : public TQuellarExport {
   /// column's position in its list):
   ///  - a number right-aligned in the descriptor's length with its decimals,
   ///    and the user's decimal separator (GETDECIMALSEP) in place of ".", so
-  ///    that the application reads it as a number. A FLOAT or DOUBLE column,
+  ///    that the application reads it as a number. A cell takes any number:
+  ///    one whose digits are longer than the length (FLOAT(7,4) 999.9999,
+  ///    reported as 7) is its digits without blanks. A FLOAT or DOUBLE column,
   ///    whose descriptor gives more decimals than its length holds, is
   ///    written in the shortest form that reads back as the same number
-  ///    ("0.1", "1e+300"). A number that is not finite, or does not fit the
-  ///    length, raises the SPREADSHEET record of excel_export_errors.h and
-  ///    gives NIL;
+  ///    ("0.1", "1e+300"). A number that is not finite raises the
+  ///    SPREADSHEET record of excel_export_errors.h and gives NIL;
   ///  - a logical: cxlTrue or cxlFalse;
   ///  - a date: "YYYY-MM-DD" (the empty date: blanks between the hyphens);
   ///  - anything else unchanged (NIL stays NIL, which fails an export).

@@ -20,17 +20,10 @@ enum SpreadsheetError : int {
   /// SPREADSHEET/1001 "column <k>: the number is not finite": an infinity or
   /// a NaN, which no cell holds.
   kSpreadsheetNotFinite = 1001,
-  /// SPREADSHEET/1002 "column <k>: the number <digits> does not fit in <n>
-  /// characters": written at its column's length it would be asterisks, a
-  /// text in place of the number.
-  kSpreadsheetTooWide = 1002,
 };
 
-/// The record of a condition met in column `column`; `digits` is the number
-/// as it would be written and `width` the column's length (both used by
-/// kSpreadsheetTooWide only).
-ErrorRecord SpreadsheetErrorRecord(SpreadsheetError error, int64_t column, const std::string& digits = {},
-                                   int64_t width = 0);
+/// The record of a condition met in column `column`.
+ErrorRecord SpreadsheetErrorRecord(SpreadsheetError error, int64_t column);
 
 }  // namespace exporting
 }  // namespace quellar

@@ -58,7 +58,13 @@ TEST(TextConverter, WritesTheTargetAndCountsWhatItLoses) {
       {"outside the BMP", Utf8Encoding(), Page(1252), "a\xf0\x9f\x98\x80z", "a?z", 1, {0x1F600, false}},
       {"malformed UTF-8", Utf8Encoding(), Page(1252), "a\xc3(\x80\xed\xa0\x80", "a?(????", 5, {0xC3, true}},
       {"undefined into UTF-8", Set("ascii"), Utf8Encoding(), "a\x80", "a\xef\xbf\xbd", 1, {0x80, true}},
-      {"server latin1's C1 bytes", Set("latin1"), Utf8Encoding(), "\x81\x80\x9d", "\xc2\x81\xe2\x82\xac\xc2\x9d", 0, {}},
+      {"server latin1's C1 bytes",
+       Set("latin1"),
+       Utf8Encoding(),
+       "\x81\x80\x9d",
+       "\xc2\x81\xe2\x82\xac\xc2\x9d",
+       0,
+       {}},
       {"latin1 into 1252", Set("latin1"), Page(1252), "\xe9\x81", "\xe9?", 1, {0x81, false}},
       {"1252's undefined byte", Page(1252), Utf8Encoding(), "x\x81y", "x\xef\xbf\xbdy", 1, {0x81, true}},
       {"into a double-byte page", Utf8Encoding(), Page(932), "ソ表é", "\x83\x5c\x95\x5c?", 1, {0xE9, false}},
@@ -84,9 +90,8 @@ TEST(TextConverter, PassesTextsOfOneEncodingAsTheyAre) {
     bool passes;
   };
   const Case cases[] = {
-      {Set("cp932"), Page(932), true},      {Set("sjis"), Page(932), true},
-      {Set("utf8mb4"), Set("utf8"), true},  {Set("macroman"), Page(10000), true},
-      {Set("latin1"), Page(1252), false},   {Set("cp866"), Page(866), false},
+      {Set("cp932"), Page(932), true},      {Set("sjis"), Page(932), true},     {Set("utf8mb4"), Set("utf8"), true},
+      {Set("macroman"), Page(10000), true}, {Set("latin1"), Page(1252), false}, {Set("cp866"), Page(866), false},
       {Set("utf8mb4"), Page(1252), false},
   };
   for (const Case& c : cases) {

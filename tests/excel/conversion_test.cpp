@@ -76,18 +76,46 @@ TEST_F(ExcelConversion, ANumberTheSheetCannotTakeIsReported) {
       {Value::Real(std::numeric_limits<double>::infinity(), 2), 2, record(1001, "column 2: the number is not finite")},
       {Value::Real(-std::numeric_limits<double>::infinity(), 2), 1, record(1001, "column 1: the number is not finite")},
       {Value::Real(std::nan(""), 2), 2, record(1001, "column 2: the number is not finite")},
-      {Value(1234567890123LL), 1, record(1002, "column 1: the number 1234567890123 does not fit in 11 characters")},
-      // Rounded to its column's decimals first.
-      {Value::Real(12345678.999, 3), 2, record(1002, "column 2: the number 12345679.00 does not fit in 10 characters")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record.description);
     EXPECT_TRUE(Worker(*exporter).ConvertToExcel(c.value, Value(c.column)).isNil());
     EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{c.record});
   }
-  // The widest that fits.
-  EXPECT_EQ(Worker(*exporter).ConvertToExcel(Value::Real(-99999.994, 3), Value(2)), Value(" -99999.99"));
-  EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+}
+
+// A cell takes any number: digits longer than the column's length go without
+// blanks, with the column's decimals, where the length would have asked for
+// asterisks.
+TEST_F(ExcelConversion, ANumberLongerThanItsColumnIsItsDigits) {
+  Exec("CREATE TABLE wide (id INT, amount DECIMAL(8,2), f FLOAT(7,4), d DOUBLE(20,10), tenth DECIMAL(1,1))");
+  struct Case {
+    const char* locale;
+    Value value;
+    int column;
+    Value text;
+  };
+  const Case cases[] = {
+      {"en_US.UTF-8", Value(1234567890123LL), 1, Value("1234567890123")},
+      // Rounded to the column's decimals first.
+      {"en_US.UTF-8", Value::Real(12345678.999, 3), 2, Value("12345679.00")},
+      {"de_DE.UTF-8", Value::Real(12345678.999, 3), 2, Value("12345679,00")},
+      // The widest that fits keeps its blanks.
+      {"en_US.UTF-8", Value::Real(-99999.994, 3), 2, Value(" -99999.99")},
+      // FLOAT(M,D) and DOUBLE(M,D) report M, without the point and the sign.
+      {"en_US.UTF-8", Value(Number::FromText("999.9999")), 3, Value("999.9999")},
+      {"en_US.UTF-8", Value(Number::FromText("-999.9999")), 3, Value("-999.9999")},
+      {"en_US.UTF-8", Value(Number::FromText("10000000000.0000000000")), 4, Value("10000000000.0000000000")},
+      {"en_US.UTF-8", Value(Number::FromText("-0.9")), 5, Value("-0.9")},
+      {"en_US.UTF-8", Value(Number::FromText("0.9")), 5, Value("0.9")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale + (": " + c.value.str()));
+    const LocaleScope locale(c.locale);
+    auto exporter = NewExcelExport(Query("SELECT * FROM wide"), File("unused.xlsx"));
+    EXPECT_EQ(Worker(*exporter).ConvertToExcel(c.value, Value(c.column)), c.text);
+    EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+  }
 }
 
 TEST(ExcelNumberFormat, FormatsOfPicturesUnderTheUsersSeparators) {

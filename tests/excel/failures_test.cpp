@@ -78,8 +78,6 @@ TEST_F(ExcelFailures, EachFailureIsOne9029Report) {
        number(Value::Real(std::numeric_limits<double>::infinity(), 2))},
       {"a number that is no number", "SELECT id FROM people", "column 1: the number is not finite",
        number(Value::Real(std::nan(""), 2))},
-      {"a number wider than its column", "SELECT id FROM people",
-       "column 1: the number 123456789012 does not fit in 11 characters", number(Value(123456789012LL))},
       // What the application refuses, in its words.
       {"a text longer than a cell holds", "SELECT * FROM texts",
        "DISP_E_EXCEPTION: Paste: cell B2: a text of 40,000 characters is longer than the 32,767 a cell holds"},

@@ -33,9 +33,8 @@ class TransactionTest : public ServerFixture {
     other->SelectDB(Value(Database()));
     auto q = other->Query("SELECT GROUP_CONCAT(id ORDER BY id) FROM t");
     const Value cell = q->FieldGet(Value(1));
-    std::vector<std::string> ids = cell.isText() && !AllTrim(cell.text()).empty()
-                                       ? Split(AllTrim(cell.text()), ",")
-                                       : std::vector<std::string>{};
+    std::vector<std::string> ids =
+        cell.isText() && !AllTrim(cell.text()).empty() ? Split(AllTrim(cell.text()), ",") : std::vector<std::string>{};
     q->End();
     other->End();
     return ids;
@@ -89,8 +88,8 @@ TEST_F(TransactionTest, InnerGuardsWorkOnSavepoints) {
       }
     }
     EXPECT_EQ(Committed(), c.committed);
-    const std::vector<std::string> expected = {"BEGIN",   "INSERT INTO t VALUES (1)", "SAVEPOINT ", "INSERT INTO t VALUES (2)",
-                                               c.innerEnd};
+    const std::vector<std::string> expected = {"BEGIN", "INSERT INTO t VALUES (1)", "SAVEPOINT ",
+                                               "INSERT INTO t VALUES (2)", c.innerEnd};
     EXPECT_EQ(Sent(), expected);
   }
   EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});

@@ -71,9 +71,9 @@ void AddDecimals(std::vector<NumberColumn>& columns, Digits& digits) {
     for (int d : scales) {
       if (d < 0 || d > most) continue;
       for (bool isUnsigned : {false, true}) {
-        columns.push_back({"DECIMAL(" + std::to_string(m) + "," + std::to_string(d) + ")" +
-                               (isUnsigned ? " UNSIGNED" : ""),
-                           FixedRows(m - d, d, isUnsigned, digits)});
+        columns.push_back(
+            {"DECIMAL(" + std::to_string(m) + "," + std::to_string(d) + ")" + (isUnsigned ? " UNSIGNED" : ""),
+             FixedRows(m - d, d, isUnsigned, digits)});
       }
     }
   }
@@ -108,8 +108,8 @@ std::vector<std::string> UndeclaredRows(const std::string& largest, int64_t rand
     return std::string(negative ? "-" : "") + std::to_string(k / 64) + "." +
            std::to_string(1000000 + (k % 64) * 15625).substr(1);
   };
-  return {largest, "-" + largest, "0.000001", "-0.000001", "-0.984375", "-0.5", sixtyFourths(false),
-          sixtyFourths(true)};
+  return {largest,     "-" + largest, "0.000001",          "-0.000001",
+          "-0.984375", "-0.5",        sixtyFourths(false), sixtyFourths(true)};
 }
 
 }  // namespace
@@ -136,7 +136,8 @@ std::vector<NumberColumn> NumberColumnsAtTheirLimits() {
   };
   for (const Integer& i : integers) {
     const std::string low = std::string(i.max).substr(0, 1);
-    columns.push_back({i.type, {i.max, i.min, "1", "-1", "0", "-" + low, digits.draw(2, false), "-" + digits.draw(2, false)}});
+    columns.push_back(
+        {i.type, {i.max, i.min, "1", "-1", "0", "-" + low, digits.draw(2, false), "-" + digits.draw(2, false)}});
     columns.push_back({std::string(i.type) + " UNSIGNED",
                        {i.unsignedMax, "0", "1", i.max, std::string(i.unsignedMax).substr(1), low,
                         digits.draw(2, false), digits.draw(1, false)}});

@@ -1,0 +1,60 @@
+// Every numeric type at its limits through the spreadsheet export: every
+// value reaches its cell as a number, and openpyxl reads back the server's
+// value (the nearest double where a cell cannot hold its digits).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/automation/workbook_dump.h"
+#include "tests/excel/excel_fixture.h"
+#include "tests/support/number_columns.h"
+
+namespace quellar::test {
+namespace {
+
+// Compares the workbook's cells below the header row with the server's texts
+// (tab-separated rows in a file of the workbook's name followed by ".tsv");
+// prints one line per cell that is no number or another one.
+constexpr const char* kCompare = R"(
+import sys, openpyxl
+from decimal import Decimal
+sheet = openpyxl.load_workbook(sys.argv[1]).active
+cells = list(sheet.iter_rows(min_row=2, values_only=True))
+server = [line.rstrip('\n').split('\t') for line in open(sys.argv[1] + '.tsv')]
+if len(cells) != len(server):
+    print('rows', len(cells), 'server', len(server))
+for r, (row, texts) in enumerate(zip(cells, server)):
+    for c, text in enumerate(texts):
+        value = row[c]
+        if isinstance(value, bool) or not isinstance(value, (int, float)) or float(value) != float(Decimal(text)):
+            print(r + 2, c + 1, 'server', text, 'cell', repr(value))
+)";
+
+class WorkbookNumberLimits : public ExcelExportFixture {};
+
+TEST_F(WorkbookNumberLimits, EveryCellHoldsTheServersValue) {
+  const std::vector<NumberColumn> columns = NumberColumnsAtTheirLimits();
+  constexpr size_t kColumnsPerTable = 120;
+  for (size_t first = 0; first < columns.size(); first += kColumnsPerTable) {
+    const std::string name = "limits" + std::to_string(first / kColumnsPerTable + 1);
+    for (const std::string& statement : NumberTableStatements(name, columns, first, kColumnsPerTable)) Exec(statement);
+    const std::string select = "SELECT * FROM " + name + " ORDER BY k";
+    const std::filesystem::path book = File(name + ".xlsx");
+    {
+      std::ofstream server(book.string() + ".tsv");
+      for (const std::vector<std::string>& row : ServerRows(address_, Database(), select)) {
+        for (size_t c = 0; c < row.size(); ++c) server << (c > 0 ? "\t" : "") << row[c];
+        server << "\n";
+      }
+    }
+    NewExcelExport(Query(select), book)->Start();
+    SCOPED_TRACE(name);
+    EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+    EXPECT_EQ(platform::automation::test::RunPython(kCompare, book.string()), "");
+  }
+}
+
+}  // namespace
+}  // namespace quellar::test
