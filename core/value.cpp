@@ -244,6 +244,34 @@ size_t Value::keyPos(const Value& key) const {
   return h ? h->keyPos(key) : 0;
 }
 
+bool Value::contains(const Value& key) const {
+  const HashData* h = hash();
+  return h != nullptr && h->find(key) != nullptr;
+}
+
+Value Value::value(const Value& key, Value fallback) const {
+  const HashData* h = hash();
+  const Value* found = h != nullptr ? h->find(key) : nullptr;
+  return found != nullptr ? *found : std::move(fallback);
+}
+
+const std::vector<std::pair<Value, Value>>& Value::entries() const {
+  static const std::vector<std::pair<Value, Value>> kNone;
+  const HashData* h = hash();
+  return h != nullptr ? h->items() : kNone;
+}
+
+Value::const_iterator Value::begin() const {
+  if (const ArrayData* a = array()) return const_iterator(a->items.data());
+  return const_iterator(entries().data());
+}
+
+Value::const_iterator Value::end() const {
+  if (const ArrayData* a = array()) return const_iterator(a->items.data() + a->items.size());
+  const auto& all = entries();
+  return const_iterator(all.data() + all.size());
+}
+
 Value Value::call(Args args) const {
   auto c = callback();
   return c ? (*c)(std::move(args)) : Value();

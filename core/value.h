@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -143,6 +144,23 @@ class Value {
   /// Adds the key when absent.
   void put(const Value& key, Value value) const;
   size_t keyPos(const Value& key) const;  ///< 1-based position, 0 when absent
+  /// True when the value is a hash that holds the key; never raises.
+  bool contains(const Value& key) const;
+  /// The value stored under the key, or `fallback` when the key is absent or
+  /// the value is no hash; never raises.
+  Value value(const Value& key, Value fallback) const;
+  /// A hash's entries as (key, value) pairs in key order, for
+  /// `for (const auto& [key, value] : hash.entries())`; no entries for a
+  /// value that is no hash. Valid until the hash changes.
+  const std::vector<std::pair<Value, Value>>& entries() const;
+
+  /// Range-for over a value visits an array's elements in order, or a hash's
+  /// values in key order (entries() gives the keys as well); every other
+  /// kind is an empty range. The iterators stay valid until the array or
+  /// hash changes.
+  class const_iterator;
+  const_iterator begin() const;
+  const_iterator end() const;
 
   /// Calls a callback value with the arguments; NIL for other kinds.
   Value call(Args args = {}) const;
@@ -353,6 +371,42 @@ void PrintTo(const Value& value, std::ostream* os);
 
 /// Raises the value layer's bound error (BASE/1132 "Bound error", "array access").
 void RaiseBoundError();
+
+/// Visits the elements of an array, or the values of a hash's entries, as
+/// `const Value&`.
+class Value::const_iterator {
+ public:
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = Value;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const Value*;
+  using reference = const Value&;
+
+  const_iterator() = default;
+  explicit const_iterator(const Value* element) : element_(element) {}
+  explicit const_iterator(const std::pair<Value, Value>* entry) : entry_(entry) {}
+
+  reference operator*() const { return entry_ != nullptr ? entry_->second : *element_; }
+  pointer operator->() const { return &**this; }
+  const_iterator& operator++() {
+    if (entry_ != nullptr) {
+      ++entry_;
+    } else {
+      ++element_;
+    }
+    return *this;
+  }
+  const_iterator operator++(int) {
+    const_iterator before = *this;
+    ++*this;
+    return before;
+  }
+  bool operator==(const const_iterator& other) const = default;
+
+ private:
+  const Value* element_ = nullptr;                  // in an array
+  const std::pair<Value, Value>* entry_ = nullptr;  // in a hash
+};
 
 }  // namespace core
 }  // namespace quellar

@@ -22,5 +22,5 @@ inline std::shared_ptr<quellar::TQuellarSrv> ConnectFromCommandLine(int argc, ch
   // program) and leaves the object ended.
   auto server = quellar::TQuellarSrv::New(Value(argv[1]), Value(argv[3]), Value(password ? password : ""),
                                           Value(std::atoi(argv[2])), Value(0), Value(argv[4]));
-  return server->hMysql.asInt() == 0 ? nullptr : server;
+  return server->Connected() ? server : nullptr;
 }

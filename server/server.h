@@ -108,6 +108,9 @@ class TQuellarSrv : public Object {
                 const Value& flags = {}, const Value& dbName = {});
   void ReConnect();
   void End();
+  /// True while the object holds a connection (hMysql is a handle, not 0):
+  /// after a failed connection and after End it is false.
+  bool Connected() const { return hMysql.asInt() != 0; }
   bool Ping();
   /// The error path: reconnects on a dropped connection, else reports through
   /// bOnError or QUELLAR_DEFERROR.

@@ -11,7 +11,7 @@ int TQuellarSrv::ErrorNo() {
   return static_cast<int>(MYSQLGETERRNO(hMysql).asInt());
 }
 
-std::string TQuellarSrv::ErrorTxt() { return hMysql.asInt() == 0 ? "" : masked_.mask(MYSQLERROR(hMysql).text()); }
+std::string TQuellarSrv::ErrorTxt() { return !Connected() ? "" : masked_.mask(MYSQLERROR(hMysql).text()); }
 
 void TQuellarSrv::RaiseInternal(int code, const Value& extra) {
   // The connection may still hold the error of an earlier failed statement;

@@ -182,5 +182,49 @@ TEST(Hash, LayoutStampChangesWhenEntriesMayMove) {
   EXPECT_NE(copy.layoutStamp(), h.layoutStamp());
 }
 
+// The C++ surface: range-for over arrays and hashes, contains and value with
+// a fallback, none of which raises, whatever the kind.
+TEST(Hash, RangeForContainsAndValueWithAFallbackNeverRaise) {
+  RecordingErrorHandler errors;
+  const Value hash = HashOf(true, {"b", "A", "c"});
+  std::vector<long long> visited;
+  for (const Value& v : hash) visited.push_back(v.asInt());
+  EXPECT_EQ(visited, (std::vector<long long>{2, 1, 3}));  // key order, case folded
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : hash.entries()) keys.push_back(key.text() + "=" + std::to_string(value.asInt()));
+  EXPECT_EQ(keys, (std::vector<std::string>{"A=2", "b=1", "c=3"}));
+
+  const Value array = Value::NewArray({Value("x"), Value(), Value("z")});
+  std::vector<std::string> elements;
+  for (const Value& v : array) elements.push_back(v.str());
+  EXPECT_EQ(elements, (std::vector<std::string>{"x", "NIL", "z"}));
+
+  struct Case {
+    const char* name;
+    Value value;
+    size_t visits;
+  };
+  const Case others[] = {{"text", Value("abc"), 0},
+                         {"number", Value(5), 0},
+                         {"nil", Value(), 0},
+                         {"empty array", Value::NewArray(), 0},
+                         {"empty hash", Value::NewHash(), 0}};
+  for (const Case& c : others) {
+    SCOPED_TRACE(c.name);
+    size_t visits = 0;
+    for ([[maybe_unused]] const Value& v : c.value) ++visits;
+    EXPECT_EQ(visits, c.visits);
+    EXPECT_FALSE(c.value.contains(Value("a")));
+    EXPECT_EQ(c.value.value(Value("a"), Value("fallback")).text(), "fallback");
+    EXPECT_TRUE(c.value.entries().empty());
+  }
+
+  EXPECT_TRUE(hash.contains(Value("a")));  // the hash's own case rule
+  EXPECT_FALSE(hash.contains(Value("d")));
+  EXPECT_EQ(hash.value(Value("C"), Value(0)).asInt(), 3);
+  EXPECT_EQ(hash.value(Value("d"), Value(-1)).asInt(), -1);
+  EXPECT_TRUE(errors.records().empty());
+}
+
 }  // namespace
 }  // namespace quellar

@@ -28,6 +28,7 @@ TEST_F(ServerTest, FailedNewCallsTheErrorCallbackOnceAndEndsTheObject) {
   EXPECT_FALSE((*calls)[0].internal.logical());
   EXPECT_TRUE((*calls)[0].extra.isNil());
   EXPECT_EQ(srv->hMysql.asInt(), 0);
+  EXPECT_FALSE(srv->Connected());
   EXPECT_TRUE(srv->lError);
   EXPECT_TRUE(errors_.records().empty());
 }
@@ -135,9 +136,11 @@ TEST_F(ServerTest, EndedObjectReportsStatementsWithoutReconnecting) {
   ASSERT_EQ(errors_.records().size(), 1u);
   EXPECT_FALSE(IsConnectionLost(errors_.records()[0].subCode));
   EXPECT_EQ(srv_->hMysql.asInt(), 0);
+  EXPECT_FALSE(srv_->Connected());
 }
 
 TEST_F(ServerTest, PingAnswersWhileConnected) {
+  EXPECT_TRUE(srv_->Connected());
   EXPECT_TRUE(srv_->Ping());
   EXPECT_TRUE(errors_.records().empty());
 }

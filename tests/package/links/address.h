@@ -22,7 +22,7 @@ inline std::shared_ptr<quellar::TQuellarSrv> Connect() {
   auto server =
       quellar::TQuellarSrv::New(Env("QUELLAR_TEST_HOST"), Env("QUELLAR_TEST_USER"), Env("QUELLAR_TEST_PSW"),
                                 Value(std::atoi(Env("QUELLAR_TEST_PORT").text().c_str())), Value(0), Value(""));
-  return server->hMysql.asInt() == 0 ? nullptr : server;
+  return server->Connected() ? server : nullptr;
 }
 
 }  // namespace links
