@@ -85,6 +85,29 @@ std::string ColumnList(TQuellarSrv& srv, const PagePlan& plan) {
   return names;
 }
 
+// Keeps a server object from reopening its connection while it lives, and
+// gives it back its own setting at the end, however the backup ends.
+class KeptConnection {
+ public:
+  explicit KeptConnection(bool& reConnect) : reConnect_(reConnect), before_(reConnect) { reConnect = false; }
+  ~KeptConnection() { reConnect_ = before_; }
+  KeptConnection(const KeptConnection&) = delete;
+  KeptConnection& operator=(const KeptConnection&) = delete;
+
+ private:
+  bool& reConnect_;
+  bool before_;
+};
+
+// Whether a reported failure leaves no connection to send anything on: the
+// client's (2000 to 2999: lost, gone, the TLS form of a loss, a broken
+// packet), or the server's word that it killed the connection or is going
+// down.
+bool ConnectionGone(int number) {
+  constexpr int kConnectionKilled = 1927, kServerShutdown = 1053;
+  return (number >= 2000 && number < 3000) || number == kConnectionKilled || number == kServerShutdown;
+}
+
 }  // namespace
 
 bool TQuellarSrv::Backup(const Value& tables, const Value& fileName, const Value& structure, const Value& overwrite,
@@ -117,9 +140,27 @@ bool TQuellarSrv::Backup(const Value& tables, const Value& fileName, const Value
   }
 
   Notify(bOnBackUp, {Value(1)});
+  // The dump is read in one session, under its settings line and each
+  // table's snapshot: a lost connection is reported, never reopened (a new
+  // session would read the rest outside both), and the first failure
+  // reported while the backup runs ends it, the dump unwritten.
+  const KeptConnection kept(lReConnect);
+  const size_t reportsBefore = reports_;
+  const auto failed = [&] { return reports_ != reportsBefore; };
+  TableHold hold = TableHold::kNone;
+  std::string callerSession;
+  // After a failure on a connection that still answers, the table's hold
+  // ends and the caller's settings come back; a lost one is sent nothing more.
+  const auto abandon = [&] {
+    if (ConnectionGone(lastReport_)) return false;
+    ReleaseTable(*this, hold);
+    PutSessionBack(*this, callerSession);
+    return false;
+  };
+
   // Everything is read and written under the settings the dump states.
-  const std::string callerSession = SessionNow(*this);
-  SqlQuery(std::string(kDumpSession));
+  callerSession = SessionNow(*this);
+  if (failed() || !SqlQuery(std::string(kDumpSession))) return abandon();
   DumpFile out(file);
   std::string& dump = out.text();  // what is not yet written; out.flush() writes it once it has grown
   dump = (header.isNil() ? kDefaultHeader : header.text()) + kEol + std::string(kDumpSession) + kEol;
@@ -135,20 +176,27 @@ bool TQuellarSrv::Backup(const Value& tables, const Value& fileName, const Value
     const std::string quoted = QuotedName(table);
     Notify(bOnBackUp, {Value(2), Value(table), count, Value(static_cast<long long>(index + 1))});
 
-    TableHold hold = HoldTable(*this, table);
+    hold = HoldTable(*this, table);
+    if (failed()) return abandon();
     Value counted = GetRowsFromTable(Value(quoted));
+    if (failed()) return abandon();
     const int64_t rows = counted.isNumber() ? counted.asInt() : 0;
     const std::string marked = MarkerName(table);
     dump += "** BEGIN " + marked + kEol;
-    if (withStructure) dump += OneLine("DROP TABLE IF EXISTS " + quoted) + kEol + CreationLine(*this, table) + kEol;
+    if (withStructure) {
+      dump += OneLine("DROP TABLE IF EXISTS " + quoted) + kEol + CreationLine(*this, table) + kEol;
+      if (failed()) return abandon();
+    }
     if (rows > 0) {
       dump += std::string(kEol) + kEol + "--" + kEol + "-- Dumping data for table " + marked + kEol + "--" + kEol +
               kEol + kEol + OneLine("LOCK TABLES " + quoted + " WRITE") + ";" + kEol;
     }
-    const PagePlan plan = PlanPages(*this, table);
+    const PagePlan plan = PlanPages(*this, table, failed);
+    if (failed()) return abandon();
     // The insert line is written as its pages are read; one whose names hold
     // a line break is written in the hexadecimal form of OneLine, piece by piece.
     const std::string head = rows > 0 ? "INSERT INTO " + quoted + " (" + ColumnList(*this, plan) + ") VALUES " : "";
+    if (failed()) return abandon();
     const bool wrapped = HoldsLineBreak(head);
     if (wrapped) {
       dump += kWrappedBegin;
@@ -156,20 +204,26 @@ bool TQuellarSrv::Backup(const Value& tables, const Value& fileName, const Value
     } else {
       dump += head;
     }
-    AppendPages(*this, plan, rows, page, stopFlag, [&](std::string_view groups) {
-      if (wrapped) {
-        AppendHex(dump, groups);
-      } else {
-        dump += groups;
-      }
-      out.flush();
-    });
+    AppendPages(
+        *this, plan, rows, page, [&] { return failed() || Stopped(stopFlag); },
+        [&](std::string_view groups) {
+          if (wrapped) {
+            AppendHex(dump, groups);
+          } else {
+            dump += groups;
+          }
+          out.flush();
+        });
+    if (failed()) return abandon();
     ReleaseTable(*this, hold);
+    hold = TableHold::kNone;
+    if (failed()) return abandon();
     if (rows > 0) dump += std::string(wrapped ? kWrappedEnd : "") + kEol;
     dump += std::string(kEol) + "UNLOCK TABLES" + kEol + kEol + "** END " + marked + kEol + kEol + kEol;
   }
 
   PutSessionBack(*this, callerSession);
+  if (failed()) return false;
   if (Stopped(stopFlag)) {
     Notify(bOnBackUp, {Value(0)});
     return true;

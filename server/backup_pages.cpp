@@ -86,15 +86,15 @@ std::string After(const std::vector<std::string>& key, const std::vector<CellFor
 
 }  // namespace
 
-PagePlan PlanPages(TQuellarSrv& srv, const std::string& table) {
+PagePlan PlanPages(TQuellarSrv& srv, const std::string& table, const std::function<bool()>& halted) {
   const std::string literal = QuotedText(table);
   PagePlan plan{QuotedName(table), "*", {}, KeysetKey(srv, literal)};
-  ReadColumns(srv, literal, plan);
+  if (!halted()) ReadColumns(srv, literal, plan);
   return plan;
 }
 
-void AppendPages(TQuellarSrv& srv, const PagePlan& plan, int64_t rows, int64_t pageSize, const Value& stop,
-                 const std::function<void(std::string_view groups)>& write) {
+void AppendPages(TQuellarSrv& srv, const PagePlan& plan, int64_t rows, int64_t pageSize,
+                 const std::function<bool()>& halted, const std::function<void(std::string_view groups)>& write) {
   // A keyset page reads the key's columns once more after the row's own, so
   // that the next page's condition is read from known places.
   std::string order, keyCells;
@@ -107,18 +107,26 @@ void AppendPages(TQuellarSrv& srv, const PagePlan& plan, int64_t rows, int64_t p
   std::string groups;
   bool first = true;
   for (int64_t offset = 0;; offset += pageSize) {
-    if (Stopped(stop)) break;
+    if (halted()) return;
     const std::string from = " FROM " + plan.table;
     auto page = srv.Query(
         plan.key.empty()
             ? "SELECT " + plan.select + from + " LIMIT " + std::to_string(offset) + ", " + std::to_string(pageSize)
             : "SELECT " + plan.select + keyCells + from + (after.empty() ? "" : " WHERE " + after) + order + limit);
+    if (halted()) {
+      page->End();
+      return;
+    }
     const std::vector<CellForm> forms = CellForms(page->aStructure, plan.generated);
     const Value result = page->hResult;
     int64_t read = 0;
     groups.clear();
     MYSQLDATASEEK(result, Value(0));
-    for (RawRow row = RawFetchRow(result); row && !Stopped(stop); row = RawFetchRow(result), ++read) {
+    for (RawRow row = RawFetchRow(result); row; row = RawFetchRow(result), ++read) {
+      if (halted()) {
+        page->End();
+        return;
+      }
       if (!first) groups += ',';
       first = false;
       groups += '(';

@@ -198,6 +198,13 @@ class TQuellarSrv : public Object {
   /// under a read lock (the others), either of which first ends a transaction
   /// open on the connection. The file is written beside the target and renamed
   /// over it; when that fails, 9031 names the file and the target is as it was.
+  /// A backup is whole or not written: the first failure reported while it
+  /// runs (a refused page, count or structure read, a missing table, a lost
+  /// connection) ends it at once with that one report and false; the target
+  /// is as it was and no file of its own is left. All of it is read in one
+  /// session: a lost connection is reported, never reopened, whatever
+  /// lReConnect says, and nothing more is sent; on a connection that still
+  /// answers, the table's hold ends and the caller's settings come back.
   /// The tables are read under the session settings that the dump's settings
   /// line (after the header) states: no SQL mode but NO_AUTO_VALUE_ON_ZERO,
   /// utf8mb4, time zone +00:00; the caller's session is set back at the end.
@@ -274,6 +281,10 @@ class TQuellarSrv : public Object {
   bool FreeAllResults();
   // Hands an error to bOnError, or without one to QUELLAR_DEFERROR.
   void Report(int number, bool internal, const Value& extra);
+  // The reports handed on so far and the number of the last one: an
+  // operation that ends at its first failure (Backup) compares the count.
+  size_t reports_ = 0;
+  int lastReport_ = 0;
 };
 
 /// The default reporter: builds the error record ("TQUELLAR" for internal

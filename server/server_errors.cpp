@@ -62,6 +62,8 @@ void TQuellarSrv::CheckResultError() {
 }
 
 void TQuellarSrv::Report(int number, bool internal, const Value& extra) {
+  ++reports_;
+  lastReport_ = number;
   auto self = std::static_pointer_cast<TQuellarSrv>(shared_from_this());
   if (bOnError.isCallback()) {
     bOnError.call({Value(self), Value(number), Value(internal), extra});

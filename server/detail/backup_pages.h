@@ -30,7 +30,9 @@ struct PagePlan {
 /// The plan for a table (its name as passed to Backup, normalized): its
 /// columns, the generated ones among them, and its primary key when every column of it is whole
 /// (no prefix), of a type whose literal compares as it sorts, in a B-tree.
-PagePlan PlanPages(TQuellarSrv& srv, const std::string& table);
+/// Once `halted` says true after one of its reads (it failed and was
+/// reported), nothing more is read and the plan is not to be used.
+PagePlan PlanPages(TQuellarSrv& srv, const std::string& table, const std::function<bool()>& halted);
 
 /// Hands `write` the row groups of every row, page by page: "(v1,...,vn)"
 /// joined by "," (from the second group of the table on, each comes after
@@ -40,10 +42,12 @@ PagePlan PlanPages(TQuellarSrv& srv, const std::string& table);
 /// statement "SELECT *, key FROM t ORDER BY key LIMIT pageSize" and then
 /// "SELECT *, key FROM t WHERE key > the last row's key ORDER BY ...", or
 /// without a key "SELECT * FROM t LIMIT offset, pageSize", whose server work
-/// grows with the offset ("*" stands for the plan's select list). Checks
-/// `stop` before each page and each row.
-void AppendPages(TQuellarSrv& srv, const PagePlan& plan, int64_t rows, int64_t pageSize, const Value& stop,
-                 const std::function<void(std::string_view groups)>& write);
+/// grows with the offset ("*" stands for the plan's select list). Asks
+/// `halted` before each page, once the page is loaded and before each row:
+/// once it says true (the caller stopped the backup, or a page failed and was
+/// reported), no further page is read and the page being read is not handed on.
+void AppendPages(TQuellarSrv& srv, const PagePlan& plan, int64_t rows, int64_t pageSize,
+                 const std::function<bool()>& halted, const std::function<void(std::string_view groups)>& write);
 
 }  // namespace detail
 }  // namespace server

@@ -1,0 +1,156 @@
+// A backup is whole or it is not written: a connection lost at any round
+// trip of it, or a statement of it that fails, ends it at once with one
+// report, leaves the old dump in place and no file of its own behind, and
+// sends nothing more (least of all in a new session).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "client/errors.h"
+#include "tests/backup/backup_fixture.h"
+#include "tests/support/loss_proxy.h"
+
+namespace quellar::test {
+namespace {
+
+const std::string kOldDump = "the dump that was there\r\n";
+
+class BackupLossTest : public BackupFixture {
+ protected:
+  void SetUp() override {
+    BackupFixture::SetUp();
+    // Three keyset pages of 500 in a snapshot, one offset page under a read lock.
+    Exec("CREATE TABLE a (id INT PRIMARY KEY, v VARCHAR(40)) ENGINE=InnoDB");
+    Exec("INSERT INTO a SELECT seq, CONCAT('row ', seq) FROM seq_1_to_1200");
+    Exec("CREATE TABLE b (n INT, t TIMESTAMP NULL) ENGINE=MyISAM");
+    Exec("INSERT INTO b VALUES (1, '2020-06-01 12:00:00'), (2, NULL)");
+  }
+
+  /// A server object in the test's database through the proxy.
+  std::shared_ptr<TQuellarSrv> Victim(bool reConnect, bool tls) {
+    Value options;
+    if (tls) {
+      options = Value::NewHash();
+      options.put(Value("tls"), Value(true));
+    }
+    auto srv = TQuellarSrv::New(Value("127.0.0.1"), Value(address_.user), Value(address_.password),
+                                Value(proxy_.port()), Value(0), Value(Database()), Value(), options);
+    EXPECT_FALSE(srv->lError);
+    srv->lReConnect = reConnect;
+    srv->bOnBackUp = Recorder(backupCalls_);
+    return srv;
+  }
+
+  bool RunBackup(TQuellarSrv& srv) {
+    WriteFile(DumpPath(), kOldDump);
+    return srv.Backup(List({Value("a"), Value("b")}), Value(DumpPath()), Value(true), Value(true));
+  }
+
+  /// The names in the dump directory.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+      names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+  LossProxy proxy_;
+};
+
+TEST_F(BackupLossTest, ALostConnectionAtAnyRoundTripLeavesTheOldDump) {
+  for (const bool tls : {false, true}) {
+    int trips = 0;
+    {
+      auto srv = Victim(true, tls);
+      proxy_.Reset();
+      EXPECT_FALSE(RunBackup(*srv));
+      trips = proxy_.RoundTrips();
+      srv->End();
+      ASSERT_TRUE(proxy_.AwaitIdle());
+      ASSERT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+      ASSERT_NE(FileText(DumpPath()), kOldDump);
+      ASSERT_GE(trips, 15);
+    }
+    int cuts = 0;
+    for (const bool reConnect : {false, true}) {
+      for (const auto where : {LossProxy::Cut::kBeforeRequest, LossProxy::Cut::kBeforeReply}) {
+        for (int k = 1; k <= trips; ++k) {
+          SCOPED_TRACE("tls " + std::to_string(tls) + ", lReConnect " + std::to_string(reConnect) + ", cut at " +
+                       std::to_string(k) + " of " + std::to_string(trips) +
+                       (where == LossProxy::Cut::kBeforeRequest ? " before" : " after") + " the request");
+          auto srv = Victim(reConnect, tls);
+          TakeErrors();
+          backupCalls_.clear();
+          proxy_.Reset();
+          proxy_.CutAt(k, where);
+          const bool result = RunBackup(*srv);
+          // Over TLS the proxy sees records, whose number may differ from one run to the next.
+          if (!proxy_.HasCut()) {
+            EXPECT_TRUE(tls);
+            srv->End();
+            ASSERT_TRUE(proxy_.AwaitIdle());
+            continue;
+          }
+          ++cuts;
+          EXPECT_FALSE(result);
+          EXPECT_EQ(proxy_.RoundTrips(), k) << "nothing is sent after the loss, on no connection";
+          const std::vector<ErrorRecord> errors = TakeErrors();
+          ASSERT_EQ(errors.size(), 1u);
+          EXPECT_EQ(errors[0].subsystem, "MYSQL");
+          EXPECT_TRUE(IsConnectionLost(errors[0].subCode) || (tls && errors[0].subCode == 2026)) << errors[0].subCode;
+          EXPECT_EQ(FileText(DumpPath()), kOldDump);
+          EXPECT_EQ(Files(), std::vector<std::string>{"dump.sql"});
+          for (const std::string& call : backupCalls_) EXPECT_TRUE(call == "1" || call.rfind("2|", 0) == 0) << call;
+          EXPECT_EQ(srv->lReConnect, reConnect);
+          srv->End();
+          ASSERT_TRUE(proxy_.AwaitIdle());
+        }
+      }
+    }
+    EXPECT_GE(cuts, 4 * (trips - 2));
+  }
+}
+
+TEST_F(BackupLossTest, AFailedStatementEndsTheBackupAndGivesTheSessionBack) {
+  // The view's page past row 600 fails on the server (1242: the subquery
+  // gives two rows), after the count and the first page have been read.
+  Exec("CREATE VIEW bad AS SELECT id, IF(id = 700, (SELECT 1 UNION SELECT 2), 0) AS x FROM a");
+  struct Case {
+    const char* name;
+    std::vector<Value> tables;
+    int code;
+  };
+  const Case cases[] = {
+      {"a page the server refuses", {Value("a"), Value("bad"), Value("b")}, 1242},
+      {"a table that is not there", {Value("a"), Value("missing"), Value("b")}, 1146},
+  };
+  srv_->bOnBackUp = Value();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(srv_->SqlQuery("SET SESSION sql_mode = 'ANSI_QUOTES', time_zone = '+05:00'"));
+    WriteFile(DumpPath(), kOldDump);
+    TakeErrors();
+    sent_.clear();
+    EXPECT_FALSE(srv_->Backup(List(c.tables), Value(DumpPath()), Value(true), Value(true)));
+    const std::vector<ErrorRecord> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].subCode, c.code);
+    EXPECT_EQ(FileText(DumpPath()), kOldDump);
+    EXPECT_EQ(Files(), std::vector<std::string>{"dump.sql"});
+    EXPECT_EQ(SentBeginning("SELECT COUNT(*) FROM `b`"), std::vector<std::string>{}) << "the backup stops there";
+    // The caller's settings are back and no lock or snapshot is held: the
+    // connection reaches the other tables.
+    auto q = srv_->Query("SELECT @@SESSION.sql_mode, @@SESSION.time_zone, @@in_transaction, COUNT(*) FROM b");
+    EXPECT_EQ(AllTrim(q->FieldGet(Value(1)).str()), "ANSI_QUOTES");
+    EXPECT_EQ(AllTrim(q->FieldGet(Value(2)).str()), "+05:00");
+    EXPECT_EQ(q->FieldGet(Value(3)).asInt(), 0);
+    EXPECT_EQ(q->FieldGet(Value(4)).asInt(), 2);
+    q->End();
+    EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+  }
+}
+
+}  // namespace
+}  // namespace quellar::test
