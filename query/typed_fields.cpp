@@ -1,6 +1,9 @@
 #include "query/typed_fields.h"
 
+#include <cmath>
+
 #include "client/raw_row.h"
+#include "core/text.h"
 #include "server/server.h"
 
 namespace quellar {
@@ -35,6 +38,56 @@ FieldRead ReadField(TQuellarQry& query, std::string_view name, std::string_view 
 std::string ExactText(const Value& number) {
   const Number& n = number.number();
   return n.exactDigits().empty() ? n.plain() : n.exactDigits();
+}
+
+std::optional<WholeNumber> WholeOf(const Number& number) {
+  WholeNumber whole;
+  if (number.isInteger()) {
+    const int64_t value = number.asInt();
+    whole.negative = value < 0;
+    whole.magnitude = whole.negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    return whole;
+  }
+  const std::string& digits = number.exactDigits();
+  if (digits.empty()) {
+    const double value = number.asDouble();
+    // 2^64 is the first magnitude beyond 64 bits; every double below it that
+    // has no fraction converts exactly.
+    if (!std::isfinite(value) || std::trunc(value) != value || std::fabs(value) >= 0x1p64) return std::nullopt;
+    whole.negative = std::signbit(value);
+    whole.magnitude = static_cast<uint64_t>(std::fabs(value));
+    return whole;
+  }
+  // Exact digits: an optional "-", integer digits and, after a point, a
+  // fraction that must be all zeros.
+  std::string_view text = digits;
+  whole.negative = text.starts_with('-');
+  if (whole.negative) text.remove_prefix(1);
+  const size_t point = text.find('.');
+  if (point != std::string_view::npos) {
+    if (text.find_first_not_of('0', point + 1) != std::string_view::npos) return std::nullopt;
+    text = text.substr(0, point);
+  }
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const auto digit = static_cast<uint64_t>(c - '0');
+    if (__builtin_mul_overflow(whole.magnitude, 10u, &whole.magnitude) ||
+        __builtin_add_overflow(whole.magnitude, digit, &whole.magnitude))
+      return std::nullopt;
+  }
+  return whole;
+}
+
+void RefuseValue(TQuellarQry& query, std::string_view name, const Value& value, std::string_view type) {
+  auto server = query.oServer.lock();
+  if (!server) return;
+  const std::string extra =
+      std::string(name) + ": " + AllTrim(value.number().str()) + " does not fit in " + std::string(type);
+  server->RaiseInternal(kErrFieldTypedRead, Value(extra));
+}
+
+std::string IntegerTypeName(bool isSigned, size_t bits) {
+  return (isSigned ? "int" : "uint") + std::to_string(bits) + "_t";
 }
 
 }  // namespace detail

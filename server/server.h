@@ -55,8 +55,11 @@ enum InternalError : int {
   kErrRowNotFound = 9032,           ///< Save/Delete: the UPDATE or DELETE found no row; extra text names the table
   kErrDumpDamaged = 9033,           ///< Restore: the dump is not whole; extra text: name and what is missing
   kErrStatementNotHeld =
-      9034,                   ///< clause change on a statement the clause model cannot hold; extra text: the statement
-  kErrFieldTypedRead = 9035,  ///< Get<T> of a field whose type letter T does not take; extra text: the name
+      9034,  ///< clause change on a statement the clause model cannot hold; extra text: the statement
+  /// Get<T> of a field whose type letter T does not take (extra text: the
+  /// name), or of a value that T cannot hold (extra text: "name: value does
+  /// not fit in type")
+  kErrFieldTypedRead = 9035,
   kErrTransactionGuard = 9036,  ///< Transaction::Commit of a guard that has ended or holds an open inner one
 };
 

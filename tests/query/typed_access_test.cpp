@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,43 @@
 
 namespace quellar::test {
 namespace {
+
+using Int128 = __int128;
+
+std::string DecimalText(Int128 value) {
+  const bool negative = value < 0;
+  auto magnitude = static_cast<unsigned __int128>(negative ? -(value + 1) : value) + (negative ? 1 : 0);
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
+    magnitude /= 10;
+  } while (magnitude != 0);
+  return (negative ? "-" : "") + digits;
+}
+
+template <class... Types>
+struct TypeList {};
+// Every integer type Get<T> takes, the fixed-width ones and the standard
+// names of the same widths.
+using IntegerTypes = TypeList<int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t, int64_t, uint64_t, char, short,
+                              unsigned, long long, unsigned long long>;
+using FloatingTypes = TypeList<float, double, long double>;
+
+template <class... Types, class Body>
+void ForEachType(TypeList<Types...> /*types*/, Body&& body) {
+  (body.template operator()<Types>(), ...);
+}
+
+template <class T>
+std::string TypeName() {
+  if constexpr (std::is_same_v<T, float>) {
+    return "float";
+  } else if constexpr (std::is_floating_point_v<T>) {
+    return "never refused";
+  } else {
+    return std::string(std::is_signed_v<T> ? "int" : "uint") + std::to_string(sizeof(T) * 8) + "_t";
+  }
+}
 
 class TypedAccess : public QueryFixture {
  protected:
@@ -33,6 +71,26 @@ class TypedAccess : public QueryFixture {
   }
 
   size_t Registered() const { return srv_->aQueries.size(); }
+
+  /// Get<T> of the field: `expected` when it holds a value, else nothing
+  /// and a 9035 that shows the value as `shown`.
+  template <class T>
+  void ExpectRead(TQuellarQry& row, const char* field, std::optional<T> expected, const std::string& shown) {
+    SCOPED_TRACE(TypeName<T>() + " (" + std::to_string(sizeof(T)) + " bytes)");
+    EXPECT_EQ(Get<T>(row, field), expected);
+    const std::vector<ErrorRecord> refused{
+        Internal(kErrFieldTypedRead, std::string(field) + ": " + shown + " does not fit in " + TypeName<T>())};
+    EXPECT_EQ(TakeErrors(), expected ? std::vector<ErrorRecord>{} : refused);
+  }
+
+  /// Every integer Get<T> of the field, whose value is `whole` (none when
+  /// it has a fraction): the value when T's range holds it, else a 9035.
+  void ExpectIntegerReads(TQuellarQry& row, const char* field, std::optional<Int128> whole, const std::string& shown) {
+    ForEachType(IntegerTypes{}, [&]<class T>() {
+      const bool fits = whole && *whole >= std::numeric_limits<T>::min() && *whole <= std::numeric_limits<T>::max();
+      ExpectRead<T>(row, field, fits ? std::optional<T>(static_cast<T>(*whole)) : std::nullopt, shown);
+    });
+  }
 };
 
 TEST_F(TypedAccess, GetGivesEachTypeAndNullAsEmpty) {
@@ -75,6 +133,10 @@ TEST_F(TypedAccess, AChangedFieldReadsAsItsNewValue) {
   EXPECT_EQ(Get<double>(*query, "ratio"), std::nullopt);
   query->FieldPut(Value("ratio"), Value::Real(2.5, 1));
   EXPECT_EQ(Get<double>(*query, "ratio"), 2.5);
+  ExpectRead<int>(*query, "ratio", std::nullopt, "2.5");
+  query->FieldPut(Value("ratio"), Value::Real(-300, 1));
+  ExpectRead<int>(*query, "ratio", -300, "-300.0");
+  ExpectRead<int8_t>(*query, "ratio", std::nullopt, "-300.0");
   query->Undo(Value("ratio"));
   EXPECT_EQ(Get<double>(*query, "ratio"), std::nullopt);
 }
@@ -88,6 +150,124 @@ TEST_F(TypedAccess, WrongNamesAndTypesAreReported) {
   EXPECT_EQ(TakeErrors(),
             (std::vector<ErrorRecord>{Internal(kErrFieldName), Internal(kErrFieldTypedRead, "name"),
                                       Internal(kErrFieldTypedRead, "id"), Internal(kErrFieldTypedRead, "born")}));
+}
+
+// Every integer column type at its limits and at the limits of every
+// integer width, read as every integer type: a value in T's range reads as
+// itself, any other is refused.
+TEST_F(TypedAccess, IntegerReadsTakeExactlyTheValuesTheTypeHolds) {
+  struct IntegerColumn {
+    const char* type;
+    Int128 min, max;
+  };
+  const IntegerColumn columns[] = {
+      {"TINYINT", -128, 127},
+      {"TINYINT UNSIGNED", 0, 255},
+      {"SMALLINT", -32768, 32767},
+      {"SMALLINT UNSIGNED", 0, 65535},
+      {"MEDIUMINT", -8388608, 8388607},
+      {"MEDIUMINT UNSIGNED", 0, 16777215},
+      {"INT", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()},
+      {"INT UNSIGNED", 0, std::numeric_limits<uint32_t>::max()},
+      {"BIGINT", std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()},
+      {"BIGINT UNSIGNED", 0, std::numeric_limits<uint64_t>::max()},
+      {"BIT(64)", 0, std::numeric_limits<uint64_t>::max()},
+  };
+  for (const IntegerColumn& column : columns) {
+    SCOPED_TRACE(column.type);
+    std::vector<Int128> values{column.min, column.max, -1, 0, 1};
+    for (int bits : {7, 8, 15, 16, 31, 32, 63, 64}) {
+      const Int128 edge = Int128{1} << bits;
+      values.insert(values.end(), {edge - 1, edge, -edge, -edge - 1});
+    }
+    Exec("DROP TABLE IF EXISTS limits");
+    Exec(std::string("CREATE TABLE limits (id INT AUTO_INCREMENT PRIMARY KEY, v ") + column.type + ")");
+    std::vector<Int128> stored;
+    for (Int128 v : values) {
+      if (v < column.min || v > column.max) continue;
+      Exec("INSERT INTO limits (v) VALUES (" + DecimalText(v) + ")");
+      stored.push_back(v);
+    }
+    auto query = Query("SELECT v FROM limits ORDER BY id");
+    size_t i = 0;
+    for (TQuellarQry& row : Rows(*query)) {
+      ASSERT_LT(i, stored.size());
+      SCOPED_TRACE(DecimalText(stored[i]));
+      ExpectIntegerReads(row, "v", stored[i], DecimalText(stored[i]));
+      ++i;
+    }
+    EXPECT_EQ(i, stored.size());
+  }
+}
+
+// Exact decimals with and without fractions, up to 65 digits, and the
+// floating types, read as every integer and floating type.
+TEST_F(TypedAccess, NumbersWithDecimalsAndFloatingNumbersReadOnlyWhereTheyFit) {
+  const Int128 beyond = Int128{1} << 100;  // fits no integer type
+  struct Case {
+    const char* type;
+    const char* literal;
+    std::optional<Int128> whole;  // none: the value has a fraction
+    const char* shown;            // the value in a refusal
+    double asDouble;
+    bool fitsFloat = true;
+    std::optional<long double> asLongDouble{};  // when not the double's
+  };
+  const Case cases[] = {
+      {"DECIMAL(5,2)", "1.75", std::nullopt, "1.75", 1.75},
+      {"DECIMAL(5,2)", "-1.75", std::nullopt, "-1.75", -1.75},
+      {"DECIMAL(5,2)", "5.00", 5, "5.00", 5},
+      {"DECIMAL(5,2)", "-0.50", std::nullopt, "-0.50", -0.5},
+      {"DECIMAL(1,1)", "-0.9", std::nullopt, "-0.9", -0.9},
+      {"DECIMAL(5,5)", "0.00001", std::nullopt, "0.00001", 0.00001},
+      {"DECIMAL(3,0)", "-128", -128, "-128", -128},
+      {"DECIMAL(20,0)", "18446744073709551615", Int128{std::numeric_limits<uint64_t>::max()}, "18446744073709551615",
+       18446744073709551615.0, true, 18446744073709551615.0L},
+      {"DECIMAL(20,0)", "18446744073709551616", Int128{1} << 64, "18446744073709551616", 18446744073709551616.0},
+      {"DECIMAL(30,10)", "-9223372036854775808", std::numeric_limits<int64_t>::min(), "-9223372036854775808.0000000000",
+       -9223372036854775808.0},
+      {"DECIMAL(30,10)", "-9223372036854775809", -(Int128{1} << 63) - 1, "-9223372036854775809.0000000000",
+       -9223372036854775809.0, true, -9223372036854775809.0L},
+      {"DECIMAL(30,10)", "9223372036854775807.0000000001", std::nullopt, "9223372036854775807.0000000001",
+       9223372036854775807.0, true, 9223372036854775807.0000000001L},
+      {"DECIMAL(30,2)", "1234567890123456789012345678.25", std::nullopt, "1234567890123456789012345678.25",
+       1234567890123456789012345678.25, true, 1234567890123456789012345678.25L},
+      {"DECIMAL(65,0)", "99999999999999999999999999999999999999999999999999999999999999999", beyond,
+       "99999999999999999999999999999999999999999999999999999999999999999", 1e65, false,
+       99999999999999999999999999999999999999999999999999999999999999999.0L},
+      {"DECIMAL(65,30)", "-12345678901234567890123456789012345.000000000000000000000000000001", std::nullopt,
+       "-12345678901234567890123456789012345.000000000000000000000000000001", -1.2345678901234568e34, true,
+       -12345678901234567890123456789012345.000000000000000000000000000001L},
+      {"DECIMAL(65,30)", "0", 0, "0", 0},
+      {"DOUBLE", "4294967296", Int128{1} << 32, "4294967296", 4294967296.0},
+      {"DOUBLE", "1e19", Int128{10000000000000000000u}, "10000000000000000000", 1e19},
+      {"DOUBLE", "18446744073709551616", Int128{1} << 64, "18446744073709551616", 18446744073709551616.0},
+      {"DOUBLE", "-9223372036854775808", std::numeric_limits<int64_t>::min(), "-9223372036854775808",
+       -9223372036854775808.0},
+      {"DOUBLE", "0.5", std::nullopt, "0.5", 0.5},
+      {"DOUBLE", "-2.5e-7", std::nullopt, "-0.00000025", -2.5e-7},
+      {"DOUBLE", "1e300", beyond, "1e300", 1e300, false},
+      {"DOUBLE", "-1e-300", std::nullopt, "-1e-300", -1e-300, false},
+      {"DOUBLE", "3.5e38", beyond, "3.5e38", 3.5e38, false},
+      {"DOUBLE", "-3.4e38", beyond, "-3.4e38", -3.4e38},
+      {"DOUBLE(20,10)", "10000000000.0000000000", 10000000000, "10000000000.0000000000", 1e10},
+      {"FLOAT", "65504", 65504, "65504", 65504},
+      {"FLOAT", "3.5", std::nullopt, "3.5", 3.5},
+      {"FLOAT", "-3.40282e38", beyond, "-3.40282e38", -3.40282e38},
+      {"FLOAT(7,4)", "999.9999", std::nullopt, "999.9999", 999.9999},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.literal);
+    Exec("DROP TABLE IF EXISTS n");
+    Exec(std::string("CREATE TABLE n (v ") + c.type + ")");
+    Exec(std::string("INSERT INTO n VALUES (") + c.literal + ")");
+    auto query = Query("SELECT v FROM n");
+    ExpectIntegerReads(*query, "v", c.whole, c.shown);
+    ExpectRead<double>(*query, "v", c.asDouble, c.shown);
+    ExpectRead<float>(*query, "v", c.fitsFloat ? std::optional<float>(static_cast<float>(c.asDouble)) : std::nullopt,
+                      c.shown);
+    ExpectRead<long double>(*query, "v", c.asLongDouble.value_or(static_cast<long double>(c.asDouble)), c.shown);
+  }
 }
 
 TEST_F(TypedAccess, ARangeOverNoRowsIsEmptyAndARangeStartsAtTheFirstRow) {
