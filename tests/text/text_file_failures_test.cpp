@@ -1,9 +1,14 @@
 // A text export whose file cannot be opened or written: the failure goes
-// through the error path naming the file, and the export's callbacks and
-// its walk to the query's end go on as when the file is there.
+// through the error path naming the file, the file ends after the last line
+// it holds whole, and the export's callbacks and its walk to the query's end
+// go on as when the file is there.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,6 +18,7 @@
 #include "core/error.h"
 #include "core/settings.h"
 #include "export/export.h"
+#include "tests/support/child_process.h"
 #include "tests/text/text_fixture.h"
 
 namespace quellar::test {
@@ -144,6 +150,120 @@ TEST_F(TextFileFailures, AFullDiskIsReportedOnceNamingTheFile) {
     EXPECT_TRUE(q->Eof());
     q->End();
   }
+}
+
+// What an export of the rows of `statement` that a write cuts short must
+// leave: the bytes before the export and the longest run of its lines from
+// the first that fits in `room` bytes, each line whole.
+std::string WholeLinesWithin(std::string start, const std::vector<std::string>& lines, size_t room) {
+  for (const std::string& line : lines) {
+    if (start.size() + line.size() > room) break;
+    start += line;
+  }
+  return start;
+}
+
+class TextFileLimits : public TextFileFailures {
+ protected:
+  /// A table of many short rows and one longer than the file's buffer, and
+  /// the lines of its export.
+  std::vector<std::string> MakeLines() {
+    Exec("CREATE TABLE notes (id INT PRIMARY KEY, note LONGTEXT)");
+    Exec("INSERT INTO notes SELECT seq, CONCAT('note of row ', seq) FROM seq_1_to_20000");
+    Exec("UPDATE notes SET note = REPEAT('long', 25000) WHERE id = 3000");
+    std::vector<std::string> lines;
+    for (int id = 1; id <= 20000; ++id) {
+      const std::string note = id == 3000 ? std::string() : "note of row " + std::to_string(id);
+      std::string line = std::to_string(id) + ";" + note;
+      if (id == 3000) {
+        for (int i = 0; i < 25000; ++i) line += "long";
+      }
+      lines.push_back(line + "\r\n");
+    }
+    return lines;
+  }
+
+  /// Exports the table to `file` in a child whose writes may not pass
+  /// `limit` bytes; its exit status is 0 when the export walked every row
+  /// and raised one write error, `osCode`, naming the file.
+  int ExportInChild(const std::string& file, rlim_t limit, bool append, int osCode) {
+    const ChildResult child = RunWithPipedOutput([&] {
+      // The limit's signal as a shell's ulimit leaves it: ending the process.
+      signal(SIGXFSZ, SIG_DFL);
+      rlimit size{};
+      getrlimit(RLIMIT_FSIZE, &size);
+      size.rlim_cur = limit;
+      if (setrlimit(RLIMIT_FSIZE, &size) != 0) return 10;
+      const auto server = Connect();
+      if (server->lError || !server->SelectDB(Value(Database()))) return 11;
+      auto q = server->Query("SELECT id, note FROM notes ORDER BY id");
+      auto exporter = NewTextExport(q, file);
+      exporter->send("_lAppend", {Value(append)});
+      int rows = 0;
+      exporter->bOnRow = Value::NewCallback([&rows](Args&) {
+        ++rows;
+        return Value();
+      });
+      errors_.clear();
+      exporter->Start();
+      if (rows != 20000 || !q->Eof()) return 12;
+      return TakeErrors() == std::vector<ErrorRecord>{TextFileRecord(1011, file, osCode)} ? 0 : 13;
+    });
+    EXPECT_EQ(child.piped, "");
+    return child.exit_status;
+  }
+};
+
+TEST_F(TextFileLimits, AFileSizeLimitIsAWriteErrorAndTheFileEndsAfterItsLastWholeLine) {
+  ScopedSetting padding(Q_SETPADRIGHT, false);
+  const std::vector<std::string> lines = MakeLines();
+  size_t atLineEnd = 0;
+  for (size_t i = 0; i < 2500; ++i) atLineEnd += lines[i].size();
+  struct Case {
+    const char* what;
+    rlim_t limit;
+    std::string before;  // the file's bytes before an export that appends; none: it rewrites
+  };
+  const Case cases[] = {
+      {"inside the first buffer, written at the close", 1000, ""},
+      {"inside a later buffer", 200000, ""},
+      {"at the end of a line", atLineEnd, ""},
+      {"inside the line longer than the buffer", atLineEnd + 60000, ""},
+      {"after that line", atLineEnd + 200000, ""},
+      {"appended to a file", 150000, "kept\r\n"},
+      {"no room beyond the file appended to", 6, "kept\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = File("limited.txt");
+    std::filesystem::remove(file);
+    if (!c.before.empty()) WriteBytes(file, c.before);
+    ASSERT_EQ(ExportInChild(file, c.limit, !c.before.empty(), EFBIG), 0)
+        << "the child was ended by the limit's signal, or did not report EFBIG once";
+    const std::string bytes = ReadBytes(file);
+    EXPECT_EQ(bytes, WholeLinesWithin(c.before, lines, c.limit)) << bytes.size() << " bytes";
+  }
+}
+
+// A file system too small for the file: mounted where the test may mount (it
+// runs as root), skipped elsewhere.
+TEST_F(TextFileLimits, AFullFileSystemLeavesTheLinesItHoldsWhole) {
+  ScopedSetting padding(Q_SETPADRIGHT, false);
+  const std::vector<std::string> lines = MakeLines();
+  const std::filesystem::path mountPoint = dir_ / "small";
+  std::filesystem::create_directory(mountPoint);
+  if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=256k") != 0) {
+    GTEST_SKIP() << "no small file system: mount gives " << std::strerror(errno);
+  }
+  struct Unmount {
+    const std::filesystem::path& at;
+    ~Unmount() { umount(at.c_str()); }
+  } unmount{mountPoint};
+  const std::string file = (mountPoint / "full.txt").string();
+  ASSERT_EQ(ExportInChild(file, RLIM_INFINITY, false, ENOSPC), 0);
+  const std::string bytes = ReadBytes(file);
+  EXPECT_GT(bytes.size(), 0u);
+  EXPECT_EQ(bytes, WholeLinesWithin("", lines, bytes.size()));
 }
 
 TEST_F(TextFileFailures, AnExportLeftByAnErrorExceptionClosesItsFile) {
