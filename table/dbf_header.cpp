@@ -48,6 +48,18 @@ bool KnownField(const FieldDescriptor& field) {
       return field.length == 4;
     case FieldType::kDateTime:
       return field.length == 8;
+    case FieldType::kFloat:
+    case FieldType::kInteger:
+    case FieldType::kDouble:
+    case FieldType::kCurrency:
+    case FieldType::kGeneral:
+    case FieldType::kPicture:
+    case FieldType::kBlob:
+    case FieldType::kVarchar:
+    case FieldType::kVarbinary:
+    case FieldType::kNullFlags:
+      // Read by the reader only; the writer does not append to such tables.
+      return false;
   }
   return false;
 }

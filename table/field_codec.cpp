@@ -244,7 +244,18 @@ StoreStatus EncodeField(const FieldDescriptor& field, const Value& value, char* 
       return StoreStatus::kStored;
     case FieldType::kTime:
     case FieldType::kDateTime:
-      // The library holds no date-time values; text is refused like every other kind.
+    // The library holds no date-time values, and the types below belong to
+    // tables the layer only reads; text is refused like every other kind.
+    case FieldType::kFloat:
+    case FieldType::kInteger:
+    case FieldType::kDouble:
+    case FieldType::kCurrency:
+    case FieldType::kGeneral:
+    case FieldType::kPicture:
+    case FieldType::kBlob:
+    case FieldType::kVarchar:
+    case FieldType::kVarbinary:
+    case FieldType::kNullFlags:
       return StoreStatus::kWrongKind;
   }
   return StoreStatus::kWrongKind;

@@ -13,16 +13,27 @@
 
 namespace quellar::table {
 
-/// The type letters a table of this layer holds; the value is the byte in
-/// the field descriptor.
+/// The type letters of the tables this layer writes and reads; the value is
+/// the byte in the field descriptor. The writer makes the first seven; the
+/// others are read from dBase IV, FoxPro and Visual FoxPro tables.
 enum class FieldType : char {
   kCharacter = 'C',
   kNumeric = 'N',
   kDate = 'D',
   kLogical = 'L',
-  kMemo = 'M',      ///< 10 bytes of block number as text, or 4 bytes binary
-  kTime = 'T',      ///< 4 bytes; refuses every value this library holds
-  kDateTime = '@',  ///< 8 bytes, field flags 4; refuses likewise
+  kMemo = 'M',       ///< 10 bytes of block number as text, or 4 bytes binary
+  kTime = 'T',       ///< 4 bytes as written here, refusing every value; 8 in Visual FoxPro: a day and a time
+  kDateTime = '@',   ///< 8 bytes, field flags 4; refuses likewise
+  kFloat = 'F',      ///< a number as text, like N
+  kInteger = 'I',    ///< 4 bytes, a signed binary integer
+  kDouble = 'B',     ///< 8 bytes, a binary double
+  kCurrency = 'Y',   ///< 8 bytes, a signed binary integer of ten-thousandths
+  kGeneral = 'G',    ///< a binary memo (an embedded object)
+  kPicture = 'P',    ///< a binary memo (a picture)
+  kBlob = 'W',       ///< a binary memo
+  kVarchar = 'V',    ///< text of up to its length; the last byte may hold the length used
+  kVarbinary = 'Q',  ///< bytes of up to its length, likewise
+  kNullFlags = '0',  ///< the hidden field of NULL and length bits
 };
 
 struct FieldDescriptor {

@@ -34,6 +34,8 @@ ErrorInfo Info(TableError error) {
     case TableError::kOpen:
       // kOpen lets a handler settle a sharing violation silently.
       return {kDefaultDriver, 1001, "Open error", true, true, true, ErrorKind::kOpen};
+    case TableError::kRead:
+      return {kDefaultDriver, 1010, "Read error", false, true, true, ErrorKind::kOther};
     case TableError::kAliasInUse:
       return {"DBCMD", 1011, "Alias already in use", false, true, false, ErrorKind::kOther};
     case TableError::kDataType:
@@ -46,12 +48,12 @@ ErrorInfo Info(TableError error) {
 
 }  // namespace
 
-ErrorRecord TableErrorRecord(TableError error, std::string subject, int osCode) {
+ErrorRecord TableErrorRecord(TableError error, std::string subject, int osCode, std::string detail) {
   const ErrorInfo info = Info(error);
   return {.subsystem = info.subsystem,
           .subCode = info.code,
           .description = info.description,
-          .operation = info.namesFile ? std::string() : subject,
+          .operation = info.namesFile ? std::move(detail) : subject,
           .fileName = info.namesFile ? std::move(subject) : std::string(),
           .osCode = osCode,
           .canRetry = info.canRetry,
@@ -59,8 +61,8 @@ ErrorRecord TableErrorRecord(TableError error, std::string subject, int osCode) 
           .kind = info.kind};
 }
 
-ErrorAction RaiseTableError(TableError error, std::string subject, int osCode) {
-  const ErrorRecord record = TableErrorRecord(error, std::move(subject), osCode);
+ErrorAction RaiseTableError(TableError error, std::string subject, int osCode, std::string detail) {
+  const ErrorRecord record = TableErrorRecord(error, std::move(subject), osCode, std::move(detail));
   const ErrorAction action = RaiseError(record);
   return action == ErrorAction::kRetry && record.canRetry ? ErrorAction::kRetry : ErrorAction::kDefault;
 }
