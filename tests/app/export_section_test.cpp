@@ -4,7 +4,10 @@
 // without the section, and what is reported before any file is written: a
 // type or switch the program cannot use, a statement without a result set.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -417,6 +420,56 @@ TEST_F(ExportSection, AFileThatCannotBeWrittenIsReported) {
     const RunResult piped = Piped();
     EXPECT_EQ(piped.status, 1);
     EXPECT_TRUE(piped.errors.starts_with("\n" + c.report)) << piped.errors;
+    fs::remove(work_ / c.file);
+  }
+}
+
+// Under a file size limit (a shell's ulimit -f, whose signal would end the
+// program), a write past it is reported as each worker reports a write
+// error, with the system's code, and the file left is whole: the table's
+// header counts the records it holds, the text ends after its last line.
+TEST_F(ExportSection, AFileSizeLimitIsAWriteErrorAndLeavesAWholeFile) {
+  MakeClients(20000);
+  constexpr rlim_t kLimit = 100000;
+  struct Case {
+    std::string file;
+    std::string report;  // how the error output begins
+  };
+  const Case cases[] = {
+      {"clients.dbf", "Error DBFNTX/1011  Write error: clients.dbf (DOS Error 27)\nCalled from "},
+      {"clients.csv", "Error TEXTFILE/1011  Write error: clients.csv (DOS Error 27)\nCalled from "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteSection("query=SELECT * FROM clientes ORDER BY id\nfile=" + c.file + "\n");
+    const ChildResult child = RunWithPipedOutput([&] {
+      rlimit size{};
+      getrlimit(RLIMIT_FSIZE, &size);
+      size.rlim_cur = kLimit;
+      if (setrlimit(RLIMIT_FSIZE, &size) != 0) return 125;
+      return ExecProgram(work_.path(), logs_ / "errors.txt", {});
+    });
+    EXPECT_EQ(child.exit_status, 1) << "ended by the limit's signal: 128 + " << SIGXFSZ;
+    const std::string errors = ReadFile(logs_ / "errors.txt");
+    EXPECT_TRUE(errors.starts_with("\n" + c.report)) << errors;
+    const std::string bytes = ReadFile(work_ / c.file);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_LE(bytes.size(), kLimit);
+    if (c.file.ends_with(".dbf")) {
+      const DbfHeader header = HeaderOf(bytes);
+      EXPECT_GT(header.records, 0u);
+      EXPECT_EQ(bytes.size(), header.headerLength + uint64_t{header.records} * header.recordLength + 1);
+    } else {
+      // Every line the file holds is whole and in its place; the program
+      // pads texts to their field's 80 bytes.
+      std::string lines;
+      for (int id = 1; lines.size() < bytes.size(); ++id) {
+        std::string name = "client " + std::to_string(id);
+        name.resize(80, ' ');
+        lines += std::to_string(id) + ";" + name + "\r\n";
+      }
+      EXPECT_EQ(bytes, lines);
+    }
     fs::remove(work_ / c.file);
   }
 }
