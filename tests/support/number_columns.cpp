@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
-#include <set>
 
 #include "tests/support/run_command.h"
 
@@ -66,10 +65,7 @@ std::vector<std::string> FixedRows(int integers, int decimals, bool isUnsigned, 
 
 void AddDecimals(std::vector<NumberColumn>& columns, Digits& digits) {
   for (int m = 1; m <= 65; ++m) {
-    const int most = std::min(m, kMaxDecimalScale);
-    std::set<int> scales = {0, 1, m / 2, m - 1, m, digits.below(most + 1)};
-    for (int d : scales) {
-      if (d < 0 || d > most) continue;
+    for (int d = 0; d <= std::min(m, kMaxDecimalScale); ++d) {
       for (bool isUnsigned : {false, true}) {
         columns.push_back(
             {"DECIMAL(" + std::to_string(m) + "," + std::to_string(d) + ")" + (isUnsigned ? " UNSIGNED" : ""),

@@ -19,9 +19,8 @@ struct NumberColumn {
 
 inline constexpr size_t kNumberRows = 8;
 
-/// DECIMAL(M,D) for every M from 1 to 65 with D at 0, 1, M / 2, M - 1, M
-/// and one drawn at random (as far as the server takes, up to 38), signed
-/// and unsigned; FLOAT(M,D) for M up to 7 and DOUBLE(M,D) for M up to 15 with
+/// DECIMAL(M,D) for every M from 1 to 65 and every D from 0 to M (as far
+/// as the server takes, up to 38), signed and unsigned; FLOAT(M,D) for M up to 7 and DOUBLE(M,D) for M up to 15 with
 /// every D of a few M, signed and unsigned; FLOAT and DOUBLE without a size;
 /// the integer types signed and unsigned. Each column's rows hold its
 /// largest and smallest value, its smallest fraction above 0 and below, a
