@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,24 @@ TEST(ClipToStr, NumberPictures) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.value) + " in \"" + c.picture + "\"");
     EXPECT_EQ(CLIP2STR(c.value, Value(c.picture)), Value(c.want));
+  }
+}
+
+// Pictures drawn at random from digit positions, separators, points, blanks
+// and other characters: a number that is not finite fills each one as a
+// value too wide for it (1e300) does.
+TEST(ClipToStr, ANumberThatIsNotFiniteFillsEveryPictureAsOneTooWide) {
+  std::mt19937 random(7);
+  const std::string characters = "99999####,,..$ (x)";
+  const Value tooWide = Value(Number::FromText("1e300", true));
+  for (int round = 0; round < 2000; ++round) {
+    std::string picture(1 + random() % 24, ' ');
+    for (char& c : picture) c = characters[random() % characters.size()];
+    SCOPED_TRACE("\"" + picture + "\"");
+    const Value expected = CLIP2STR(tooWide, Value(picture));
+    for (const double n : {kInfinity, -kInfinity, std::nan("")}) {
+      EXPECT_EQ(CLIP2STR(Real(n), Value(picture)), expected);
+    }
   }
 }
 
