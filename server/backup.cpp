@@ -6,6 +6,7 @@
 #include "core/sql_text.h"
 #include "core/text.h"
 #include "query/query.h"
+#include "server/detail/backup_check.h"
 #include "server/detail/backup_file.h"
 #include "server/detail/backup_lines.h"
 #include "server/detail/backup_pages.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr const char* kEol = "\r\n";
 constexpr int64_t kDefaultPageSize = 500;
-const std::string kDefaultHeader = "-- CLASS TQuellar, for [x]Ondarax\r\n" + std::string(33, '-') + "\r\n";
+const std::string kDefaultHeader = std::string(kDumpHeaderLine) + "\r\n" + std::string(33, '-') + "\r\n";
 
 void Notify(const Value& callback, Args args) {
   if (callback.isCallback()) callback.call(std::move(args));
@@ -85,29 +86,6 @@ std::string ColumnList(TQuellarSrv& srv, const PagePlan& plan) {
   return names;
 }
 
-// Keeps a server object from reopening its connection while it lives, and
-// gives it back its own setting at the end, however the backup ends.
-class KeptConnection {
- public:
-  explicit KeptConnection(bool& reConnect) : reConnect_(reConnect), before_(reConnect) { reConnect = false; }
-  ~KeptConnection() { reConnect_ = before_; }
-  KeptConnection(const KeptConnection&) = delete;
-  KeptConnection& operator=(const KeptConnection&) = delete;
-
- private:
-  bool& reConnect_;
-  bool before_;
-};
-
-// Whether a reported failure leaves no connection to send anything on: the
-// client's (2000 to 2999: lost, gone, the TLS form of a loss, a broken
-// packet), or the server's word that it killed the connection or is going
-// down.
-bool ConnectionGone(int number) {
-  constexpr int kConnectionKilled = 1927, kServerShutdown = 1053;
-  return (number >= 2000 && number < 3000) || number == kConnectionKilled || number == kServerShutdown;
-}
-
 }  // namespace
 
 bool TQuellarSrv::Backup(const Value& tables, const Value& fileName, const Value& structure, const Value& overwrite,
@@ -144,15 +122,14 @@ bool TQuellarSrv::Backup(const Value& tables, const Value& fileName, const Value
   // table's snapshot: a lost connection is reported, never reopened (a new
   // session would read the rest outside both), and the first failure
   // reported while the backup runs ends it, the dump unwritten.
-  const KeptConnection kept(lReConnect);
-  const size_t reportsBefore = reports_;
-  const auto failed = [&] { return reports_ != reportsBefore; };
+  const OneSession session(*this);
+  const auto failed = [&] { return session.failed(); };
   TableHold hold = TableHold::kNone;
   std::string callerSession;
   // After a failure on a connection that still answers, the table's hold
   // ends and the caller's settings come back; a lost one is sent nothing more.
   const auto abandon = [&] {
-    if (ConnectionGone(lastReport_)) return false;
+    if (session.lost()) return false;
     ReleaseTable(*this, hold);
     PutSessionBack(*this, callerSession);
     return false;

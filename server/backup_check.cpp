@@ -3,6 +3,7 @@
 
 #include "core/text.h"
 #include "server/detail/backup_lines.h"
+#include "server/detail/backup_session.h"
 
 namespace quellar {
 inline namespace server {
@@ -30,6 +31,15 @@ bool IsWholeFooter(std::string_view line) {
 }  // namespace
 
 void DumpCheck::line(std::string_view text) {
+  // A file cut between a line's CR and its LF ends that line with the CR.
+  const std::string_view whole = !text.empty() && text.back() == '\r' ? text.substr(0, text.size() - 1) : text;
+  if (lines_++ == 0) {
+    dump_ = whole == kDumpHeaderLine;
+    headerCut_ = !whole.empty() && !dump_ && Begins(kDumpHeaderLine, whole);
+  } else {
+    headerCut_ = false;
+  }
+  if (listed_ == 0 && sections_ == 0 && IsSessionLine(whole)) dump_ = true;
   const bool begin = Begins(text, kBegin), end = Begins(text, kEnd);
   if (open_) {
     if (end && NameFromMarker(text.substr(kEnd.size())) == *open_) {
@@ -59,7 +69,7 @@ void DumpCheck::line(std::string_view text) {
 std::string DumpCheck::damage() const {
   if (!misplaced_.empty()) return misplaced_;
   if (open_) return "the section of table " + *open_ + " has no end marker";
-  if (listed_ == 0) return "";
+  if (listed_ == 0) return dump_ || headerCut_ ? "it ends before naming its tables" : "";
   if (sections_ != listed_)
     return "it holds " + std::to_string(sections_) + " of the " + std::to_string(listed_) + " table sections it names";
   if (tailLines_ < 3 || !tail_[0].empty() || !tail_[1].empty() || !tailText_) return "it ends before its footer";

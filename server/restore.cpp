@@ -118,9 +118,17 @@ bool TQuellarSrv::Restore(const Value& fileName, Value* stop) {
     return false;
   }
   if (bOnRestore.isCallback()) bOnRestore.call({Value(1)});
+  // The statements after the settings line run in its session: a lost
+  // connection ends the restore with its one report and sends nothing more,
+  // never going on in a reopened session under other settings. A statement
+  // the server refuses is reported and counted, and the restore goes on.
+  const OneSession session(*this);
+  bool lost = false;
   // Every statement of the dump goes through here, so that its failures are counted.
-  const auto run = [this](const std::string& statement) {
+  const auto run = [&](const std::string& statement) {
+    if (lost) return;
     if (!SqlQuery(statement)) ++nRestoreErrors;
+    lost = session.lost();
   };
 
   DumpReader reader(file);
@@ -129,16 +137,18 @@ bool TQuellarSrv::Restore(const Value& fileName, Value* stop) {
   std::optional<std::optional<size_t>> limit;  // asked when a statement first could exceed it
   std::string callerSession;                   // set back at the end when the dump changed it
   bool fileEnded = false;
-  for (size_t index = 0; index < survey.lines && !fileEnded && !stopped(); ++index) {
+  for (size_t index = 0; index < survey.lines && !fileEnded && !stopped() && !lost; ++index) {
     if (bOnRestore.isCallback())
       bOnRestore.call({Value(3), Value(table), lineCount, Value(static_cast<long long>(index + 1))});
     text.clear();
     DumpReader::Piece read = reader.read(text, kPiece);
     if (read == DumpReader::Piece::kMore && Begins(text, "INSERT INTO")) {
       if (!limit) limit = StatementLimit(*this);
+      lost = session.lost();
+      if (lost) break;
       InsertChunker chunks(std::min(limit->value_or(kLargestStatement), kLargestStatement), run);
       chunks.feed(text);
-      while (read == DumpReader::Piece::kMore) {
+      while (read == DumpReader::Piece::kMore && !lost) {
         piece.clear();
         read = reader.read(piece, kPiece);
         chunks.feed(piece);
@@ -152,6 +162,7 @@ bool TQuellarSrv::Restore(const Value& fileName, Value* stop) {
     std::string_view line = text;
     if (IsSessionLine(line)) {
       if (callerSession.empty()) callerSession = SessionNow(*this);
+      lost = session.lost();
       run(std::string(line));
       continue;
     }
@@ -161,12 +172,16 @@ bool TQuellarSrv::Restore(const Value& fileName, Value* stop) {
     if (unwrapped) line = *unwrapped;
     if (Begins(line, kCreateDatabase)) {
       run(std::string(line));
+      if (lost) break;
       if (!SelectDB(Value(DatabaseName(line.substr(kCreateDatabase.size()))))) ++nRestoreErrors;
+      lost = session.lost();
       continue;
     }
     if (!RunsAsStatement(line)) continue;
     if (line.size() > kAlwaysTaken && Begins(line, "INSERT INTO")) {
       if (!limit) limit = StatementLimit(*this);
+      lost = session.lost();
+      if (lost) break;
       if (*limit) {
         ForEachInsertChunk(line, **limit, run);
         continue;
@@ -175,7 +190,9 @@ bool TQuellarSrv::Restore(const Value& fileName, Value* stop) {
     run(std::string(line));
   }
 
+  if (lost) return false;
   PutSessionBack(*this, callerSession);
+  if (session.lost()) return false;
   if (bOnRestore.isCallback()) bOnRestore.call({Value(stopped() ? 0 : 4)});
   return !stopped();
 }

@@ -64,6 +64,9 @@ enum InternalError : int {
 };
 
 class Transaction;
+namespace detail {
+class OneSession;
+}  // namespace detail
 
 class TQuellarSrv : public Object {
  public:
@@ -233,10 +236,17 @@ class TQuellarSrv : public Object {
   /// handled, false for a missing file (9020), a damaged dump (9033) or when
   /// the caller stopped it. Before anything runs, the dump is checked whole: a
   /// section for each table it names, each closed by its end marker, and the
-  /// footer after the last. One cut short is refused with 9033, naming the
-  /// file and what is missing, and nothing is changed. A statement that fails
-  /// is reported and the restore goes on: the result is then still true, and
-  /// nRestoreErrors counts the failures. The file is read in pieces of 1 MB:
+  /// footer after the last; a file that opens as a dump (the default header's
+  /// first line, or the settings line after a header of the caller's) must
+  /// name its tables. One cut short is refused with 9033, naming the file and
+  /// what is missing, and nothing is changed. A statement that fails is
+  /// reported and the restore goes on: the result is then still true, and
+  /// nRestoreErrors counts the failures. A lost connection ends it with its
+  /// one report and false, whatever lReConnect says, and nothing more is
+  /// sent: the tables before the one being restored are whole, those after it
+  /// untouched, and that one may be gone, empty or hold a part of its rows
+  /// (each insert statement is whole or absent on a transactional engine).
+  /// The file is read in pieces of 1 MB:
   /// an insert line longer than that is sent as statements of at most 8 MB
   /// (or the server's packet limit when lower), cut between its row groups as
   /// it is read, and a shorter one longer than the packet limit likewise. A
@@ -286,6 +296,7 @@ class TQuellarSrv : public Object {
   void Report(int number, bool internal, const Value& extra);
   // The reports handed on so far and the number of the last one: an
   // operation that ends at its first failure (Backup) compares the count.
+  friend class detail::OneSession;
   size_t reports_ = 0;
   int lastReport_ = 0;
 };

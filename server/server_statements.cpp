@@ -125,7 +125,11 @@ bool TQuellarSrv::SelectDB(const Value& dbName) {
   if (result.asInt() != 0) {
     cDBName = "";
     lError = true;
-    CheckError(result);
+    // The select call answers only 1; the connection says why (no such
+    // database, no right to it, a lost connection, which the check may
+    // reopen), and the call's 1 stands only when it says nothing.
+    const Value number = MYSQLGETERRNO(hMysql);
+    CheckError(number.asInt() != 0 ? number : result);
     return false;
   }
   cDBName = dbName.text();

@@ -12,14 +12,20 @@ namespace quellar {
 inline namespace server {
 namespace detail {
 
+/// The first line of the default header of a dump.
+inline constexpr std::string_view kDumpHeaderLine = "-- CLASS TQuellar, for [x]Ondarax";
+
 /// Reads a dump's lines in order and says what is missing, if anything.
-/// A dump that names its tables in "** Table: " lines is whole when it holds
-/// a section for each, every "** BEGIN" closed by the "** END" of the same
-/// table, and after the last one its two empty lines and a footer: the
-/// default footer whole ("-- Dump completed on " date time and its line end,
-/// a part of it is a dump cut short) or a caller's text that is not blank. A
-/// text without table lines (a hand-written script, an empty file) needs
-/// only its sections closed.
+/// A text opens as a dump when its first line is the default header's (or
+/// a part of that line is all it holds), or when the settings line stands
+/// before its first "** Table: " line (after a header of the caller's); a
+/// dump must name its tables in "** Table: " lines. A dump that names them is
+/// whole when it holds a section for each, every "** BEGIN" closed by the
+/// "** END" of the same table, and after the last one its two empty lines
+/// and a footer: the default footer whole ("-- Dump completed on " date time
+/// and its line end, a part of it is a dump cut short) or a caller's text
+/// that is not blank. Any other text (a hand-written script, an empty file)
+/// needs only its sections closed.
 class DumpCheck {
  public:
   /// The next line, without its CR LF; only its first bytes are needed
@@ -29,6 +35,9 @@ class DumpCheck {
   std::string damage() const;
 
  private:
+  size_t lines_ = 0;                 // lines read
+  bool dump_ = false;                // it opens as a dump
+  bool headerCut_ = false;           // its only line so far is a part of the default header's first
   size_t listed_ = 0;                // "** Table: " lines before the first section
   size_t sections_ = 0;              // "** BEGIN" lines
   std::optional<std::string> open_;  // the table whose section has begun and not ended

@@ -22,10 +22,15 @@ class BackupLossTest : public BackupFixture {
   void SetUp() override {
     BackupFixture::SetUp();
     // Three keyset pages of 500 in a snapshot, one offset page under a read lock.
-    Exec("CREATE TABLE a (id INT PRIMARY KEY, v VARCHAR(40)) ENGINE=InnoDB");
+    CreateTables();
     Exec("INSERT INTO a SELECT seq, CONCAT('row ', seq) FROM seq_1_to_1200");
-    Exec("CREATE TABLE b (n INT, t TIMESTAMP NULL) ENGINE=MyISAM");
     Exec("INSERT INTO b VALUES (1, '2020-06-01 12:00:00'), (2, NULL)");
+  }
+
+  void CreateTables() {
+    Exec("DROP TABLE IF EXISTS a, b");
+    Exec("CREATE TABLE a (id INT PRIMARY KEY, v VARCHAR(40)) ENGINE=InnoDB");
+    Exec("CREATE TABLE b (n INT, t TIMESTAMP NULL) ENGINE=MyISAM");
   }
 
   /// A server object in the test's database through the proxy.
@@ -110,6 +115,74 @@ TEST_F(BackupLossTest, ALostConnectionAtAnyRoundTripLeavesTheOldDump) {
       }
     }
     EXPECT_GE(cuts, 4 * (trips - 2));
+  }
+}
+
+TEST_F(BackupLossTest, ARestoreThatLosesItsConnectionStopsThere) {
+  ASSERT_FALSE(srv_->Backup(List({Value("a"), Value("b")}), Value(DumpPath("whole.sql")), Value(true)));
+  const std::vector<std::string> tables = {"a", "b"};
+  std::vector<std::vector<std::string>> dumped, before;
+  for (const std::string& t : tables) dumped.push_back(Rows(t));
+  const auto reset = [&] {
+    CreateTables();
+    Exec("INSERT INTO a VALUES (7, 'before')");
+    Exec("INSERT INTO b VALUES (7, '1999-01-01 00:00:00')");
+  };
+  reset();
+  for (const std::string& t : tables) before.push_back(Rows(t));
+  // What a table holds: the dump's rows, its rows before, or something else
+  // (no table, no rows, a part of them).
+  const auto states = [&] {
+    std::string seen;
+    for (size_t i = 0; i < tables.size(); ++i) {
+      const bool there = Cell(
+                             "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND "
+                             "TABLE_NAME = '" +
+                             tables[i] + "'") == "1";
+      const std::vector<std::string> rows = there ? Rows(tables[i]) : std::vector<std::string>{};
+      seen += there && rows == dumped[i] ? 'R' : there && rows == before[i] ? 'B' : 'X';
+    }
+    return seen;
+  };
+  int trips = 0;
+  {
+    auto srv = Victim(true, false);
+    proxy_.Reset();
+    EXPECT_TRUE(srv->Restore(Value(DumpPath("whole.sql"))));
+    trips = proxy_.RoundTrips();
+    srv->End();
+    ASSERT_TRUE(proxy_.AwaitIdle());
+    ASSERT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+    ASSERT_EQ(states(), "RR");
+    ASSERT_GE(trips, 12);
+  }
+  for (const bool reConnect : {false, true}) {
+    for (const auto where : {LossProxy::Cut::kBeforeRequest, LossProxy::Cut::kBeforeReply}) {
+      for (int k = 1; k <= trips; ++k) {
+        SCOPED_TRACE("lReConnect " + std::to_string(reConnect) + ", cut at " + std::to_string(k) + " of " +
+                     std::to_string(trips) + (where == LossProxy::Cut::kBeforeRequest ? " before" : " after") +
+                     " the request");
+        reset();
+        auto srv = Victim(reConnect, false);
+        TakeErrors();
+        proxy_.Reset();
+        proxy_.CutAt(k, where);
+        EXPECT_FALSE(srv->Restore(Value(DumpPath("whole.sql"))));
+        EXPECT_TRUE(proxy_.HasCut());
+        EXPECT_EQ(proxy_.RoundTrips(), k) << "nothing is sent after the loss, on no connection";
+        const std::vector<ErrorRecord> errors = TakeErrors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(IsConnectionLost(errors[0].subCode)) << errors[0].subCode;
+        EXPECT_EQ(srv->lReConnect, reConnect);
+        srv->End();
+        ASSERT_TRUE(proxy_.AwaitIdle());
+        // The tables before the one being restored are whole, those after
+        // it untouched; the one at the cut may be anything in between.
+        const std::string seen = states();
+        EXPECT_TRUE(seen == "BB" || seen == "XB" || seen == "RB" || seen == "RX" || seen == "RR") << seen;
+        EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+      }
+    }
   }
 }
 

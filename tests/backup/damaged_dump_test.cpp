@@ -25,23 +25,14 @@ TEST_F(DamagedDumpTest, EveryCutIsRefusedAndChangesNothing) {
   const std::string dump = FileText(DumpPath());
   const std::vector<std::string> before = State();
   const std::string cutPath = DumpPath("cut.sql");
-  // Before the first table line is there the text names no table: a cut
-  // there holds nothing to change.
-  const size_t named = dump.find("** Table: ") + 10;
-  ASSERT_GT(named, 10u);
+  // Only the empty text, which no cut of a dump is, restores as nothing.
   size_t refused = 0;
-  for (size_t cut = 0; cut < dump.size(); ++cut) {
+  for (size_t cut = 1; cut < dump.size(); ++cut) {
     WriteFile(cutPath, dump.substr(0, cut));
     errors_.clear();
     restoreCalls_.clear();
     sent_.clear();
     const bool result = srv_->Restore(Value(cutPath));
-    if (cut < named) {
-      EXPECT_TRUE(errors_.records().empty()) << cut;
-      EXPECT_TRUE(SentBeginning("DROP").empty() && SentBeginning("CREATE").empty() && SentBeginning("INSERT").empty())
-          << cut;
-      continue;
-    }
     ++refused;
     EXPECT_FALSE(result) << cut;
     ASSERT_EQ(errors_.records().size(), 1u) << cut;
@@ -51,7 +42,7 @@ TEST_F(DamagedDumpTest, EveryCutIsRefusedAndChangesNothing) {
     EXPECT_TRUE(restoreCalls_.empty()) << cut;
     EXPECT_EQ(srv_->nRestoreErrors, 0);
   }
-  EXPECT_EQ(refused, dump.size() - named);
+  EXPECT_EQ(refused, dump.size() - 1);
   EXPECT_EQ(State(), before);
 
   // The whole file restores.
@@ -68,12 +59,17 @@ TEST_F(DamagedDumpTest, WhatIsMissingIsNamed) {
   const size_t insertA = dump.find("INSERT INTO `a`"), endA = dump.find("** END a\r\n"),
                endB = dump.find("** END b\r\n");
   const size_t footer = dump.find("-- Dump completed on ");
+  const size_t settings = dump.find(kSessionLine), named = dump.find("** Table: ");
   struct Case {
     const char* name;
     size_t cut;
     std::string reason;
   };
   const Case cases[] = {
+      {"inside the header's first line", 8, "it ends before naming its tables"},
+      {"after the header", settings, "it ends before naming its tables"},
+      {"after the settings line", named, "it ends before naming its tables"},
+      {"inside the first table line", named + 5, "it ends before naming its tables"},
       {"inside the insert line of a", insertA + 40, "the section of table a has no end marker"},
       {"after the end marker of a", endA + 10, "it holds 1 of the 2 table sections it names"},
       {"inside the begin marker of b", endA + 17, "it holds 1 of the 2 table sections it names"},
@@ -108,6 +104,11 @@ TEST_F(DamagedDumpTest, MarkersOutOfPlace) {
       {"a script without table lines", "** BEGIN t\r\n** END t\r\n", ""},
       {"a caller's footer", "** Table: t\r\n** BEGIN t\r\n** END t\r\n\r\n\r\nEND", ""},
       {"a blank footer", "** Table: t\r\n** BEGIN t\r\n** END t\r\n\r\n\r\n  ", "it ends before its footer"},
+      {"a header of the caller's and the settings line", "mine\r\n\r\n" + kSessionLine,
+       "it ends before naming its tables"},
+      {"the settings line alone", kSessionLine + "\r\n", "it ends before naming its tables"},
+      {"a script that opens with a comment", "--\r\n** BEGIN t\r\n** END t\r\n", ""},
+      {"a script that opens with the header's first words", "-- CLASS\r\nSELECT 1\r\n", ""},
   };
   Exec("CREATE TABLE t (id INT)");
   for (const Case& c : cases) {

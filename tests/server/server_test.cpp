@@ -118,8 +118,8 @@ TEST_F(ServerTest, SelectDatabase) {
   EXPECT_TRUE(srv_->lError);
   ASSERT_EQ(errors_.records().size(), 1u);
   EXPECT_EQ(errors_.records()[0].subsystem, "MYSQL");
-  // The select call's own non-zero result is the reported number.
-  EXPECT_NE(errors_.records()[0].subCode, 0);
+  // The connection's own number, not the select call's 1.
+  EXPECT_EQ(errors_.records()[0].subCode, 1049);
 
   errors_.clear();
   EXPECT_TRUE(srv_->SelectDB(Value(Database())));
