@@ -53,6 +53,12 @@ Value MYSQLERROR(const Value& h) {
   return Value(c->errorText);
 }
 
+Value MYSQLSQLSTATE(const Value& h) {
+  const Connection* c = FindConnection(h);
+  if (c == nullptr || c->mysql == nullptr) return Value("");
+  return Value(c->driver->mysql_sqlstate(c->mysql.get()));
+}
+
 Value MYSQLGETERRNO(const Value& h) {
   const Connection* c = FindConnection(h);
   if (c == nullptr) return Value(static_cast<unsigned>(kClientNoConnection));

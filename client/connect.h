@@ -58,6 +58,10 @@ Value MYSQLERROR(const Value& h);
 /// The last error's number, 0 after a call that succeeded. For handle 0 or
 /// an invalid handle: kClientNoConnection (2048).
 Value MYSQLGETERRNO(const Value& h);
+/// The last error's five-character SQLSTATE ("00000" after a call that
+/// succeeded, "HY000" for an error without a state of its own); "" for a
+/// handle without a connection behind it.
+Value MYSQLSQLSTATE(const Value& h);
 
 /// 0 when the connection is alive, non-zero otherwise; 1 for handle 0 or an
 /// invalid handle, without calling the client library.

@@ -73,9 +73,22 @@ std::string ErrorMessageText(const ErrorRecord& record) {
   if (!record.description.empty()) text += "  " + record.description;
   if (!record.fileName.empty()) {
     text += ": " + record.fileName;
-  } else if (!record.operation.empty()) {
+  } else if (!record.operation.empty() && record.statement.empty()) {
+    // A server's refusal of a statement says what failed in its own words;
+    // the whole text (ErrorWholeText) adds the call and the statement.
     text += ": " + record.operation;
   }
+  return text;
+}
+
+std::string ErrorWholeText(const ErrorRecord& record) {
+  std::string text = ErrorMessageText(record);
+  // ErrorMessageText names the operation only for a record without a file
+  // name and without a statement.
+  if (!record.operation.empty() && (!record.fileName.empty() || !record.statement.empty()))
+    text += " in " + record.operation;
+  if (!record.sqlState.empty()) text += " [SQLSTATE " + record.sqlState + "]";
+  if (!record.statement.empty()) text += "; statement: " + record.statement;
   return text;
 }
 
@@ -101,23 +114,24 @@ void RunExitHooks() {
 
 void PrintTo(const ErrorRecord& r, std::ostream* os) {
   *os << "{subsystem=\"" << r.subsystem << "\" subCode=" << r.subCode << " severity=" << r.severity << " description=\""
-      << r.description << "\" operation=\"" << r.operation << "\" fileName=\"" << r.fileName << "\" osCode=" << r.osCode
-      << " canRetry=" << r.canRetry << " canDefault=" << r.canDefault << " canSubstitute=" << r.canSubstitute
-      << " kind=" << static_cast<int>(r.kind) << "}";
+      << r.description << "\" operation=\"" << r.operation << "\" fileName=\"" << r.fileName << "\" sqlState=\""
+      << r.sqlState << "\" statement=\"" << r.statement << "\" osCode=" << r.osCode << " canRetry=" << r.canRetry
+      << " canDefault=" << r.canDefault << " canSubstitute=" << r.canSubstitute << " kind=" << static_cast<int>(r.kind)
+      << "}";
 }
 
 std::optional<ErrorRecord> RunGuarded(const std::function<void()>& body) {
   try {
     GuardedRegion region;
     body();
-  } catch (const ErrorException& e) {
+  } catch (const Error& e) {
     return e.record();
   }
   return std::nullopt;
 }
 
 GuardedRegion::GuardedRegion()
-    : previous_(SetErrorHandler([](const ErrorRecord& record) -> ErrorAction { throw ErrorException(record); })) {}
+    : previous_(SetErrorHandler([](const ErrorRecord& record) -> ErrorAction { throw Error(record); })) {}
 
 GuardedRegion::~GuardedRegion() { SetErrorHandler(std::move(previous_)); }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,11 @@ struct ErrorRecord {
   int subCode = 0;          ///< 0 when the error has none
   int severity = kSeverityError;
   std::string description{};
-  std::string operation{};
+  std::string operation{};  ///< the call that failed, where one is known
   std::string fileName{};
-  int osCode = 0;  ///< operating-system error code, 0 for none
+  std::string sqlState{};   ///< the server's five-character SQLSTATE, for server errors
+  std::string statement{};  ///< the statement the server refused, its secrets masked
+  int osCode = 0;           ///< operating-system error code, 0 for none
   bool canRetry = false;
   bool canDefault = false;
   bool canSubstitute = false;
@@ -79,23 +82,32 @@ void AddExitHook(std::function<void()> hook);
 void RunExitHooks();
 
 /// The text of a record as the unhandled-error report shows it:
-/// "Error BASE/1132  Bound error: array access".
+/// "Error BASE/1132  Bound error: array access". The operation stands after
+/// the description unless the record has a file name, or a statement (a
+/// server's refusal says in its own words what failed).
 std::string ErrorMessageText(const ErrorRecord& record);
 
-/// The exception a guarded region raises for a record.
-class ErrorException : public std::exception {
+/// The whole text of a record: ErrorMessageText, then the operation where
+/// that left it out, the SQLSTATE and the statement where the record has
+/// them, as in "Error MYSQL/1146  Table 'shop.t' doesn't exist  in LoadQuery
+/// [SQLSTATE 42S02]; statement: SELECT * FROM t".
+std::string ErrorWholeText(const ErrorRecord& record);
+
+/// The exception a guarded region raises for a record; what() is the
+/// record's whole text (ErrorWholeText).
+class Error : public std::runtime_error {
  public:
-  explicit ErrorException(ErrorRecord record) : record_(std::move(record)) {}
+  explicit Error(ErrorRecord record) : std::runtime_error(ErrorWholeText(record)), record_(std::move(record)) {}
   const ErrorRecord& record() const { return record_; }
-  const char* what() const noexcept override { return record_.description.c_str(); }
 
  private:
   ErrorRecord record_;
 };
 
-/// Within its extent every raised record is thrown as an ErrorException; the
-/// previous handler is restored on every way out of the scope, the exception
-/// included. Catch the ErrorException outside the region's scope (or use
+/// The way for C++ callers to take errors as exceptions instead of through
+/// the handler: within its extent every raised record is thrown as an Error;
+/// the previous handler is restored on every way out of the scope, the
+/// exception included. Catch the Error outside the region's scope (or use
 /// RunGuarded): a record raised while it unwinds goes to the previous handler.
 class GuardedRegion {
  public:

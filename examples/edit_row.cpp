@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "connection.h"
+#include "core/error.h"
 #include "core/text.h"
 #include "query/query_handle.h"
 #include "server/transaction.h"
@@ -15,17 +16,25 @@ int main(int argc, char** argv) {
   auto server = ConnectFromCommandLine(argc, argv);
   if (!server) return 1;
 
-  // Rolled back when it goes out of scope, unless committed.
-  quellar::Transaction transaction(*server);
-  // Save writes the row back by its primary key, so the query reads one table.
-  quellar::QueryHandle query(server->Query("SELECT * FROM fruit WHERE id = 2"));
-  const Value oldPrice = query->FieldGet(Value("price"));
-  query->FieldPut(Value("price"), oldPrice + Value::Real(0.25, 2));
-  query->FieldPut(Value("ripe"), Value(true));
-  const bool saved = query->Save() == Value(true) && transaction.Commit();  // Save: false when nothing changed
-  std::printf("price of %s: %s -> %s (%s)\n", quellar::RTrim(*quellar::Get<std::string>(*query, "name")).c_str(),
-              oldPrice.number().plain().c_str(), quellar::Get<quellar::Decimal>(*query, "price")->text.c_str(),
-              saved ? "committed" : "rolled back");
+  bool saved = false;
+  try {
+    // Within the region a failure throws quellar::Error, which is caught
+    // outside it; the transaction's guard has rolled back by then.
+    quellar::GuardedRegion failuresThrow;
+    // Rolled back when it goes out of scope, unless committed.
+    quellar::Transaction transaction(*server);
+    // Save writes the row back by its primary key, so the query reads one table.
+    quellar::QueryHandle query(server->Query("SELECT * FROM fruit WHERE id = 2"));
+    const Value oldPrice = query->FieldGet(Value("price"));
+    query->FieldPut(Value("price"), oldPrice + Value::Real(0.25, 2));
+    query->FieldPut(Value("ripe"), Value(true));
+    saved = query->Save() == Value(true) && transaction.Commit();  // Save: false when nothing changed
+    std::printf("price of %s: %s -> %s (%s)\n", quellar::RTrim(*quellar::Get<std::string>(*query, "name")).c_str(),
+                oldPrice.number().plain().c_str(), quellar::Get<quellar::Decimal>(*query, "price")->text.c_str(),
+                saved ? "committed" : "rolled back");
+  } catch (const quellar::Error& failure) {
+    std::fprintf(stderr, "%s\n", failure.what());
+  }
   server->End();
   return saved ? 0 : 1;
 }

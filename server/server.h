@@ -268,6 +268,13 @@ class TQuellarSrv : public Object {
   Value LastInsertID();
   Value LastDownData(const Value& table = {}, const Value& field = {}, const Value& defaultValue = {});
 
+  /// The last statement sent, as bDebug is shown it (secrets masked), and
+  /// the operation that sent it; the records of server errors carry both.
+  const std::string& LastStatement() const { return lastShown_; }
+  const std::string& LastOperation() const { return lastOperation_; }
+  /// The SQLSTATE of the connection's last error; "" without a connection.
+  std::string SqlState();
+
   /// Sets the pending internal code and runs the error check for it; the
   /// code is reported even while the connection still holds the error of an
   /// earlier failed statement.
@@ -288,6 +295,8 @@ class TQuellarSrv : public Object {
   std::vector<uint64_t> guards_;
   uint64_t guardSerial_ = 0;
   MaskedStatement masked_;  // the last statement sent, when it held a secret
+  std::string lastShown_;
+  std::string lastOperation_;
   // SqlQuery's work, with `shown` traced in place of the statement.
   bool SendStatement(const std::string& statement, const std::string& shown, std::source_location where);
   // Frees every result of the last statement, the first included.

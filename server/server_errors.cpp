@@ -11,6 +11,8 @@ int TQuellarSrv::ErrorNo() {
   return static_cast<int>(MYSQLGETERRNO(hMysql).asInt());
 }
 
+std::string TQuellarSrv::SqlState() { return MYSQLSQLSTATE(hMysql).text(); }
+
 std::string TQuellarSrv::ErrorTxt() { return !Connected() ? "" : masked_.mask(MYSQLERROR(hMysql).text()); }
 
 void TQuellarSrv::RaiseInternal(int code, const Value& extra) {
@@ -73,9 +75,17 @@ void TQuellarSrv::Report(int number, bool internal, const Value& extra) {
 }
 
 void QUELLAR_DEFERROR(const std::shared_ptr<TQuellarSrv>& server, int number, bool internal, const std::string& extra) {
-  RaiseError({.subsystem = internal ? "TQUELLAR" : "MYSQL",
+  if (internal) {
+    RaiseError({.subsystem = "TQUELLAR", .subCode = number, .description = "Internal Error " + extra});
+    return;
+  }
+  // A server error names the statement it answered and the call that sent it.
+  RaiseError({.subsystem = "MYSQL",
               .subCode = number,
-              .description = (internal ? std::string("Internal Error") : server->ErrorTxt()) + " " + extra});
+              .description = server->ErrorTxt() + " " + extra,
+              .operation = server->LastOperation(),
+              .sqlState = server->SqlState(),
+              .statement = server->LastStatement()});
 }
 
 }  // namespace server

@@ -54,8 +54,10 @@ bool TQuellarSrv::FreeAllResults() {
 bool TQuellarSrv::SendStatement(const std::string& statement, const std::string& shown, std::source_location where) {
   int result;
   if (!IsEmptyText(statement)) {
+    lastShown_ = shown;
+    lastOperation_ = OperationName(where);
     if (bDebug.isCallback())
-      bDebug.call({Value(shown), Value(OperationName(where)), Value(static_cast<long long>(where.line()))});
+      bDebug.call({Value(shown), Value(lastOperation_), Value(static_cast<long long>(where.line()))});
     result =
         static_cast<int>(MYSQLQUERY(hMysql, Value(statement), Value(static_cast<long long>(statement.size()))).asInt());
     if (result > 0) CheckError();
@@ -90,7 +92,7 @@ bool TQuellarSrv::MultiQuery(const Value& statements, const Value& useTransactio
     }
     if (transaction) CommitTransaction();
     return true;
-  } catch (const ErrorException&) {
+  } catch (const Error&) {
     MYSQLROLLBACK(hMysql);
     inTransaction_ = false;
     // Reported as 9025 whatever the connection says now (it may have dropped).

@@ -27,7 +27,7 @@ Transaction::~Transaction() noexcept(false) {
   if (!active()) return;
   try {
     RollBack();
-  } catch (const ErrorException&) {
+  } catch (const Error&) {
     // The handler has had the report; a second exception while one is
     // already leaving the scope would end the process.
     if (std::uncaught_exceptions() <= exceptions_) throw;

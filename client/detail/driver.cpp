@@ -62,6 +62,7 @@ Loaded Load(const char* file) {
   QUELLAR_BIND(mysql_row_tell);
   QUELLAR_BIND(mysql_errno);
   QUELLAR_BIND(mysql_error);
+  QUELLAR_BIND(mysql_sqlstate);
   QUELLAR_BIND(mysql_ping);
   QUELLAR_BIND(mysql_commit);
   QUELLAR_BIND(mysql_rollback);

@@ -41,6 +41,7 @@ struct Driver {
   decltype(&::mysql_row_tell) mysql_row_tell;
   decltype(&::mysql_errno) mysql_errno;
   decltype(&::mysql_error) mysql_error;
+  decltype(&::mysql_sqlstate) mysql_sqlstate;
   decltype(&::mysql_ping) mysql_ping;
   decltype(&::mysql_commit) mysql_commit;
   decltype(&::mysql_rollback) mysql_rollback;

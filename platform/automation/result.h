@@ -48,7 +48,7 @@ std::string LastErrorText();
 
 /// Subsystem and subcode of the error record that every refused call raises
 /// (through the process-wide handler; a guarded region turns it into an
-/// ErrorException). Its description is LastErrorText() and its operation the
+/// Error). Its description is LastErrorText() and its operation the
 /// class and member, as in "Range.Select". Outside a guarded region the call
 /// then yields NIL.
 inline constexpr const char* kAutomationSubsystem = "AUTOMATION";

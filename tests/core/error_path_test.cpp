@@ -44,7 +44,7 @@ TEST(ErrorMessageText, BuildsTheReportLine) {
   struct Case {
     const char* what;
     ErrorRecord record;
-    std::string want;
+    std::string want, whole;
   };
   ErrorRecord mysql = BaseRecord(1045, "Access denied for user 'root'@'localhost'", "MYSQLCONNECT");
   mysql.subsystem = "MYSQL";
@@ -53,16 +53,29 @@ TEST(ErrorMessageText, BuildsTheReportLine) {
   ErrorRecord withFile = BaseRecord(1001, "Open error", "DBUSEAREA");
   withFile.fileName = "client.dbf";
   ErrorRecord bare;
+  ErrorRecord refused = BaseRecord(1146, "Table 'shop.t' doesn't exist", "LoadQuery");
+  refused.subsystem = "MYSQL";
+  refused.sqlState = "42S02";
+  refused.statement = "SELECT * FROM t";
+  // The report line as it always was; the whole text (what() of the
+  // exception) with every detail the record has.
   const Case cases[] = {
-      {"bound error", BoundRecord(), "Error BASE/1132  Bound error: array access"},
-      {"server error", mysql, "Error MYSQL/1045  Access denied for user 'root'@'localhost': MYSQLCONNECT"},
-      {"warning without operation", warning, "Warning BASE/7  Careful"},
-      {"file name before operation", withFile, "Error BASE/1001  Open error: client.dbf"},
-      {"nothing known", bare, "Error ?\?\?/?\?\?"},
+      {"bound error", BoundRecord(), "Error BASE/1132  Bound error: array access",
+       "Error BASE/1132  Bound error: array access"},
+      {"server error", mysql, "Error MYSQL/1045  Access denied for user 'root'@'localhost': MYSQLCONNECT",
+       "Error MYSQL/1045  Access denied for user 'root'@'localhost': MYSQLCONNECT"},
+      {"warning without operation", warning, "Warning BASE/7  Careful", "Warning BASE/7  Careful"},
+      {"file name before operation", withFile, "Error BASE/1001  Open error: client.dbf",
+       "Error BASE/1001  Open error: client.dbf in DBUSEAREA"},
+      {"refused statement", refused, "Error MYSQL/1146  Table 'shop.t' doesn't exist",
+       "Error MYSQL/1146  Table 'shop.t' doesn't exist in LoadQuery [SQLSTATE 42S02]; statement: SELECT * FROM t"},
+      {"nothing known", bare, "Error ?\?\?/?\?\?", "Error ?\?\?/?\?\?"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(ErrorMessageText(c.record), c.want);
+    EXPECT_EQ(ErrorWholeText(c.record), c.whole);
+    EXPECT_STREQ(Error(c.record).what(), c.whole.c_str());
   }
 }
 
@@ -189,9 +202,9 @@ TEST(GuardedRegion, ThrowsTheRecordWithinItsExtent) {
     GuardedRegion region;
     Value::NewArray(1).at(2);
     ADD_FAILURE() << "the raise did not leave the region";
-  } catch (const ErrorException& e) {
+  } catch (const Error& e) {
     EXPECT_EQ(e.record(), BoundRecord());
-    EXPECT_STREQ(e.what(), "Bound error");
+    EXPECT_STREQ(e.what(), "Error BASE/1132  Bound error: array access");
   }
   // The previous handler is in force again after the exception.
   Value::NewArray(1).at(2);
@@ -219,12 +232,12 @@ TEST(GuardedRegion, NestedRegionsUnwindOneAtATime) {
     try {
       GuardedRegion inner;
       Value("a") - Value("b");
-    } catch (const ErrorException& e) {
+    } catch (const Error& e) {
       caught.push_back("inner " + e.record().operation);
     }
     // Still inside the outer region.
     Value(1) / Value(0);
-  } catch (const ErrorException& e) {
+  } catch (const Error& e) {
     caught.push_back("outer " + e.record().operation);
   }
   EXPECT_EQ(caught, (std::vector<std::string>{"inner -", "outer /"}));

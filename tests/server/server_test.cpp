@@ -64,6 +64,25 @@ TEST_F(ServerTest, RejectedStatementReportsTheClientError) {
   EXPECT_TRUE(srv_->SqlQuery("SELECT 1"));
 }
 
+// A server error's record names the statement, its SQLSTATE and the call
+// that sent it, and as an exception its what() says all of it.
+TEST_F(ServerTest, ARefusedStatementsRecordNamesTheStatementItsStateAndTheCall) {
+  auto q = srv_->Query("SELECT * FROM no_such_table");
+  ASSERT_EQ(errors_.records().size(), 1u);
+  const ErrorRecord& rec = errors_.records()[0];
+  EXPECT_EQ(rec.subCode, 1146);
+  EXPECT_EQ(rec.sqlState, "42S02");
+  EXPECT_EQ(rec.statement, "SELECT * FROM no_such_table");
+  EXPECT_EQ(rec.operation, "LoadQuery");
+  q->End();
+
+  const std::optional<ErrorRecord> thrown = RunGuarded([&] { srv_->SqlQuery("SELEC 1"); });
+  ASSERT_TRUE(thrown.has_value());
+  const std::string what = Error(*thrown).what();
+  EXPECT_TRUE(what.starts_with("Error MYSQL/1064  You have an error in your SQL syntax")) << what;
+  EXPECT_TRUE(what.ends_with(" [SQLSTATE 42000]; statement: SELEC 1")) << what;
+}
+
 TEST_F(ServerTest, PendingInternalCodeIsReportedOnce) {
   srv_->RaiseInternal(kErrEmptyTable);
   ASSERT_EQ(errors_.records().size(), 1u);

@@ -159,6 +159,10 @@ TEST_F(UsersTest, ThePasswordIsMaskedInErrorReports) {
     EXPECT_NE(rec.description.find(c.shows), std::string::npos) << rec.description;
     EXPECT_EQ(rec.description.find(c.password.substr(0, 6)), std::string::npos) << rec.description;
     EXPECT_EQ(srv_->ErrorTxt().find(c.password.substr(0, 6)), std::string::npos);
+    // The record names the refused statement as the trace shows it.
+    EXPECT_NE(rec.statement.find("IDENTIFIED BY '********'"), std::string::npos) << rec.statement;
+    EXPECT_EQ(rec.statement.find(c.password.substr(0, 6)), std::string::npos) << rec.statement;
+    EXPECT_EQ(rec.sqlState, "42000");
   }
 
   // A caller's error handler that reads the message sees it masked too.
