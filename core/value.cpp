@@ -249,10 +249,10 @@ bool Value::contains(const Value& key) const {
   return h != nullptr && h->find(key) != nullptr;
 }
 
-Value Value::value(const Value& key, Value fallback) const {
+Value Value::value(const Value& key, const Value& fallback) const {
   const HashData* h = hash();
   const Value* found = h != nullptr ? h->find(key) : nullptr;
-  return found != nullptr ? *found : std::move(fallback);
+  return found != nullptr ? *found : fallback;
 }
 
 const std::vector<std::pair<Value, Value>>& Value::entries() const {

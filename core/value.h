@@ -148,7 +148,7 @@ class Value {
   bool contains(const Value& key) const;
   /// The value stored under the key, or `fallback` when the key is absent or
   /// the value is no hash; never raises.
-  Value value(const Value& key, Value fallback) const;
+  Value value(const Value& key, const Value& fallback) const;
   /// A hash's entries as (key, value) pairs in key order, for
   /// `for (const auto& [key, value] : hash.entries())`; no entries for a
   /// value that is no hash. Valid until the hash changes.
