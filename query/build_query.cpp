@@ -91,8 +91,18 @@ Value LowerCaseNames(const Value& list) {
 
 std::string BUILDQUERY(const Value& columns, const Value& tables, const Value& where, const Value& group,
                        const Value& having, const Value& order, const Value& limit, const Value& rollup) {
+  return JoinClauses(columns, tables, where, group, having, order, limit, rollup, KeptClauses{});
+}
+
+std::string JoinClauses(const Value& columns, const Value& tables, const Value& where, const Value& group,
+                        const Value& having, const Value& order, const Value& limit, const Value& rollup,
+                        const KeptClauses& kept) {
+  const auto keep = [](std::string& statement, const std::string& clause) {
+    if (!clause.empty()) statement += " " + Closed(clause);
+  };
   std::string columnText = JoinEntries(columns, ColumnText);
   std::string statement = "SELECT " + (columnText.empty() ? std::string("*") : columnText);
+  keep(statement, kept.intoBeforeFrom);
   if (!tables.empty()) statement += " FROM " + JoinEntries(tables, TableText);
   if (!where.empty()) statement += " WHERE " + Closed(where.text());
   if (!group.empty()) {
@@ -100,8 +110,12 @@ std::string BUILDQUERY(const Value& columns, const Value& tables, const Value& w
     if (rollup.isLogical() && rollup.logical()) statement += " WITH ROLLUP";
   }
   if (!having.empty()) statement += " HAVING " + Closed(having.text());
+  keep(statement, kept.window);
   if (!order.empty()) statement += " ORDER BY " + Closed(order.text());
   if (!limit.empty()) statement += " LIMIT " + Closed(limit.text());
+  keep(statement, kept.intoBeforeLock);
+  keep(statement, kept.lock);
+  keep(statement, kept.intoAfterLock);
   return statement;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/value.h"
+#include "query/kept_clauses.h"
 
 namespace quellar {
 inline namespace query {
@@ -24,6 +25,14 @@ inline namespace query {
 std::string BUILDQUERY(const Value& columns = {}, const Value& tables = {}, const Value& where = {},
                        const Value& group = {}, const Value& having = {}, const Value& order = {},
                        const Value& limit = {}, const Value& rollup = {});
+
+/// The join rule with the kept clauses in their places, each after a blank
+/// (and closed like a part when it ends in a line comment): the first INTO
+/// after the column list, WINDOW after HAVING, and after LIMIT the second
+/// INTO, the lock clause and the last INTO. BUILDQUERY is this with none.
+std::string JoinClauses(const Value& columns, const Value& tables, const Value& where, const Value& group,
+                        const Value& having, const Value& order, const Value& limit, const Value& rollup,
+                        const KeptClauses& kept);
 
 /// Every entry of a name list trimmed and through Q_LOWERCASE, but for its
 /// quoted texts, backquoted names and comments, which keep their bytes

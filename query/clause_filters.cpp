@@ -1,7 +1,6 @@
 // Changing one clause of the model, and rebuilding the statement from the
 // model to run it again.
 #include "core/text.h"
-#include "query/build_query.h"
 #include "query/detail/clause_split.h"
 #include "query/query.h"
 #include "server/server.h"
@@ -9,11 +8,6 @@
 namespace quellar {
 inline namespace query {
 namespace {
-
-std::string ModelText(const TQuellarQry& q) {
-  return BUILDQUERY(q.aColumns, q.aTables, Value(q.cWhere), Value(q.cGroup), Value(q.cHaving), Value(q.cOrder),
-                    Value(q.cLimit));
-}
 
 // The model may rebuild cQuery when it holds it: no statement yet (the
 // model alone makes it), one the model can split, or the text the model
@@ -27,7 +21,7 @@ bool ModelHolds(const TQuellarQry& q, const std::string& modelText) {
 }  // namespace
 
 Value TQuellarQry::SetNewFilter(const Value& clause, const Value& value, const Value& reload) {
-  if (!ModelHolds(*this, ModelText(*this))) {
+  if (!ModelHolds(*this, ModelStatement())) {
     // Rebuilt from the model, the statement would be another one.
     if (auto srv = oServer.lock()) srv->RaiseInternal(kErrStatementNotHeld, Value(cQuery));
     return Value();
@@ -62,13 +56,13 @@ Value TQuellarQry::SetNewFilter(const Value& clause, const Value& value, const V
     previous = Value(*member);
     *member = value.text();
   }
-  cQuery = BuildQuery(aColumns, aTables, Value(cWhere), Value(cGroup), Value(cHaving), Value(cOrder), Value(cLimit));
+  cQuery = ModelStatement();
   if (!reload.isLogical() || reload.logical()) LoadQuery(Value(false));
   return previous;
 }
 
 std::string TQuellarQry::Refresh(const Value& split) {
-  std::string modelText = ModelText(*this);
+  std::string modelText = ModelStatement();
   // A statement the model cannot hold runs as it is.
   if (ModelHolds(*this, modelText)) cQuery = std::move(modelText);
   LoadQuery(Value(split.isLogical() && split.logical()));

@@ -1,6 +1,9 @@
 // The clause model: a statement split into its column list, table list and
 // clause texts, and stored back from given parts.
+#include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <optional>
 
 #include "client/client.h"
 #include "core/text.h"
@@ -15,7 +18,7 @@ inline namespace query {
 namespace detail {
 namespace {
 
-enum class Clause { kSelect, kWhere, kGroup, kHaving, kLimit, kOrder, kFrom, kDirection };
+enum class Clause { kSelect, kWhere, kGroup, kHaving, kLimit, kOrder, kFrom, kDirection, kInto, kWindow, kLock };
 
 struct KeywordRule {
   std::string_view word;
@@ -40,37 +43,66 @@ constexpr std::array<KeywordRule, 9> kKeywords{{
 // Words that join a second statement to the first.
 constexpr std::array<std::string_view, 3> kSetOperators{"UNION", "INTERSECT", "EXCEPT"};
 
-// The join rule writes the clauses in this order; a statement that names
-// them in another order would come back as another statement.
-int JoinRank(Clause c) {
+// The places of the clauses in the order in which the join writes them; a
+// statement that names them in another order would come back as another
+// statement. INTO has three places.
+enum Rank : int {
+  kRankSelect,
+  kRankIntoBeforeFrom,
+  kRankFrom,
+  kRankWhere,
+  kRankGroup,
+  kRankHaving,
+  kRankWindow,
+  kRankOrder,
+  kRankLimit,
+  kRankIntoBeforeLock,
+  kRankLock,
+  kRankIntoAfterLock,
+};
+
+// The place of a clause that follows one at `previous`.
+int RankOf(Clause c, int previous) {
   switch (c) {
     case Clause::kSelect:
-      return 0;
+      return kRankSelect;
+    case Clause::kInto:
+      if (previous < kRankFrom) return kRankIntoBeforeFrom;
+      return previous < kRankLock ? kRankIntoBeforeLock : kRankIntoAfterLock;
     case Clause::kFrom:
-      return 1;
+      return kRankFrom;
     case Clause::kWhere:
-      return 2;
+      return kRankWhere;
     case Clause::kGroup:
-      return 3;
+      return kRankGroup;
     case Clause::kHaving:
-      return 4;
+      return kRankHaving;
+    case Clause::kWindow:
+      return kRankWindow;
     case Clause::kOrder:
-      return 5;
+      return kRankOrder;
     case Clause::kLimit:
-      return 6;
+      return kRankLimit;
+    case Clause::kLock:
+      return kRankLock;
     case Clause::kDirection:
       break;
   }
   return -1;
 }
 
+// The clauses the model keeps as written, their keywords with them.
+bool IsKept(Clause c) { return c == Clause::kInto || c == Clause::kWindow || c == Clause::kLock; }
+
 bool IsWord(std::string_view text, const Token& t, std::string_view upperWord) {
   return t.kind == TokenKind::kWord && Upper(TokenText(text, t)) == upperWord;
 }
 
-// A clause: its keyword's kind and the tokens of its text, [begin, end).
+// A clause: its keyword's kind, its place and the tokens of its text,
+// [begin, end).
 struct Part {
   Clause clause;
+  int rank;
   size_t keyword;  // index of the keyword token
   size_t begin;
   size_t end = 0;
@@ -110,47 +142,104 @@ std::vector<std::string> CutList(std::string_view text, const std::vector<Token>
 
 // The index one past the statement's last token: a ";" ends it, and only
 // comments may follow. npos when a second statement follows.
-size_t StatementEnd(std::string_view text, const std::vector<Token>& tokens) {
+size_t StatementEnd(const std::vector<Token>& tokens) {
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::kSemicolon) continue;
     for (size_t j = i + 1; j < tokens.size(); ++j)
-      if (tokens[j].kind != TokenKind::kComment || IsExecutableComment(TokenText(text, tokens[j])))
-        return std::string_view::npos;
+      if (tokens[j].kind != TokenKind::kComment) return std::string_view::npos;
     return i;
   }
   return tokens.size();
+}
+
+// The index of the first token after `i` that is no comment, or `end`.
+size_t NextToken(const std::vector<Token>& tokens, size_t i, size_t end) {
+  for (++i; i < end && tokens[i].kind == TokenKind::kComment;) ++i;
+  return i;
+}
+
+bool IsWordAt(std::string_view text, const std::vector<Token>& tokens, size_t i, size_t end,
+              std::initializer_list<std::string_view> upperWords) {
+  if (i >= end) return false;
+  for (std::string_view word : upperWords)
+    if (IsWord(text, tokens[i], word)) return true;
+  return false;
+}
+
+// For an index hint starting at `i` (USE, IGNORE or FORCE, INDEX or KEY, an
+// optional FOR JOIN, FOR ORDER BY or FOR GROUP BY, and its parenthesized
+// index list), the index of the list's "("; 0 for any other word. The
+// hint's ORDER BY or GROUP BY is no clause.
+size_t IndexHintList(std::string_view text, const std::vector<Token>& tokens, size_t i, size_t end) {
+  if (!IsWordAt(text, tokens, i, end, {"USE", "IGNORE", "FORCE"})) return 0;
+  size_t next = NextToken(tokens, i, end);
+  if (!IsWordAt(text, tokens, next, end, {"INDEX", "KEY"})) return 0;
+  next = NextToken(tokens, next, end);
+  while (IsWordAt(text, tokens, next, end, {"FOR", "JOIN", "ORDER", "GROUP", "BY"}))
+    next = NextToken(tokens, next, end);
+  return next < end && tokens[next].kind == TokenKind::kOpen ? next : 0;
+}
+
+// The clause that the top-level word at `i` starts, if any.
+std::optional<Clause> ClauseAt(std::string_view text, const std::vector<Token>& tokens, size_t i, size_t end) {
+  const std::string word = Upper(TokenText(text, tokens[i]));
+  for (const auto& k : kKeywords)
+    if (k.word == word) return k.clause;
+  const size_t next = NextToken(tokens, i, end);
+  if (word == "INTO") return Clause::kInto;
+  if ((word == "FOR" && IsWordAt(text, tokens, next, end, {"UPDATE", "SHARE"})) ||
+      (word == "LOCK" && IsWordAt(text, tokens, next, end, {"IN"})))
+    return Clause::kLock;
+  // WINDOW is also a name ("WHERE window > 0"); the clause is WINDOW w AS (.
+  if (word == "WINDOW" && next < end) {
+    const TokenKind name = tokens[next].kind;
+    const size_t as = NextToken(tokens, next, end);
+    const size_t open = NextToken(tokens, as, end);
+    if ((name == TokenKind::kWord || name == TokenKind::kBackquoted || name == TokenKind::kQuoted) &&
+        IsWordAt(text, tokens, as, end, {"AS"}) && open < end && tokens[open].kind == TokenKind::kOpen)
+      return Clause::kWindow;
+  }
+  return std::nullopt;
 }
 
 // The clause parts of the statement's top level, the SELECT list first;
 // none when the model cannot hold the statement.
 std::optional<std::vector<Part>> TopLevelParts(std::string_view text, const std::vector<Token>& tokens) {
   size_t first = 0;
-  while (first < tokens.size() && tokens[first].kind == TokenKind::kComment &&
-         !IsExecutableComment(TokenText(text, tokens[first])))
-    ++first;
-  const size_t end = StatementEnd(text, tokens);
+  while (first < tokens.size() && tokens[first].kind == TokenKind::kComment) ++first;
+  const size_t end = StatementEnd(tokens);
   if (first >= end || end == std::string_view::npos || !IsWord(text, tokens[first], "SELECT")) return std::nullopt;
 
-  std::vector<Part> parts{{Clause::kSelect, first, first + 1}};
+  std::vector<Part> parts{{Clause::kSelect, kRankSelect, first, first + 1}};
+  bool into = false;
   for (size_t i = first + 1; i < end; ++i) {
     const Token& t = tokens[i];
     if (t.kind != TokenKind::kWord || t.depth != 0 || tokens[i - 1].kind == TokenKind::kDot) continue;
-    const std::string word = Upper(TokenText(text, t));
     for (std::string_view op : kSetOperators)
-      if (word == op) return std::nullopt;
-    const KeywordRule* rule = nullptr;
-    for (const auto& k : kKeywords)
-      if (k.word == word) rule = &k;
-    if (!rule || rule->clause == Clause::kDirection) continue;
-    if (JoinRank(rule->clause) <= JoinRank(parts.back().clause)) return std::nullopt;
-    size_t begin = i + 1;
-    if (rule->clause == Clause::kGroup || rule->clause == Clause::kOrder) {
-      while (begin < end && tokens[begin].kind == TokenKind::kComment) ++begin;
-      if (begin >= end || !IsWord(text, tokens[begin], "BY")) return std::nullopt;
-      ++begin;
+      if (IsWord(text, t, op)) return std::nullopt;
+    if (parts.back().clause == Clause::kFrom) {
+      if (const size_t list = IndexHintList(text, tokens, i, end)) {
+        i = list;
+        continue;
+      }
     }
-    parts.push_back({rule->clause, i, begin});
-    i = begin - 1;
+    const std::optional<Clause> clause = ClauseAt(text, tokens, i, end);
+    if (!clause || *clause == Clause::kDirection) continue;
+    if (*clause == Clause::kInto) {
+      if (into) return std::nullopt;
+      into = true;
+    }
+    const int rank = RankOf(*clause, parts.back().rank);
+    if (rank <= parts.back().rank) return std::nullopt;
+    // A kept clause's text begins with its keyword.
+    size_t begin = IsKept(*clause) ? i : i + 1;
+    if (*clause == Clause::kGroup || *clause == Clause::kOrder) {
+      const size_t by = NextToken(tokens, i, end);
+      if (!IsWordAt(text, tokens, by, end, {"BY"})) return std::nullopt;
+      begin = by + 1;
+    }
+    parts.push_back({*clause, rank, i, begin});
+    i = std::max(i, begin - 1);
   }
   for (size_t p = 0; p < parts.size(); ++p) {
     parts[p].end = p + 1 < parts.size() ? parts[p + 1].keyword : end;
@@ -182,6 +271,10 @@ void Fill(std::string& member, const std::optional<std::string>& clause) {
 std::optional<StatementClauses> SplitStatement(std::string_view statement, bool backslashEscapes) {
   const SqlTokens read = Tokenize(statement, backslashEscapes);
   if (!read.balanced) return std::nullopt;
+  // The server runs the text of an executable comment: the statement has
+  // clauses that no split sees.
+  for (const Token& t : read.tokens)
+    if (t.kind == TokenKind::kComment && IsExecutableComment(TokenText(statement, t))) return std::nullopt;
   const auto parts = TopLevelParts(statement, read.tokens);
   if (!parts) return std::nullopt;
   StatementClauses clauses;
@@ -208,6 +301,19 @@ std::optional<StatementClauses> SplitStatement(std::string_view statement, bool 
       case Clause::kLimit:
         clauses.limit = Slice(statement, read.tokens, part);
         break;
+      case Clause::kInto: {
+        std::string& into = part.rank == kRankIntoBeforeFrom   ? clauses.kept.intoBeforeFrom
+                            : part.rank == kRankIntoBeforeLock ? clauses.kept.intoBeforeLock
+                                                               : clauses.kept.intoAfterLock;
+        into = Slice(statement, read.tokens, part);
+        break;
+      }
+      case Clause::kWindow:
+        clauses.kept.window = Slice(statement, read.tokens, part);
+        break;
+      case Clause::kLock:
+        clauses.kept.lock = Slice(statement, read.tokens, part);
+        break;
       case Clause::kDirection:
         break;
     }
@@ -232,6 +338,7 @@ void TQuellarQry::BuildDatas(const Value& text) {
   // of it can be rebuilt into the same statement.
   if (!clauses) return;
   aColumns = detail::ListOf(clauses->columns);
+  keptClauses_ = clauses->kept;
   if (clauses->tables && aTables.empty()) aTables = detail::ListOf(*clauses->tables);
   detail::Fill(cWhere, clauses->where);
   detail::Fill(cGroup, clauses->group);
@@ -253,8 +360,14 @@ std::string TQuellarQry::BuildQuery(const Value& columns, const Value& tables, c
   cHaving = having.text();
   cOrder = order.text();
   cLimit = limit.text();
+  keptClauses_ = KeptClauses{};
   return BUILDQUERY(aColumns, aTables, Value(cWhere), Value(cGroup), Value(cHaving), Value(cOrder), Value(cLimit),
                     rollup);
+}
+
+std::string TQuellarQry::ModelStatement() const {
+  return JoinClauses(aColumns, aTables, Value(cWhere), Value(cGroup), Value(cHaving), Value(cOrder), Value(cLimit),
+                     Value(), keptClauses_);
 }
 
 bool TQuellarQry::IsSingleTable() const {

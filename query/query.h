@@ -13,6 +13,7 @@
 #include "core/object.h"
 #include "core/value.h"
 #include "query/column.h"
+#include "query/kept_clauses.h"
 #include "query/pending_row.h"
 
 namespace quellar {
@@ -89,10 +90,13 @@ class TQuellarQry : public Object {
   /// texts (read with or without backslash escapes as the connection's SQL
   /// mode says), backquoted names, comments or parentheses; any space
   /// separates them. The lists are cut at top-level commas; DESC and ASC
-  /// stay with the clause items they follow. A statement that the model
-  /// cannot hold (not a SELECT, a UNION or another second statement,
-  /// anything unbalanced; see detail/clause_split.h) leaves the model as it
-  /// was.
+  /// stay with the clause items they follow. Index hints are part of the
+  /// table list. An INTO, a WINDOW clause and a lock clause are kept as
+  /// written (Kept(), replaced by every split that holds the statement) and
+  /// stand in their places whatever clause changes. A statement that the
+  /// model cannot hold (not a SELECT, a UNION or another second statement,
+  /// an executable comment, anything unbalanced; see detail/clause_split.h)
+  /// leaves the model as it was.
   ///
   /// The LIMIT rule: when the limit's leading number is 1 or less (LIMIT 1,
   /// LIMIT 0,20, LIMIT 1,20), the model keeps no limit. Such a limit is read
@@ -101,8 +105,9 @@ class TQuellarQry : public Object {
   /// sets one again.
   void BuildDatas(const Value& text = {});
   std::string BuildDataWhere();  // editing.cpp
-  /// Stores the seven clause parts in the model and returns the joined
-  /// statement; neither stores it in cQuery nor runs it.
+  /// Stores the seven clause parts in the model, which then keeps no other
+  /// clause, and returns the joined statement; neither stores it in cQuery
+  /// nor runs it.
   ///
   /// The case rule of the join (BUILDQUERY): with case sensitivity off a
   /// column entry that is a bare name (one unquoted word, such as Id) is
@@ -115,6 +120,11 @@ class TQuellarQry : public Object {
   std::string BuildQuery(const Value& columns = {}, const Value& tables = {}, const Value& where = {},
                          const Value& group = {}, const Value& having = {}, const Value& order = {},
                          const Value& limit = {}, const Value& rollup = {});
+  /// The clauses the model keeps as written beside the seven parts.
+  const KeptClauses& Kept() const { return keptClauses_; }
+  /// The statement the model builds: the join of its parts and kept
+  /// clauses, which Refresh and every clause change run.
+  std::string ModelStatement() const;
   /// Passes the code to the server object's error check.
   void CheckError(const Value& code = {});
   bool Delete(const Value& all = {});  // editing.cpp
@@ -268,6 +278,7 @@ class TQuellarQry : public Object {
   // server fills by itself on an insert. Save leaves such a field out while
   // it holds that value, so the server writes its default exactly.
   std::map<std::string, Value> serverFilled_;
+  KeptClauses keptClauses_;
 };
 
 /// Adds methods that a library above the query defines (the export

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "query/build_query.h"
 #include "tests/query/query_fixture.h"
 #include "tests/query/statement_corpus.h"
 
@@ -52,7 +51,21 @@ TEST_F(ClauseModelTest, SplitsStatementsIntoTheModel) {
       {"SELECT t.from, t.desc FROM t ORDER BY t.desc", {{"t.from", " t.desc"}, {"t"}, "", "", "", "t.desc"}},
       {"SELECT a FROM t LIMIT /* first */ 1", {{"a"}, {"t"}}},
       {"SELECT a FROM t LIMIT /* from */ 5", {{"a"}, {"t"}, "", "", "", "", "/* from */ 5"}},
+      // Lock clauses that the test server does not take, and FOR elsewhere.
+      {"SELECT a FROM t FOR SHARE", {{"a"}, {"t"}, "", "", "", "", "", {.lock = "FOR SHARE"}}},
+      {"SELECT a FROM t WHERE x = 1 FOR /* c */ SHARE SKIP LOCKED",
+       {{"a"}, {"t"}, "x = 1", "", "", "", "", {.lock = "FOR /* c */ SHARE SKIP LOCKED"}}},
+      {"SELECT a FROM t FOR SHARE NOWAIT INTO @v",
+       {{"a"}, {"t"}, "", "", "", "", "", {.lock = "FOR SHARE NOWAIT", .intoAfterLock = "INTO @v"}}},
+      {"SELECT a FROM t FOR SYSTEM_TIME ALL WHERE x = 1", {{"a"}, {"t FOR SYSTEM_TIME ALL"}, "x = 1"}},
+      {"SELECT a FROM t WHERE window = 1 ORDER BY window", {{"a"}, {"t"}, "window = 1", "", "", "window"}},
+      {"SELECT a FROM t FORCE INDEX FOR ORDER BY (i) LIMIT 4",
+       {{"a"}, {"t FORCE INDEX FOR ORDER BY (i)"}, "", "", "", "", "4"}},
+      {"SELECT a FROM t INTO OUTFILE 'x FROM y' FIELDS TERMINATED BY ','",
+       {{"a"}, {"t"}, "", "", "", "", "", {.intoBeforeLock = "INTO OUTFILE 'x FROM y' FIELDS TERMINATED BY ','"}}},
       // A statement the model cannot hold leaves it as it was.
+      {"SELECT a FROM t /*!WHERE a < 4 */", {}},
+      {"SELECT a FROM t; /*! SELECT 1 */", {}},
       {"SHOW TABLES", {}},
       {"DELETE FROM t WHERE id = 1", {}},
       {"UPDATE t SET a = 1 WHERE id = 2 LIMIT 1", {}},
@@ -105,14 +118,11 @@ TEST_F(ClauseModelTest, TheCorpusSplitsAndRebuilds) {
         q->BuildDatas(Value(c.statement));
         EXPECT_EQ(ModelOf(*q), c.model);
         if (!held) continue;
-        const std::string rebuilt = BUILDQUERY(q->aColumns, q->aTables, Value(q->cWhere), Value(q->cGroup),
-                                               Value(q->cHaving), Value(q->cOrder), Value(q->cLimit));
+        const std::string rebuilt = q->ModelStatement();
         EXPECT_EQ(rebuilt, RebuiltText(c, caseSensitive));
         auto again = Unloaded();
         again->BuildDatas(Value(rebuilt));
-        EXPECT_EQ(BUILDQUERY(again->aColumns, again->aTables, Value(again->cWhere), Value(again->cGroup),
-                             Value(again->cHaving), Value(again->cOrder), Value(again->cLimit)),
-                  rebuilt);
+        EXPECT_EQ(again->ModelStatement(), rebuilt);
       }
     }
   }
@@ -144,6 +154,26 @@ TEST_F(ClauseModelTest, SplittingFillsOnlyEmptyClausesButTheColumns) {
   q->cOrder = "z";
   q->BuildDatas(Value("SELECT a FROM t WHERE y = 2 GROUP BY g ORDER BY o DESC"));
   EXPECT_EQ(ModelOf(*q), (Model{{"a"}, {"kept"}, "x > 1", "g", "", "z"}));
+}
+
+// The kept clauses belong to the statement split last; BuildQuery's
+// parts are the whole model.
+TEST_F(ClauseModelTest, EverySplitAndBuildQueryReplaceTheKeptClauses) {
+  auto q = Unloaded();
+  q->BuildDatas(Value("SELECT a INTO @x FROM t WINDOW w AS (ORDER BY a) FOR UPDATE"));
+  EXPECT_EQ(q->Kept(),
+            (KeptClauses{.intoBeforeFrom = "INTO @x", .window = "WINDOW w AS (ORDER BY a)", .lock = "FOR UPDATE"}));
+  q->BuildDatas(Value("SELECT a FROM t LOCK IN SHARE MODE"));
+  EXPECT_EQ(q->Kept(), KeptClauses{.lock = "LOCK IN SHARE MODE"});
+  q->BuildDatas(Value("SELECT a FROM t UNION SELECT b FROM u"));
+  EXPECT_EQ(q->Kept(), KeptClauses{.lock = "LOCK IN SHARE MODE"}) << "a statement not held changes nothing";
+  EXPECT_EQ(q->ModelStatement(), "SELECT a FROM t LOCK IN SHARE MODE");
+  const std::string built = q->BuildQuery(Value::NewArray({Value("b")}), Value::NewArray({Value("u")}));
+  EXPECT_EQ(built, "SELECT b FROM u");
+  EXPECT_EQ(q->Kept(), KeptClauses{});
+  EXPECT_EQ(q->ModelStatement(), built);
+  q->BuildDatas(Value("SELECT a FROM t"));
+  EXPECT_EQ(q->Kept(), KeptClauses{});
 }
 
 TEST_F(ClauseModelTest, SplittingTheSameStatementTwiceKeepsTheOrderDirection) {

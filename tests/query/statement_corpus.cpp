@@ -1,9 +1,12 @@
 // The statement corpus: from plain statements to awkward ones, with keywords
 // inside literals, names, comments and subqueries, lists whose expressions
 // hold commas, directions on several ORDER BY items, words separated by tabs
-// and line breaks, both readings of a backslash, and table names and
-// aliases that differ from others by their case only.
+// and line breaks, both readings of a backslash, table names and aliases
+// that differ from others by their case only, lock, WINDOW and INTO clauses,
+// index hints and executable comments.
 #include "tests/query/statement_corpus.h"
+
+#include <utility>
 
 namespace quellar::test {
 namespace {
@@ -35,10 +38,15 @@ void PrintTo(const Model& m, std::ostream* os) {
   PrintTexts(m.tables, os);
   *os << " where \"" << m.where << "\" group \"" << m.group << "\" having \"" << m.having << "\" order \"" << m.order
       << "\" limit \"" << m.limit << '"';
+  const KeptClauses& k = m.kept;
+  for (const auto& [name, text] :
+       {std::pair{"into", &k.intoBeforeFrom}, std::pair{"window", &k.window}, std::pair{"into", &k.intoBeforeLock},
+        std::pair{"lock", &k.lock}, std::pair{"into", &k.intoAfterLock}})
+    if (!text->empty()) *os << " " << name << " \"" << *text << '"';
 }
 
 Model ModelOf(const TQuellarQry& q) {
-  return {TextsOf(q.aColumns), TextsOf(q.aTables), q.cWhere, q.cGroup, q.cHaving, q.cOrder, q.cLimit};
+  return {TextsOf(q.aColumns), TextsOf(q.aTables), q.cWhere, q.cGroup, q.cHaving, q.cOrder, q.cLimit, q.Kept()};
 }
 
 const char* RebuiltText(const CorpusStatement& c, bool caseSensitive) {
@@ -369,9 +377,6 @@ const std::vector<CorpusStatement>& StatementCorpus() {
       {"SELECT id, 5--1 AS six FROM clientes ORDER BY id",
        {{"id", " 5--1 AS six"}, {"clientes"}, "", "", "", "id"},
        "SELECT id, 5--1 AS six FROM clientes ORDER BY id"},
-      {"SELECT /*! SQL_NO_CACHE */ id FROM clientes ORDER BY id",
-       {{"/*! SQL_NO_CACHE */ id"}, {"clientes"}, "", "", "", "id"},
-       "SELECT /*! SQL_NO_CACHE */ id FROM clientes ORDER BY id"},
       {"SELECT id FROM clientes WHERE note = '-- not a comment' OR note = '# nor this' ORDER BY id",
        {{"id"}, {"clientes"}, "note = '-- not a comment' OR note = '# nor this'", "", "", "id"},
        "SELECT id FROM clientes WHERE note = '-- not a comment' OR note = '# nor this' ORDER BY id"},
@@ -380,13 +385,133 @@ const std::vector<CorpusStatement>& StatementCorpus() {
       {"SELECT city, COUNT(*) AS n FROM clientes GROUP BY city WITH ROLLUP",
        {{"city", " COUNT(*) AS n"}, {"clientes"}, "", "city WITH ROLLUP"},
        "SELECT city, COUNT(*) AS n FROM clientes GROUP BY city WITH ROLLUP"},
+      {"SELECT @@version IS NOT NULL AS v", {{"@@version IS NOT NULL AS v"}}, "SELECT @@version IS NOT NULL AS v"},
+
+      // Lock clauses, with their options, stay the statement's last clause.
       {"SELECT id FROM clientes WHERE id < 4 FOR UPDATE",
-       {{"id"}, {"clientes"}, "id < 4 FOR UPDATE"},
+       {{"id"}, {"clientes"}, "id < 4", "", "", "", "", {.lock = "FOR UPDATE"}},
        "SELECT id FROM clientes WHERE id < 4 FOR UPDATE"},
       {"SELECT id FROM clientes ORDER BY id LIMIT 10 LOCK IN SHARE MODE",
-       {{"id"}, {"clientes"}, "", "", "", "id", "10 LOCK IN SHARE MODE"},
+       {{"id"}, {"clientes"}, "", "", "", "id", "10", {.lock = "LOCK IN SHARE MODE"}},
        "SELECT id FROM clientes ORDER BY id LIMIT 10 LOCK IN SHARE MODE"},
-      {"SELECT @@version IS NOT NULL AS v", {{"@@version IS NOT NULL AS v"}}, "SELECT @@version IS NOT NULL AS v"},
+      {"SELECT id FROM clientes ORDER BY id LIMIT 3 FOR UPDATE NOWAIT",
+       {{"id"}, {"clientes"}, "", "", "", "id", "3", {.lock = "FOR UPDATE NOWAIT"}},
+       "SELECT id FROM clientes ORDER BY id LIMIT 3 FOR UPDATE NOWAIT"},
+      {"SELECT id FROM clientes WHERE city = 'Rome' for update wait 5",
+       {{"id"}, {"clientes"}, "city = 'Rome'", "", "", "", "", {.lock = "for update wait 5"}},
+       "SELECT id FROM clientes WHERE city = 'Rome' for update wait 5"},
+      {"SELECT id FROM clientes ORDER BY id DESC FOR UPDATE SKIP LOCKED",
+       {{"id"}, {"clientes"}, "", "", "", "id DESC", "", {.lock = "FOR UPDATE SKIP LOCKED"}},
+       "SELECT id FROM clientes ORDER BY id DESC FOR UPDATE SKIP LOCKED"},
+      {"SELECT city, COUNT(*) AS n FROM clientes GROUP BY city HAVING n > 1 LOCK\tIN SHARE MODE NOWAIT",
+       {{"city", " COUNT(*) AS n"}, {"clientes"}, "", "city", "n > 1", "", "", {.lock = "LOCK\tIN SHARE MODE NOWAIT"}},
+       "SELECT city, COUNT(*) AS n FROM clientes GROUP BY city HAVING n > 1 LOCK\tIN SHARE MODE NOWAIT"},
+      {"SELECT id FROM clientes WHERE id > 2 ORDER BY id LIMIT 2 /* locked */ FOR UPDATE WAIT 1 -- mine",
+       {{"id"}, {"clientes"}, "id > 2", "", "", "id", "2 /* locked */", {.lock = "FOR UPDATE WAIT 1 -- mine"}},
+       "SELECT id FROM clientes WHERE id > 2 ORDER BY id LIMIT 2 /* locked */ FOR UPDATE WAIT 1 -- mine\n"},
+      {"SELECT id FROM clientes WHERE id IN (SELECT cliente_id FROM pedidos FOR UPDATE) ORDER BY id",
+       {{"id"}, {"clientes"}, "id IN (SELECT cliente_id FROM pedidos FOR UPDATE)", "", "", "id"},
+       "SELECT id FROM clientes WHERE id IN (SELECT cliente_id FROM pedidos FOR UPDATE) ORDER BY id"},
+
+      // A WINDOW clause stands between HAVING and ORDER BY; elsewhere the
+      // word is a name.
+      {"SELECT id, city, ROW_NUMBER() OVER w AS rn FROM clientes WINDOW w AS (ORDER BY city, id) ORDER BY id",
+       {{"id", " city", " ROW_NUMBER() OVER w AS rn"},
+        {"clientes"},
+        "",
+        "",
+        "",
+        "id",
+        "",
+        {.window = "WINDOW w AS (ORDER BY city, id)"}},
+       "SELECT id, city, ROW_NUMBER() OVER w AS rn FROM clientes WINDOW w AS (ORDER BY city, id) ORDER BY id"},
+      {"SELECT city, COUNT(*) AS n, RANK() OVER w AS r FROM clientes WHERE id < 9 GROUP BY city HAVING n > 0 "
+       "WINDOW w AS (ORDER BY COUNT(*) DESC, city) ORDER BY city LIMIT 4 FOR UPDATE",
+       {{"city", " COUNT(*) AS n", " RANK() OVER w AS r"},
+        {"clientes"},
+        "id < 9",
+        "city",
+        "n > 0",
+        "city",
+        "4",
+        {.window = "WINDOW w AS (ORDER BY COUNT(*) DESC, city)", .lock = "FOR UPDATE"}},
+       "SELECT city, COUNT(*) AS n, RANK() OVER w AS r FROM clientes WHERE id < 9 GROUP BY city HAVING n > 0 "
+       "WINDOW w AS (ORDER BY COUNT(*) DESC, city) ORDER BY city LIMIT 4 FOR UPDATE"},
+      {"SELECT id, SUM(balance) OVER v AS s FROM clientes window w AS (ORDER BY id), `v` AS (w ROWS 1 PRECEDING) "
+       "ORDER BY id",
+       {{"id", " SUM(balance) OVER v AS s"},
+        {"clientes"},
+        "",
+        "",
+        "",
+        "id",
+        "",
+        {.window = "window w AS (ORDER BY id), `v` AS (w ROWS 1 PRECEDING)"}},
+       "SELECT id, SUM(balance) OVER v AS s FROM clientes window w AS (ORDER BY id), `v` AS (w ROWS 1 PRECEDING) "
+       "ORDER BY id"},
+      {"SELECT id window FROM clientes WHERE id < 3 ORDER BY window",
+       {{"id window"}, {"clientes"}, "id < 3", "", "", "window"},
+       "SELECT id window FROM clientes WHERE id < 3 ORDER BY window"},
+
+      // Index hints belong to their table, FOR ORDER BY and FOR GROUP BY
+      // with them.
+      {"SELECT id FROM clientes FORCE INDEX FOR ORDER BY (PRIMARY) ORDER BY id LIMIT 4",
+       {{"id"}, {"clientes FORCE INDEX FOR ORDER BY (PRIMARY)"}, "", "", "", "id", "4"},
+       "SELECT id FROM clientes FORCE INDEX FOR ORDER BY (PRIMARY) ORDER BY id LIMIT 4"},
+      {"SELECT id FROM clientes USE INDEX FOR GROUP BY (PRIMARY) GROUP BY id HAVING id < 4",
+       {{"id"}, {"clientes USE INDEX FOR GROUP BY (PRIMARY)"}, "", "id", "id < 4"},
+       "SELECT id FROM clientes USE INDEX FOR GROUP BY (PRIMARY) GROUP BY id HAVING id < 4"},
+      {"SELECT c.id, p.id FROM clientes AS c IGNORE KEY FOR JOIN (PRIMARY) JOIN pedidos p USE INDEX () "
+       "ON p.cliente_id = c.id ORDER BY c.id, p.id",
+       {{"c.id", " p.id"},
+        {"clientes AS c IGNORE KEY FOR JOIN (PRIMARY) JOIN pedidos p USE INDEX () ON p.cliente_id = c.id"},
+        "",
+        "",
+        "",
+        "c.id, p.id"},
+       "SELECT c.id, p.id FROM clientes AS c IGNORE KEY FOR JOIN (PRIMARY) JOIN pedidos p USE INDEX () "
+       "ON p.cliente_id = c.id ORDER BY c.id, p.id"},
+      {"SELECT c.id FROM clientes c use index (PRIMARY), pedidos p FORCE /* hint */ KEY FOR ORDER BY (PRIMARY) "
+       "WHERE p.id = c.id ORDER BY c.id",
+       {{"c.id"},
+        {"clientes c use index (PRIMARY)", " pedidos p FORCE /* hint */ KEY FOR ORDER BY (PRIMARY)"},
+        "p.id = c.id",
+        "",
+        "",
+        "c.id"},
+       "SELECT c.id FROM clientes c use index (PRIMARY), pedidos p FORCE /* hint */ KEY FOR ORDER BY (PRIMARY) "
+       "WHERE p.id = c.id ORDER BY c.id"},
+
+      // An INTO in each of its three places; the statement gives no rows.
+      {"SELECT name INTO @corpus_name FROM clientes WHERE id = 2",
+       {{"name"}, {"clientes"}, "id = 2", "", "", "", "", {.intoBeforeFrom = "INTO @corpus_name"}},
+       "SELECT name INTO @corpus_name FROM clientes WHERE id = 2"},
+      {"SELECT 7 INTO @corpus_seven",
+       {{"7"}, {}, "", "", "", "", "", {.intoBeforeFrom = "INTO @corpus_seven"}},
+       "SELECT 7 INTO @corpus_seven"},
+      {"SELECT id, name FROM clientes WHERE id = 3 ORDER BY id into @corpus_id, @corpus_name",
+       {{"id", " name"}, {"clientes"}, "id = 3", "", "", "id", "", {.intoBeforeLock = "into @corpus_id, @corpus_name"}},
+       "SELECT id, name FROM clientes WHERE id = 3 ORDER BY id into @corpus_id, @corpus_name"},
+      {"SELECT id FROM clientes WHERE id > 3 ORDER BY id LIMIT 2, 1 INTO @corpus_id FOR UPDATE",
+       {{"id"},
+        {"clientes"},
+        "id > 3",
+        "",
+        "",
+        "id",
+        "2, 1",
+        {.intoBeforeLock = "INTO @corpus_id", .lock = "FOR UPDATE"}},
+       "SELECT id FROM clientes WHERE id > 3 ORDER BY id LIMIT 2, 1 INTO @corpus_id FOR UPDATE"},
+      {"SELECT id FROM clientes WHERE id = 5 LOCK IN SHARE MODE INTO @corpus_id",
+       {{"id"},
+        {"clientes"},
+        "id = 5",
+        "",
+        "",
+        "",
+        "",
+        {.lock = "LOCK IN SHARE MODE", .intoAfterLock = "INTO @corpus_id"}},
+       "SELECT id FROM clientes WHERE id = 5 LOCK IN SHARE MODE INTO @corpus_id"},
 
       // The LIMIT rule: a leading number of 1 or less leaves no limit.
       {"SELECT id FROM clientes ORDER BY id LIMIT 1",
@@ -407,6 +532,12 @@ const std::vector<CorpusStatement>& StatementCorpus() {
        kEither,
        Refreshed::kWithoutLimit,
        "SELECT name FROM clientes WHERE id > 2 ORDER BY name"},
+      {"SELECT id FROM clientes ORDER BY id LIMIT 1 FOR UPDATE",
+       {{"id"}, {"clientes"}, "", "", "", "id", "", {.lock = "FOR UPDATE"}},
+       "SELECT id FROM clientes ORDER BY id FOR UPDATE",
+       kEither,
+       Refreshed::kWithoutLimit,
+       "SELECT id FROM clientes ORDER BY id"},
 
       // Statements the model cannot hold run again as they are.
       {"SELECT id FROM clientes UNION SELECT id FROM pedidos",
@@ -442,6 +573,27 @@ const std::vector<CorpusStatement>& StatementCorpus() {
       {"WITH d AS (SELECT id FROM clientes) SELECT * FROM d ORDER BY id",
        {},
        "WITH d AS (SELECT id FROM clientes) SELECT * FROM d ORDER BY id",
+       kEither,
+       Refreshed::kNotHeld},
+      // An executable comment is code to the server, which no split sees.
+      {"SELECT id FROM clientes /*!WHERE id < 4 */",
+       {},
+       "SELECT id FROM clientes /*!WHERE id < 4 */",
+       kEither,
+       Refreshed::kNotHeld},
+      {"SELECT id FROM clientes /*M!100000 WHERE id < 4 */ ORDER BY id",
+       {},
+       "SELECT id FROM clientes /*M!100000 WHERE id < 4 */ ORDER BY id",
+       kEither,
+       Refreshed::kNotHeld},
+      {"SELECT /*! SQL_NO_CACHE */ id FROM clientes ORDER BY id",
+       {},
+       "SELECT /*! SQL_NO_CACHE */ id FROM clientes ORDER BY id",
+       kEither,
+       Refreshed::kNotHeld},
+      {"SELECT id, (SELECT MAX(id) /*!FROM pedidos */) AS m FROM clientes ORDER BY id",
+       {},
+       "SELECT id, (SELECT MAX(id) /*!FROM pedidos */) AS m FROM clientes ORDER BY id",
        kEither,
        Refreshed::kNotHeld},
       {"SHOW TABLES", {}, "SHOW TABLES", kEither, Refreshed::kNotHeld},
@@ -495,6 +647,26 @@ const std::vector<CorpusStatement>& RefusedStatements() {
       {"SELECT id FROM clientes GROUP id", {}, "SELECT id FROM clientes GROUP id", kEither, Refreshed::kNotHeld},
       {"SELECT id FROM clientes WHERE", {}, "SELECT id FROM clientes WHERE", kEither, Refreshed::kNotHeld},
       {"SELECT", {}, "SELECT", kEither, Refreshed::kNotHeld},
+      {"SELECT id FROM clientes FOR UPDATE WHERE id > 1",
+       {},
+       "SELECT id FROM clientes FOR UPDATE WHERE id > 1",
+       kEither,
+       Refreshed::kNotHeld},
+      {"SELECT id FROM clientes FOR UPDATE LIMIT 2",
+       {},
+       "SELECT id FROM clientes FOR UPDATE LIMIT 2",
+       kEither,
+       Refreshed::kNotHeld},
+      {"SELECT id FROM clientes ORDER BY id WINDOW w AS (ORDER BY id)",
+       {},
+       "SELECT id FROM clientes ORDER BY id WINDOW w AS (ORDER BY id)",
+       kEither,
+       Refreshed::kNotHeld},
+      {"SELECT id INTO @a FROM clientes WHERE id = 1 INTO @b",
+       {},
+       "SELECT id INTO @a FROM clientes WHERE id = 1 INTO @b",
+       kEither,
+       Refreshed::kNotHeld},
   };
   return refused;
 }

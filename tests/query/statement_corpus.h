@@ -13,10 +13,12 @@ namespace quellar::test {
 
 using Texts = std::vector<std::string>;
 
-/// The clause model of a query object, as plain texts.
+/// The clause model of a query object, as plain texts, with the clauses it
+/// keeps as written.
 struct Model {
   Texts columns{}, tables{};
   std::string where{}, group{}, having{}, order{}, limit{};
+  KeptClauses kept{};
   bool operator==(const Model&) const = default;
 };
 void PrintTo(const Model& m, std::ostream* os);
