@@ -122,16 +122,18 @@ bool TQuellarSrv::Backup(const Value& tables, const Value& fileName, const Value
   // table's snapshot: a lost connection is reported, never reopened (a new
   // session would read the rest outside both), and the first failure
   // reported while the backup runs ends it, the dump unwritten.
-  const OneSession session(*this);
+  OneSession session(*this);
   const auto failed = [&] { return session.failed(); };
   TableHold hold = TableHold::kNone;
   std::string callerSession;
   // After a failure on a connection that still answers, the table's hold
   // ends and the caller's settings come back; a lost one is sent nothing more.
   const auto abandon = [&] {
-    if (session.lost()) return false;
-    ReleaseTable(*this, hold);
-    PutSessionBack(*this, callerSession);
+    if (!session.lost()) {
+      ReleaseTable(*this, hold);
+      PutSessionBack(*this, callerSession);
+    }
+    session.end();
     return false;
   };
 
@@ -200,6 +202,7 @@ bool TQuellarSrv::Backup(const Value& tables, const Value& fileName, const Value
   }
 
   PutSessionBack(*this, callerSession);
+  session.end();
   if (failed()) return false;
   if (Stopped(stopFlag)) {
     Notify(bOnBackUp, {Value(0)});

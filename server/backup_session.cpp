@@ -72,7 +72,16 @@ OneSession::OneSession(TQuellarSrv& srv) : srv_(srv), reConnect_(srv.lReConnect)
   srv.lReConnect = false;
 }
 
-OneSession::~OneSession() { srv_.lReConnect = reConnect_; }
+OneSession::~OneSession() {
+  if (!ended_) srv_.lReConnect = reConnect_;
+}
+
+void OneSession::end() {
+  const bool reopen = lost();
+  ended_ = true;
+  srv_.lReConnect = reConnect_;
+  if (reopen && srv_.lReConnect && !srv_.inTransaction_ && !srv_.reconnecting_) srv_.ReConnect();
+}
 
 bool OneSession::failed() const { return srv_.reports_ != reports_; }
 

@@ -122,7 +122,7 @@ bool TQuellarSrv::Restore(const Value& fileName, Value* stop) {
   // connection ends the restore with its one report and sends nothing more,
   // never going on in a reopened session under other settings. A statement
   // the server refuses is reported and counted, and the restore goes on.
-  const OneSession session(*this);
+  OneSession session(*this);
   bool lost = false;
   // Every statement of the dump goes through here, so that its failures are counted.
   const auto run = [&](const std::string& statement) {
@@ -190,9 +190,10 @@ bool TQuellarSrv::Restore(const Value& fileName, Value* stop) {
     run(std::string(line));
   }
 
+  if (!lost) PutSessionBack(*this, callerSession);
+  lost = session.lost();
+  session.end();
   if (lost) return false;
-  PutSessionBack(*this, callerSession);
-  if (session.lost()) return false;
   if (bOnRestore.isCallback()) bOnRestore.call({Value(stopped() ? 0 : 4)});
   return !stopped();
 }

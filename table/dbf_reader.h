@@ -66,8 +66,8 @@ class DbfReader {
   std::vector<const ReadField*> columns_;
   std::vector<std::string> values_;  // one per column, reused from record to record
   std::string fault_;
-  std::vector<char> piece_;          // whole records read in one call
-  uint32_t pieceFirst_ = 0;          // the record number of the piece's first record
+  std::vector<char> piece_;  // whole records read in one call
+  uint32_t pieceFirst_ = 0;  // the record number of the piece's first record
   uint32_t pieceCount_ = 0;
   const char* record_ = nullptr;
   uint32_t recordNumber_ = 0;

@@ -38,7 +38,8 @@ std::variant<std::unique_ptr<MemoReader>, std::string> MemoReader::Open(std::uni
   }
   uint32_t blockSize = 512;
   if (format == MemoFormat::kDbase4) {
-    const uint32_t stated = static_cast<uint8_t>(header[20]) | static_cast<uint32_t>(static_cast<uint8_t>(header[21])) << 8;
+    const uint32_t stated = static_cast<uint8_t>(header[20]) | static_cast<uint32_t>(static_cast<uint8_t>(header[21]))
+                                                                   << 8;
     if (stated != 0) blockSize = stated;
   } else if (format == MemoFormat::kFoxPro) {
     blockSize = static_cast<uint32_t>(static_cast<uint8_t>(header[6])) << 8 | static_cast<uint8_t>(header[7]);
@@ -109,8 +110,8 @@ bool MemoReader::readMarked(uint64_t start, std::string& out, std::string& fault
     const size_t old = out.size();
     out.resize(old + piece);
     if (!file_->readAt(at, std::span(out.data() + old, piece))) {
-      fault = "the memo at block " + Num(start / blockSize_) + " cannot be read (system error " +
-              Num(file_->error()) + ")";
+      fault =
+          "the memo at block " + Num(start / blockSize_) + " cannot be read (system error " + Num(file_->error()) + ")";
       return false;
     }
     at += piece;

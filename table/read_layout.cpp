@@ -73,7 +73,8 @@ std::variant<ReadField, std::string> DecodeField(const char* at, size_t number, 
     d.decimals = decimals;
   }
   if (!FamilyHolds(version.family, d.type, d.length)) {
-    return which + " of type " + std::string(1, letter) + " and length " + Num(d.length) + " cannot be in a table of version " + Byte(version.byte);
+    return which + " of type " + std::string(1, letter) + " and length " + Num(d.length) +
+           " cannot be in a table of version " + Byte(version.byte);
   }
   d.offset = offset;
   if (version.family == TableFamily::kVisualFoxPro) {
@@ -81,7 +82,8 @@ std::variant<ReadField, std::string> DecodeField(const char* at, size_t number, 
     // the lengths before it put it (some writers leave it 0).
     const uint32_t stated = Le32(at + 12);
     if (stated != 0 && stated != offset) {
-      return which + " is placed at byte " + Num(stated) + " of the record, the lengths before it put it at " + Num(offset);
+      return which + " is placed at byte " + Num(stated) + " of the record, the lengths before it put it at " +
+             Num(offset);
     }
   }
   return field;
@@ -104,7 +106,8 @@ std::string AssignNullFlags(ReadLayout& layout) {
     if ((field.flags & 0x02) != 0) field.nullBit = bits++;
   }
   if (bits == 0) return {};
-  if (layout.nullFlagsField < 0) return "the fields need " + Num(bits) + " NULL flags and the table has no field of them";
+  if (layout.nullFlagsField < 0)
+    return "the fields need " + Num(bits) + " NULL flags and the table has no field of them";
   const uint32_t room = layout.fields[layout.nullFlagsField].descriptor.length * 8u;
   if (room < static_cast<uint32_t>(bits)) {
     return "the fields need " + Num(bits) + " NULL flags and the field of them holds " + Num(room);
@@ -152,7 +155,8 @@ std::variant<ReadLayout, std::string> ReadTableLayout(FileSource& file) {
   if (layout.fields.empty()) return "the table has no fields";
   const uint32_t descriptorsEnd = static_cast<uint32_t>(kHeaderSize + at + 1);
   if (layout.version.family == TableFamily::kVisualFoxPro && layout.headerLength < descriptorsEnd + kBacklinkSize) {
-    return "header length " + Num(layout.headerLength) + " leaves no room for the " + Num(kBacklinkSize) + "-byte backlink behind the fields";
+    return "header length " + Num(layout.headerLength) + " leaves no room for the " + Num(kBacklinkSize) +
+           "-byte backlink behind the fields";
   }
   if (offset != layout.recordLength) {
     return "record length " + Num(layout.recordLength) + " in the header, " + Num(offset) + " by the fields";

@@ -21,9 +21,10 @@ enum class MemoFormat : uint8_t {
 
 /// The families of layouts, by what their descriptors and records hold.
 enum class TableFamily : uint8_t {
-  kDbase,        ///< dBase III and IV: C N F D L M (and this layer's T and @)
-  kFoxPro,       ///< FoxPro 2.x: dBase's types and the binary memos G and P
-  kVisualFoxPro, ///< field offsets in the descriptors, a 263-byte backlink behind them, binary memo pointers, I B Y T V Q W and NULL flags
+  kDbase,         ///< dBase III and IV: C N F D L M (and this layer's T and @)
+  kFoxPro,        ///< FoxPro 2.x: dBase's types and the binary memos G and P
+  kVisualFoxPro,  ///< field offsets in the descriptors, a 263-byte backlink behind them, binary memo pointers, I B Y T
+                  ///< V Q W and NULL flags
 };
 
 struct TableVersion {

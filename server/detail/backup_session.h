@@ -44,7 +44,7 @@ void PutSessionBack(TQuellarSrv& srv, const std::string& statement);
 class OneSession {
  public:
   explicit OneSession(TQuellarSrv& srv);
-  /// Gives the server object its own lReConnect back.
+  /// Gives the server object its own lReConnect back, unless end did.
   ~OneSession();
   OneSession(const OneSession&) = delete;
   OneSession& operator=(const OneSession&) = delete;
@@ -56,11 +56,18 @@ class OneSession {
   /// TLS form of a loss, a broken packet), or the server's word that it
   /// killed the connection or is shutting down.
   bool lost() const;
+  /// Ends the hold: lReConnect is the caller's again, and a connection that
+  /// was lost (its loss reported) is reopened where that setting allows, as
+  /// the error path reopens one for any other operation; nothing is sent
+  /// again. Called on the way out of the operation, not from the
+  /// destructor: a reopening may report, and a handler may raise that.
+  void end();
 
  private:
   TQuellarSrv& srv_;
   bool reConnect_;
   size_t reports_;
+  bool ended_ = false;
 };
 
 }  // namespace detail

@@ -103,7 +103,8 @@ std::vector<Layout> Layouts() {
        // dbfread ends a text at its first 0x1A.
        "[1, \"first\\r\\nsecond\"]\n"
        "[2, null]\n"
-       "[3, \"" + std::string(300, 'm') + "\"]\n"},
+       "[3, \"" +
+           std::string(300, 'm') + "\"]\n"},
       {"dBase IV with memo",
        [](FixtureTable& t, std::optional<FixtureMemo>& memo) {
          t.version = 0x8B;
@@ -117,8 +118,10 @@ std::vector<Layout> Layouts() {
        // dbfread takes the length for the text's alone, which the published
        // layout counts with the block's eight header bytes, and so reads
        // eight bytes past each text: here the zeros that fill its block.
-       "[1, \"dBase IV\\u001a\\u001a text" + Repeat("\\u0000", 8) + "\"]\n"
-       "[2, \"" + std::string(1000, 'x') + Repeat("\\u0000", 8) + "\"]\n"},
+       "[1, \"dBase IV\\u001a\\u001a text" + Repeat("\\u0000", 8) +
+           "\"]\n"
+           "[2, \"" +
+           std::string(1000, 'x') + Repeat("\\u0000", 8) + "\"]\n"},
       {"FoxPro 2.x",
        [](FixtureTable& t, std::optional<FixtureMemo>& memo) {
          t.version = 0xF5;
@@ -126,31 +129,36 @@ std::vector<Layout> Layouts() {
          memo.emplace(FixtureMemoFormat::kFoxPro, 64);
          t.fields = {{"NAME", 'C', 6}, {"NOTE", 'M', 10}, {"OBJ", 'G', 10}, {"PIC", 'P', 10}};
          t.add({Pad("Ann", 6), Pad(std::to_string(memo->add("fox memo")), 10, true),
-                Pad(std::to_string(memo->add(AllBytes(), 2)), 10, true), Pad(std::to_string(memo->add("\x89PNG", 0)), 10, true)});
+                Pad(std::to_string(memo->add(AllBytes(), 2)), 10, true),
+                Pad(std::to_string(memo->add("\x89PNG", 0)), 10, true)});
          t.add({Pad("Bob", 6), Pad("", 10), Pad("", 10), Pad("", 10)}, true);
        },
        "fpt",
        {{false, {"Ann", "fox memo", AllBytes(), "\x89PNG"}}, {true, {"Bob", NUL, NUL, NUL}}},
-       "[\"Ann\", \"fox memo\", \"hex:" + AllBytesHex() + "\", \"hex:89504e47\"]\n"
-       "deleted [\"Bob\", null, null, null]\n"},
+       "[\"Ann\", \"fox memo\", \"hex:" + AllBytesHex() +
+           "\", \"hex:89504e47\"]\n"
+           "deleted [\"Bob\", null, null, null]\n"},
       {"Visual FoxPro",
        [](FixtureTable& t, std::optional<FixtureMemo>& memo) {
          t.version = 0x30;
          memo.emplace(FixtureMemoFormat::kFoxPro, 64);
-         t.fields = {{"NAME", 'C', 6},  {"QTY", 'I', 4},  {"PRICE", 'B', 8, 2}, {"COST", 'Y', 8}, {"AT", 'T', 8},
-                     {"DAY", 'D', 8},   {"OK", 'L', 1},   {"NOTE", 'M', 4},     {"OBJ", 'G', 4}};
+         t.fields = {{"NAME", 'C', 6}, {"QTY", 'I', 4}, {"PRICE", 'B', 8, 2}, {"COST", 'Y', 8}, {"AT", 'T', 8},
+                     {"DAY", 'D', 8},  {"OK", 'L', 1},  {"NOTE", 'M', 4},     {"OBJ", 'G', 4}};
          // 2459581 is 2022-01-01 in the Julian day count.
-         t.add({Pad("Ann", 6), LeBytes(static_cast<uint32_t>(-42), 4), DoubleBytes(0.1), LeBytes(static_cast<uint64_t>(-123400), 8),
+         t.add({Pad("Ann", 6), LeBytes(static_cast<uint32_t>(-42), 4), DoubleBytes(0.1),
+                LeBytes(static_cast<uint64_t>(-123400), 8),
                 LeBytes(2459581, 4) + LeBytes((13 * 3600 + 14 * 60 + 15) * 1000, 4), "20220101", "T",
                 LeBytes(memo->add("visual memo"), 4), LeBytes(memo->add(std::string("\0\1\2", 3), 2), 4)});
-         t.add({Pad("", 6), LeBytes(2147483647, 4), DoubleBytes(-1e300), LeBytes(INT64_MAX, 8),
-                std::string(8, '\0'), Pad("", 8), "F", LeBytes(0, 4), LeBytes(0, 4)});
+         t.add({Pad("", 6), LeBytes(2147483647, 4), DoubleBytes(-1e300), LeBytes(INT64_MAX, 8), std::string(8, '\0'),
+                Pad("", 8), "F", LeBytes(0, 4), LeBytes(0, 4)});
        },
        "fpt",
-       {{false, {"Ann", "-42", "0.1", "-12.3400", "2022-01-01 13:14:15", "2022-01-01", "1", "visual memo",
-                 std::string("\0\1\2", 3)}},
+       {{false,
+         {"Ann", "-42", "0.1", "-12.3400", "2022-01-01 13:14:15", "2022-01-01", "1", "visual memo",
+          std::string("\0\1\2", 3)}},
         {false, {"", "2147483647", "-1e+300", "922337203685477.5807", NUL, NUL, "0", NUL, NUL}}},
-       "[\"Ann\", -42, 0.1, \"-12.34\", \"2022-01-01T13:14:15\", \"2022-01-01\", true, \"visual memo\", \"hex:000102\"]\n"
+       "[\"Ann\", -42, 0.1, \"-12.34\", \"2022-01-01T13:14:15\", \"2022-01-01\", true, \"visual memo\", "
+       "\"hex:000102\"]\n"
        "[\"\", 2147483647, -1e+300, \"922337203685477.5807\", null, null, false, null, null]\n"},
       {"Visual FoxPro with autoincrement",
        [](FixtureTable& t, std::optional<FixtureMemo>&) {
@@ -166,7 +174,9 @@ std::vector<Layout> Layouts() {
        [](FixtureTable& t, std::optional<FixtureMemo>&) {
          t.version = 0x32;
          // Bits: VNAME 0 (length used), 1 (NULL); CODE 2 (NULL); N 3 (NULL).
-         t.fields = {{"VNAME", 'V', 10, 0, 0x02}, {"CODE", 'C', 4, 0, 0x02}, {"N", 'I', 4, 0, 0x02},
+         t.fields = {{"VNAME", 'V', 10, 0, 0x02},
+                     {"CODE", 'C', 4, 0, 0x02},
+                     {"N", 'I', 4, 0, 0x02},
                      {"_NullFlags", '0', 1, 0, 0x05}};
          t.add({std::string("abc\0\0\0\0\0\0\x03", 10), Pad("X", 4), LeBytes(7, 4), std::string(1, '\x01')});
          t.add({"0123456789", Pad("", 4), LeBytes(0, 4), std::string(1, '\x0C')});

@@ -77,7 +77,8 @@ TEST_F(Reader, StreamsTablesOfManyPieces) {
   t.version = 0x8B;
   t.fields = {{"ID", 'N', 7}, {"TEXT", 'C', 7}, {"NOTE", 'M', 10}};
   for (int i = 1; i <= kRecords; ++i) {
-    const std::string note = i % 97 == 0 ? std::to_string(memo.add(std::string(static_cast<size_t>(i % 1000), 'n'))) : "";
+    const std::string note =
+        i % 97 == 0 ? std::to_string(memo.add(std::string(static_cast<size_t>(i % 1000), 'n'))) : "";
     t.add({Pad(std::to_string(i), 7, true), Pad(text(i), 7), Pad(note, 10, true)}, i % 13 == 0);
   }
   const std::string file = (dir / "many.dbf").string();
@@ -111,7 +112,7 @@ TEST_F(Reader, IsRefusedATableAWriterHolds) {
   ASSERT_TRUE(Open(file, "H"));
   EXPECT_EQ(DbfReader::Open(file), nullptr);
   EXPECT_EQ(errors.records(), std::vector<ErrorRecord>{TableRecord("DBFNTX", 1001, "Open error", "", file,
-                                                                    kSharingViolation, true, true, ErrorKind::kOpen)});
+                                                                   kSharingViolation, true, true, ErrorKind::kOpen)});
   ASSERT_TRUE(Close());
   errors.clear();
 
