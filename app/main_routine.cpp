@@ -9,10 +9,14 @@
 #include "core/error.h"
 #include "core/settings.h"
 #include "platform/console.h"
+#include "table/exit_path.h"
 
 namespace quellar::app {
 
 int Main() {
+  // The exporter's tables and text files are whole however it ends: Ctrl-C,
+  // SIGTERM, a full disk or the file size limit.
+  table::InstallExitPath();
   Q_SETCASESENSITIVE(Value(true));
   SetErrorHandler(UnhandledErrorReport);
   // Read first, so that a setting the run cannot use is reported before a

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "table/detail/exit_path.h"
+#include "table/exit_path.h"
 
 namespace quellar {
 inline namespace exporting {
@@ -56,7 +56,7 @@ class TextFile {
 
   // Held while the file is open: a write past the file size limit fails
   // as on a full disk instead of ending the process.
-  const table::detail::FileSizeSignalIgnored fileSizeLimitAsError_;
+  const table::FileSizeSignalIgnored fileSizeLimitAsError_;
   int fd_;
   std::string name_;
   uint64_t size_;  // the file's size, its last whole line included

@@ -5,6 +5,7 @@
 
 #include "table/dbf_header.h"
 #include "table/detail/exit_path.h"
+#include "table/exit_path.h"
 #include "table/file_names.h"
 #include "table/file_sink.h"
 #include "table/memo_file.h"
@@ -17,7 +18,7 @@ namespace {
 // Creates or empties `path` and writes its first bytes while holding it.
 // Nothing is emptied while another holder has the file.
 bool CreateFile(const std::string& path, std::span<const char> bytes, TableError createError) {
-  const detail::FileSizeSignalIgnored fileSizeLimitAsError;
+  const FileSizeSignalIgnored fileSizeLimitAsError;
   for (;;) {
     FileSink::Result opened = FileSink::Open(path, FileSink::Mode::kCreate);
     if (!opened.file) {

@@ -1,5 +1,7 @@
 #include "table/detail/exit_path.h"
 
+#include "table/exit_path.h"
+
 #include <signal.h>
 
 #include <atomic>
@@ -20,6 +22,9 @@ volatile sig_atomic_t g_deferralDepth = 0;
 volatile sig_atomic_t g_deferredSignal = 0;
 volatile sig_atomic_t g_closingForSignal = 0;
 volatile sig_atomic_t g_installed = 0;
+// Set by InstallExitPath: without it the layer leaves every signal and the
+// process's exit to the program.
+volatile sig_atomic_t g_exitPathWanted = 0;
 volatile long g_utcOffset = 0;
 bool g_hookArmed = false;
 struct sigaction g_previous[sizeof kSignals / sizeof kSignals[0]];
@@ -103,10 +108,6 @@ void InstallHandlers() {
 
 }  // namespace
 
-FileSizeSignalIgnored::FileSizeSignalIgnored() { HoldFileSizeSignal(); }
-
-FileSizeSignalIgnored::~FileSizeSignalIgnored() { ReleaseFileSizeSignal(); }
-
 SignalDeferral::SignalDeferral() {
   g_deferralDepth = g_deferralDepth + 1;
   std::atomic_signal_fence(std::memory_order_seq_cst);
@@ -123,8 +124,11 @@ SignalDeferral::~SignalDeferral() {
 }
 
 void ArmExitPath() {
-  static const bool atExitRegistered = std::atexit([] { CloseAllTables(); }) == 0;
-  (void)atExitRegistered;
+  if (g_exitPathWanted) {
+    // Registered after the work areas exist, so that it runs before they go.
+    static const bool atExitRegistered = std::atexit([] { CloseAllTables(); }) == 0;
+    (void)atExitRegistered;
+  }
   // RunExitHooks runs each hook once and forgets it, so the hook re-arms.
   if (!g_hookArmed) {
     g_hookArmed = true;
@@ -137,7 +141,7 @@ void ArmExitPath() {
   std::tm local{};
   localtime_r(&now, &local);
   g_utcOffset = local.tm_gmtoff;
-  InstallHandlers();
+  if (g_exitPathWanted) InstallHandlers();
 }
 
 void DisarmSignals() { RestoreDispositions(); }
@@ -151,3 +155,17 @@ Date SignalSafeToday() {
 }
 
 }  // namespace quellar::table::detail
+
+namespace quellar::table {
+
+void InstallExitPath() { detail::g_exitPathWanted = 1; }
+
+FileSizeSignalIgnored::FileSizeSignalIgnored() : held_(detail::g_exitPathWanted != 0) {
+  if (held_) detail::HoldFileSizeSignal();
+}
+
+FileSizeSignalIgnored::~FileSizeSignalIgnored() {
+  if (held_) detail::ReleaseFileSizeSignal();
+}
+
+}  // namespace quellar::table

@@ -19,21 +19,10 @@ class SignalDeferral {
   SignalDeferral& operator=(const SignalDeferral&) = delete;
 };
 
-/// Keeps SIGXFSZ from ending the process for its extent, where it would take
-/// its default action: a write beyond the file-size limit then fails with
-/// EFBIG and is reported like any failed write, and the files are made to
-/// agree. Every open table holds one as well, until none is open.
-class FileSizeSignalIgnored {
- public:
-  FileSizeSignalIgnored();
-  ~FileSizeSignalIgnored();
-  FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
-  FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
-};
-
-/// Called when a table opens: CloseAllTables is registered with atexit (once)
-/// and with core's exit hooks (again after the hooks have run), and the
-/// signal handlers are installed where the signal is not ignored.
+/// Called when a table opens: CloseAllTables is registered with core's exit
+/// hooks (again after the hooks have run), and, once the program has
+/// installed the exit path, the signal handlers are installed where the
+/// signal is not ignored.
 void ArmExitPath();
 
 /// Called when no table is open any more: the dispositions in force before

@@ -1,6 +1,8 @@
 // Every way out of the process closes the open tables: a normal exit, core's
 // exit hooks (the unhandled-error report's "Quit"), and SIGTERM or SIGINT in
-// the middle of writing. The table left behind agrees with its header.
+// the middle of writing. The table left behind agrees with its header. The
+// signals and the normal exit are the program's to hand over
+// (InstallExitPath): without it the library touches neither.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -12,6 +14,7 @@
 
 #include "core/error.h"
 #include "table/detail/exit_path.h"
+#include "table/exit_path.h"
 #include "table/work_areas.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
@@ -97,6 +100,7 @@ TEST_F(ExitPath, ASignalInMidWriteLeavesAWholeTable) {
     const std::string table = file("killed" + std::to_string(&c - cases) + ".dbf");
     Pipe progress;
     const pid_t child = StartChild([&] {
+      InstallExitPath();
       if (!CreateTable(table, Rows()) || !Open(table, "KILLED")) return 1;
       return WriteRows(0, &progress) ? 0 : 2;
     });
@@ -112,6 +116,7 @@ TEST_F(ExitPath, AKilledTableReadsBackWithDbfRead) {
   const std::string table = file("read.dbf");
   Pipe progress;
   const pid_t child = StartChild([&] {
+    InstallExitPath();
     if (!CreateTable(table, Rows()) || !Open(table, "READ")) return 1;
     return WriteRows(0, &progress) ? 0 : 2;
   });
@@ -129,6 +134,7 @@ TEST_F(ExitPath, ASignalDuringAStepWaitsForItsEnd) {
   const std::string table = file("deferred.dbf");
   Pipe reached;
   const pid_t child = StartChild([&] {
+    InstallExitPath();
     if (!CreateTable(table, Rows()) || !Open(table, "DEFERRED") || !WriteRows(2, nullptr)) return 1;
     {
       detail::SignalDeferral deferral;
@@ -149,6 +155,7 @@ TEST_F(ExitPath, AnIgnoredSignalStaysIgnored) {
   const std::string table = file("ignored.dbf");
   Pipe progress;
   const pid_t child = StartChild([&] {
+    InstallExitPath();
     signal(SIGINT, SIG_IGN);
     if (!CreateTable(table, Rows()) || !Open(table, "IGNORED")) return 1;
     return WriteRows(0, &progress) ? 0 : 2;
@@ -181,6 +188,7 @@ TEST_F(ExitPath, ANormalExitClosesTheTables) {
   const std::string first = file("first.dbf");
   const std::string second = file("second.dbf");
   const pid_t child = StartChild([&] {
+    InstallExitPath();
     if (!CreateTable(first, Rows()) || !Open(first, "FIRST") || !WriteRows(7, nullptr)) return 1;
     Select(2);
     if (!CreateTable(second, Rows()) || !Open(second, "SECOND") || !WriteRows(4, nullptr)) return 1;
@@ -205,27 +213,45 @@ TEST_F(ExitPath, TheExitHookClosesAndIsArmedAgain) {
   }
 }
 
+int HandlerOf(int signal) {
+  struct sigaction current {};
+  sigaction(signal, nullptr, &current);
+  return current.sa_handler == SIG_DFL ? 0 : current.sa_handler == SIG_IGN ? 1 : 2;
+}
+constexpr int kDefault = 0, kIgnored = 1, kHandled = 2;
+
 TEST_F(ExitPath, HandlersAreInPlaceOnlyWhileATableIsOpen) {
-  auto handlerOf = [](int signal) {
-    struct sigaction current {};
-    sigaction(signal, nullptr, &current);
-    return current.sa_handler;
-  };
   const std::string table = file("handlers.dbf");
   ASSERT_TRUE(CreateTable(table, Rows()));
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  struct sigaction previous {};
-  sigaction(SIGINT, &ignore, &previous);
-  ASSERT_EQ(handlerOf(SIGTERM), SIG_DFL);
+  const pid_t child = StartChild([&] {
+    InstallExitPath();
+    signal(SIGINT, SIG_IGN);
+    if (HandlerOf(SIGTERM) != kDefault) return 1;
+    if (!Open(table, "H")) return 2;
+    if (HandlerOf(SIGTERM) != kHandled || HandlerOf(SIGINT) != kIgnored || HandlerOf(SIGXFSZ) != kIgnored) return 3;
+    if (!Close()) return 4;
+    if (HandlerOf(SIGTERM) != kDefault || HandlerOf(SIGINT) != kIgnored || HandlerOf(SIGXFSZ) != kDefault) return 5;
+    return 0;
+  });
+  EXPECT_EQ(WaitChild(child), 0);
+}
 
-  ASSERT_TRUE(Open(table, "H"));
-  EXPECT_NE(handlerOf(SIGTERM), SIG_DFL);
-  EXPECT_EQ(handlerOf(SIGINT), SIG_IGN);
-  ASSERT_TRUE(Close());
-  EXPECT_EQ(handlerOf(SIGTERM), SIG_DFL);
-  EXPECT_EQ(handlerOf(SIGINT), SIG_IGN);
-  sigaction(SIGINT, &previous, nullptr);
+// A program that does not hand its exits over keeps its signals: no
+// disposition changes while a table is created, opened and written.
+TEST_F(ExitPath, WithoutTheExitPathTheLibraryLeavesTheSignalsAlone) {
+  const std::string table = file("untouched.dbf");
+  const pid_t child = StartChild([&] {
+    const auto untouched = [] {
+      for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ})
+        if (HandlerOf(signal) != kDefault) return false;
+      return true;
+    };
+    if (!CreateTable(table, Rows()) || !untouched()) return 1;
+    if (!Open(table, "UNTOUCHED") || !WriteRows(700, nullptr) || !untouched()) return 2;
+    return Close() && untouched() ? 0 : 3;
+  });
+  EXPECT_EQ(WaitChild(child), 0);
+  EXPECT_EQ(Le32(ReadFile(table), 4), 700u);
 }
 
 }  // namespace

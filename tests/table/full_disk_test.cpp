@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/error.h"
+#include "table/exit_path.h"
 #include "table/file_names.h"
 #include "table/memo_file.h"
 #include "table/work_areas.h"
@@ -131,6 +132,7 @@ constexpr Limit kLimits[] = {{400 * 1024, 20000}, {3 * 1024 * 1024, 70000}};
 
 int WriteUnderLimit(const std::string& path, const Value& structure, rlim_t bytes, int rows, const std::string& note) {
   RecordingErrorHandler errors;
+  InstallExitPath();  // the limit's signal ignored while the table is written
   const rlimit limit{bytes, bytes};
   if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
   if (!CreateTable(path, structure) || !Open(path)) return 11;

@@ -18,6 +18,7 @@
 #include "core/error.h"
 #include "core/settings.h"
 #include "export/export.h"
+#include "table/exit_path.h"
 #include "tests/support/child_process.h"
 #include "tests/text/text_fixture.h"
 
@@ -188,8 +189,10 @@ class TextFileLimits : public TextFileFailures {
   /// and raised one write error, `osCode`, naming the file.
   int ExportInChild(const std::string& file, rlim_t limit, bool append, int osCode) {
     const ChildResult child = RunWithPipedOutput([&] {
-      // The limit's signal as a shell's ulimit leaves it: ending the process.
+      // The limit's signal as a shell's ulimit leaves it: ending the process,
+      // unless the program has handed its exits to the table layer.
       signal(SIGXFSZ, SIG_DFL);
+      table::InstallExitPath();
       rlimit size{};
       getrlimit(RLIMIT_FSIZE, &size);
       size.rlim_cur = limit;
