@@ -93,7 +93,8 @@ const std::vector<Shape>& Shapes() {
             "SELECT id, city, ROW_NUMBER() OVER w AS rn FROM clientes HAVING id > 2 WINDOW w AS (ORDER BY city, id) "
             "ORDER BY id"},
            {4, "rn DESC",
-            "SELECT id, city, ROW_NUMBER() OVER w AS rn FROM clientes WINDOW w AS (ORDER BY city, id) ORDER BY rn DESC"},
+            "SELECT id, city, ROW_NUMBER() OVER w AS rn FROM clientes WINDOW w AS (ORDER BY city, id) ORDER BY rn "
+            "DESC"},
            {4, "", "SELECT id, city, ROW_NUMBER() OVER w AS rn FROM clientes WINDOW w AS (ORDER BY city, id)"},
            {5, "4",
             "SELECT id, city, ROW_NUMBER() OVER w AS rn FROM clientes WINDOW w AS (ORDER BY city, id) ORDER BY id "
@@ -162,7 +163,8 @@ const std::vector<Shape>& Shapes() {
       {"SELECT id FROM clientes WHERE id > 3 ORDER BY id LIMIT 2, 1 INTO @corpus_id FOR UPDATE",
        {
            {1, "id > 5", "SELECT id FROM clientes WHERE id > 5 ORDER BY id LIMIT 2, 1 INTO @corpus_id FOR UPDATE"},
-           {4, "id DESC", "SELECT id FROM clientes WHERE id > 3 ORDER BY id DESC LIMIT 2, 1 INTO @corpus_id FOR UPDATE"},
+           {4, "id DESC",
+            "SELECT id FROM clientes WHERE id > 3 ORDER BY id DESC LIMIT 2, 1 INTO @corpus_id FOR UPDATE"},
            {5, "3, 1", "SELECT id FROM clientes WHERE id > 3 ORDER BY id LIMIT 3, 1 INTO @corpus_id FOR UPDATE"},
        }},
       {"SELECT id FROM clientes WHERE id = 5 LOCK IN SHARE MODE INTO @corpus_id",
@@ -178,8 +180,7 @@ const std::vector<Shape>& Shapes() {
 TEST_F(ClauseChangeTest, EachChangeTakesItsPlaceAndTheKeptClausesStayInTheirs) {
   for (const Shape& shape : Shapes()) {
     for (const Change& change : shape.changes) {
-      SCOPED_TRACE(std::string(shape.statement) + " | clause " + std::to_string(change.clause) + " := " +
-                   change.value);
+      SCOPED_TRACE(std::string(shape.statement) + " | clause " + std::to_string(change.clause) + " := " + change.value);
       auto q = Query(shape.statement);
       ASSERT_TRUE(TakeErrors().empty()) << "the original runs";
       const KeptClauses kept = q->Kept();
@@ -233,8 +234,8 @@ TEST_F(ClauseChangeTest, EveryChangeOnTheCorpusRunsAndSplitsBackIntoTheChangedMo
         const KeptClauses& kept = c.model.kept;
         const bool into = !kept.intoBeforeFrom.empty() || !kept.intoBeforeLock.empty() || !kept.intoAfterLock.empty();
         const bool rollup = c.model.group.ends_with("WITH ROLLUP") && s.clause == 4;
-        const bool explained = errors.size() == 1 && ((into && errors[0].subCode == 1172) ||
-                                                      (rollup && errors[0].subCode == 1221));
+        const bool explained =
+            errors.size() == 1 && ((into && errors[0].subCode == 1172) || (rollup && errors[0].subCode == 1221));
         if (!explained) {
           EXPECT_TRUE(errors.empty()) << testing::PrintToString(errors) << "\n" << q->cQuery;
         }
