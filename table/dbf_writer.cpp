@@ -66,6 +66,10 @@ std::pair<size_t, StoreStatus> DbfWriter::storeCells(size_t first, std::span<con
 
 void DbfWriter::agreeAfterFailure(Date today) {
   failed_ = true;
+  // Taken before the files are made to agree, whose writes may fail too:
+  // the failure that stopped the table is the one that tells why.
+  const bool inMemo = memo_ && table_->error() == 0 && memo_->error() != 0;
+  refusal_ = {inMemo, inMemo ? memo_->error() : table_->error()};
   // The record being filled has no place in the file any more.
   if (pending_) {
     --recordCount_;

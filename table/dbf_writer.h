@@ -69,9 +69,17 @@ class DbfWriter {
   bool isOpen() const { return open_; }
   const TableLayout& layout() const { return layout_; }
   uint32_t recordCount() const { return recordCount_; }
-  /// The operating-system codes of the last failed table and memo writes.
-  int tableOsCode() const { return table_->error(); }
-  int memoOsCode() const { return memo_ ? memo_->error() : 0; }
+
+  /// What the last failed append, store or close names.
+  struct Refusal {
+    bool inMemo = false;  ///< the memo file; else the table file
+    int osCode = 0;       ///< the system's code of the failure
+    bool operator==(const Refusal&) const = default;
+  };
+  /// The file whose write failed, taken when the failure was met (the
+  /// table, unless only the memo file holds a code), whichever of the two
+  /// files learnt of it first.
+  const Refusal& refusal() const { return refusal_; }
 
  private:
   uint64_t recordOffset(uint32_t recordNumber) const;
@@ -96,6 +104,7 @@ class DbfWriter {
   bool pending_ = false;      // record_ holds record recordCount_, not yet written
   bool open_ = true;
   bool failed_ = false;
+  Refusal refusal_;
 };
 
 }  // namespace quellar::table

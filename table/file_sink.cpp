@@ -177,7 +177,16 @@ bool FileSink::settle() {
   thread_->wait();
   const int code = threadFailure_.exchange(0);
   if (code == 0) return true;
-  if (code > 0) error_ = code;
+  if (code > 0) {
+    error_ = code;
+  } else {
+    // Left undone for the failure of a sink ordered with this one: that one
+    // takes its code now, so that whichever of the two is asked first, both
+    // tell the same from then on.
+    for (FileSink* other : {firstFile_, nextFile_}) {
+      if (other != nullptr && other->thread_ == thread_) other->settle();
+    }
+  }
   return fail();
 }
 

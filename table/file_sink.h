@@ -43,7 +43,9 @@ inline constexpr int kSharingViolation = 32;
 /// code, so that nothing written later (a header counting records) can claim
 /// bytes the file lacks; and the hand-overs of the ordered sinks queued
 /// behind it are not done either, each of those sinks failing with its code
-/// unchanged.
+/// unchanged. Whichever sink of the two learns of such a failure first, the
+/// other's error() holds its own code by the time that call returns: the
+/// code stays with the file whose write failed, whatever the order.
 class FileSink final : public ByteSink {
  public:
   enum class Mode {
@@ -95,7 +97,8 @@ class FileSink final : public ByteSink {
   void queueHeld();
   // Waits for the thread to finish every write handed over; false (the sink
   // failed with the code of the first failure) when one of its own failed
-  // or was not done.
+  // or was not done, and then the ordered sink whose write failed has
+  // failed with its code too.
   bool settle();
   // Takes a failure of the thread's writes over without waiting, when one
   // is known; false then.

@@ -64,13 +64,10 @@ struct WriteFailure {
   int osCode;
 };
 
-// The file a failed write names: the table, or its memo file when only
-// that one's texts could not be written.
+// The file a failed write names (DbfWriter::refusal).
 WriteFailure FailureOf(const OpenTable& table) {
-  if (table.writer->tableOsCode() == 0 && table.writer->memoOsCode() != 0) {
-    return {MemoFileName(table.fileName), table.writer->memoOsCode()};
-  }
-  return {table.fileName, table.writer->tableOsCode()};
+  const DbfWriter::Refusal& refusal = table.writer->refusal();
+  return {refusal.inMemo ? MemoFileName(table.fileName) : table.fileName, refusal.osCode};
 }
 
 // Takes the table out of the area and closes it; a failed write is returned
@@ -175,8 +172,11 @@ Refusal RefusalOf(const OpenTable& table, StoreStatus status, size_t position) {
       return {TableError::kDataType, table.writer->layout().fields[position - 1].name, 0};
     case StoreStatus::kTooWide:
       return {TableError::kDataWidth, table.writer->layout().fields[position - 1].name, 0};
-    case StoreStatus::kMemoWriteFailed:
-      return {TableError::kWrite, MemoFileName(table.fileName), table.writer->memoOsCode()};
+    case StoreStatus::kMemoWriteFailed: {
+      // A text lost for a failed write of the table's names the table.
+      WriteFailure failure = FailureOf(table);
+      return {TableError::kWrite, std::move(failure.fileName), failure.osCode};
+    }
     case StoreStatus::kStored:
     case StoreStatus::kNoField:
     case StoreStatus::kLeft:

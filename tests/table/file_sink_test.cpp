@@ -286,6 +286,71 @@ TEST(FileSink, NoRecordReachesTheDiskBeforeItsText) {
   EXPECT_EQ(WaitChild(child), 0);
 }
 
+// The thread's write of one file of the pair fails past the limit, and the
+// writes of both queued behind it are left undone; then one of the two is
+// asked before the other. Whichever it is, the file whose write failed
+// holds the code and the other none.
+TEST(FileSink, TheFileWhoseWriteFailedHoldsTheCodeWhicheverLearnsFirst) {
+  struct Case {
+    const char* what;
+    bool memoFails;  // else the table's write fails
+    bool memoAsked;  // the memo file hands over and is asked first; else the table
+  };
+  const Case cases[] = {
+      {"the memo file's write fails, the table learns of it", true, false},
+      {"the memo file's write fails, the memo file learns of it", true, true},
+      {"the table's write fails, the memo file learns of it", false, true},
+  };
+  constexpr size_t kRecord = 1000, kText = 300, kBlock = 512;
+  constexpr rlim_t kLimit = 4 * 1024 * 1024;
+  // The table's first two megabytes start the thread, which the memo file
+  // shares; both stay below the limit until the failing bytes.
+  constexpr uint64_t kBefore = 2000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    quellar::test::TempDir dir;
+    const std::string tablePath = (dir / "t.dbf").string(), memoPath = (dir / "t.dbt").string();
+    const pid_t child = StartChild([&] {
+      LimitFileSize(kLimit);
+      FileSink::Result table = FileSink::Open(tablePath, FileSink::Mode::kCreate);
+      FileSink::Result memo = FileSink::Open(memoPath, FileSink::Mode::kCreate);
+      if (!table.file || !memo.file) return 10;
+      table.file->handOverAfter(memo.file.get());
+      memo.file->handOverBefore(table.file.get());
+      const std::string record(kRecord, 'r'), text(kText, 'm');
+      for (uint64_t i = 0; i < kBefore; ++i) {
+        if (!memo.file->writeAt(i * kBlock, text) || !table.file->writeAt(i * kRecord, record)) return 11;
+      }
+      if (!memo.file->flush() || !table.file->flush()) return 12;
+      // The failing bytes are held while the other file's bytes hand them
+      // over (and those behind them, which are left undone), so that the
+      // one asked is the first to learn of the failure.
+      struct Side {
+        FileSink& file;
+        const std::string& piece;
+        uint64_t step;
+        uint64_t end;  // behind its bytes so far
+      };
+      Side memoSide{*memo.file, text, kBlock, kBefore * kBlock};
+      Side tableSide{*table.file, record, kRecord, kBefore * kRecord};
+      Side& failing = c.memoFails ? memoSide : tableSide;
+      Side& asked = c.memoAsked ? memoSide : tableSide;
+      Side& other = c.memoFails ? tableSide : memoSide;
+      failing.end = kLimit;
+      if (&failing != &asked) {
+        for (int i = 0; i < 10; ++i, failing.end += failing.step) {
+          if (!failing.file.writeAt(failing.end, failing.piece)) return 13;
+        }
+      }
+      for (int i = 0; i < 3000 && asked.file.writeAt(asked.end, asked.piece); ++i) asked.end += asked.step;
+      if (asked.file.flush()) return 14;
+      if (failing.file.error() != EFBIG) return 15;
+      return other.file.error() == 0 ? 0 : 16;
+    });
+    EXPECT_EQ(WaitChild(child), 0);
+  }
+}
+
 TEST(FileSink, ATableWhoseMemoTextsAreLostClaimsNoneOfItsRecords) {
   quellar::test::TempDir dir;
   const std::string path = (dir / "notes.dbf").string();

@@ -77,7 +77,7 @@ TEST(FullDisk, TheHeaderCountsTheCompleteRecordsAndTheEndByteFollowsThem) {
     int appended = 0;
     while (appended < 20 && AppendRecord(*t.writer, appended + 1)) ++appended;
     EXPECT_TRUE(t.writer->failed());
-    EXPECT_EQ(t.writer->tableOsCode(), ENOSPC);
+    EXPECT_EQ(t.writer->refusal(), (DbfWriter::Refusal{false, ENOSPC}));
     EXPECT_EQ(t.writer->recordCount(), static_cast<uint32_t>(c.kept));
     const std::string atFailure = *t.table;
     EXPECT_EQ(atFailure, TableOf(TwoFields(), c.kept).table);
@@ -112,7 +112,7 @@ TEST(FullDisk, AMemoTextWithoutRoomDropsItsRecordAndItsPart) {
   ASSERT_EQ(t.writer->store(1, Value("r2")), StoreStatus::kStored);
   EXPECT_EQ(t.writer->store(2, Value(notes[1])), StoreStatus::kMemoWriteFailed);
   EXPECT_TRUE(t.writer->failed());
-  EXPECT_EQ(t.writer->memoOsCode(), ENOSPC);
+  EXPECT_EQ(t.writer->refusal(), (DbfWriter::Refusal{true, ENOSPC}));
   const Expected expected = TableOf(WithMemo(), 1, notes);
   EXPECT_EQ(*t.table, expected.table);
   EXPECT_EQ(*t.memo, expected.memo);
@@ -208,6 +208,45 @@ TEST(FullDisk, AMemoFileAtItsLimitKeepsTheRecordsWhoseTextsItHolds) {
     EXPECT_GT(memo.size(), (nextFree - 1) * MemoFile::kBlockSize);
     EXPECT_GE(nextFree, count + 1);
   }
+}
+
+// The thread's write of the record that passes the limit fails while only
+// memo texts follow it, so that the memo file is the first to learn of the
+// failure: the report names the table and its code, as when the table
+// learns of it at its own next write.
+TEST(FullDisk, ARecordLostInTheThreadIsReportedForTheTableWhenAMemoTextFindsIt) {
+  quellar::test::TempDir dir;
+  const std::string path = (dir / "wide.dbf").string();
+  const std::string note(100, 'n');
+  constexpr rlim_t kLimit = 2 * 1024 * 1024;
+  // Records of 1010 bytes behind a header of 98, two megabytes of them, so
+  // the thread writes the later ones; the record written at the last
+  // append is the first to pass the limit. The memo file stays below it.
+  constexpr uint32_t kHeader = 98, kRecord = 1010;
+  constexpr int kCrossing = static_cast<int>((kLimit - kHeader) / kRecord) + 1;
+  const pid_t child = StartChild([&] {
+    RecordingErrorHandler errors;
+    const rlimit limit{kLimit, kLimit};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+    if (!CreateTable(path, Structure({{"code", "C", 999, 0}, {"note", "M", 10, 0}})) || !Open(path)) return 11;
+    for (int i = 1; i <= kCrossing; ++i) {
+      if (!Append() || !Store(1, Value("r" + std::to_string(i))) || !Store(2, Value(note))) return 12;
+    }
+    if (!Append() || !errors.records().empty()) return 13;
+    // Texts into the last record until one finds the failure: the thread
+    // may take its time to meet it, but the writes handed over after it are
+    // not done, and a full ring of them makes the caller wait for the
+    // thread, so a few runs of texts later a text finds it.
+    for (int i = 0; i < 20000 && Store(2, Value(note)); ++i) {
+    }
+    if (errors.records().size() != 1) return 14;
+    const ErrorRecord& r = errors.records().front();
+    return r.subCode == 1011 && r.fileName == path && r.osCode == EFBIG ? 0 : 15;
+  });
+  ASSERT_EQ(WaitChild(child), 0);
+  const uint32_t count = CheckTableFile(path);
+  EXPECT_LT(count, static_cast<uint32_t>(kCrossing));
+  EXPECT_EQ(ReadBack(path, note), std::to_string(count) + " []\n");
 }
 
 // A file system too small for the table: mounted where the test may mount

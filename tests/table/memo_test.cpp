@@ -97,7 +97,7 @@ TEST(MemoFile, AFailedMemoWriteEndsTheTableAtTheRecordsBeforeIt) {
   ASSERT_EQ(t.writer->store(1, Value("first")), StoreStatus::kStored);
   t.memoSink().failFromWrite(t.memoSink().writes() + 1);
   EXPECT_EQ(t.writer->store(1, Value("second")), StoreStatus::kMemoWriteFailed);
-  EXPECT_EQ(t.writer->memoOsCode(), ENOSPC);
+  EXPECT_EQ(t.writer->refusal(), (DbfWriter::Refusal{true, ENOSPC}));
   EXPECT_TRUE(t.writer->failed());
   t.memoSink().failFromWrite(0);
   EXPECT_FALSE(t.writer->append());

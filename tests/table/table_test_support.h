@@ -14,8 +14,17 @@
 
 #include "core/error.h"
 #include "core/value.h"
+#include "table/dbf_writer.h"
 #include "tests/support/dbf_read.h"
 #include "tests/support/table_record.h"
+
+namespace quellar::table {
+
+inline void PrintTo(const DbfWriter::Refusal& refusal, std::ostream* out) {
+  *out << (refusal.inMemo ? "memo file" : "table file") << ", code " << refusal.osCode;
+}
+
+}  // namespace quellar::table
 
 namespace quellar::table::test {
 

@@ -123,7 +123,7 @@ TEST(Writer, AFailedRecordWriteEndsTheTableAtTheRecordsBeforeIt) {
   FillRecord(*t.writer, "one", 1);
   t.tableSink().failFromWrite(1);
   EXPECT_FALSE(t.writer->append());  // "one" cannot be written
-  EXPECT_EQ(t.writer->tableOsCode(), ENOSPC);
+  EXPECT_EQ(t.writer->refusal(), (DbfWriter::Refusal{false, ENOSPC}));
   t.tableSink().failFromWrite(0);
   // Nothing is written any more: no record starts, no value is taken.
   EXPECT_FALSE(t.writer->append());
