@@ -72,5 +72,12 @@ Value MYSQLPING(const Value& h) {
   return Value(c->driver->mysql_ping(c->mysql.get()));
 }
 
+std::string ConnectionCharacterSet(const Value& h) {
+  const Connection* c = FindLiveConnection(h);
+  if (c == nullptr) return {};
+  const char* name = c->driver->mysql_character_set_name(c->mysql.get());
+  return name != nullptr ? name : "";
+}
+
 }  // namespace client
 }  // namespace quellar

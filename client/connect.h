@@ -2,6 +2,8 @@
 // and the error state of a connection.
 #pragma once
 
+#include <string>
+
 #include "client/errors.h"
 #include "core/value.h"
 
@@ -66,6 +68,11 @@ Value MYSQLSQLSTATE(const Value& h);
 /// 0 when the connection is alive, non-zero otherwise; 1 for handle 0 or an
 /// invalid handle, without calling the client library.
 Value MYSQLPING(const Value& h);
+
+/// The character set the connection sends and receives texts in, as the
+/// server names it ("utf8mb4", "latin1"); "" for handle 0, an invalid
+/// handle, and a connection that has no connection object.
+std::string ConnectionCharacterSet(const Value& h);
 
 }  // namespace client
 }  // namespace quellar

@@ -78,6 +78,16 @@ Value MYSQLRESULTSTRUCTURE(const Value& res, const Value& keepTableCase, const V
   return records;
 }
 
+std::vector<int> ResultCollations(const Value& res) {
+  std::vector<int> collations;
+  const StoredResult* r = FindResult(res);
+  if (r == nullptr) return collations;
+  for (unsigned i = 0; i < r->columnCount(); ++i) {
+    collations.push_back(static_cast<int>(r->driver().mysql_fetch_field_direct(r->get(), i)->charsetnr));
+  }
+  return collations;
+}
+
 Value MYAND(const Value& a, const Value& b) {
   const auto bits = [](const Value& v) { return v.isNumber() ? static_cast<int32_t>(v.asInt()) : 0; };
   return Value(bits(a) & bits(b));

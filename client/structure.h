@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/value.h"
 
@@ -55,6 +56,16 @@ char FieldTypeLetter(int typeCode, uint64_t length, bool logical);
 /// Callers pass Q_SETCASESENSITIVE() and Q_LOGICALVALUE(). Every call reads the result's
 /// columns from the first, so a second call gives the same records.
 Value MYSQLRESULTSTRUCTURE(const Value& res, const Value& keepTableCase = {}, const Value& logical = {});
+
+/// The collation number of each column of the result, in column order:
+/// kBinaryCollation for the columns whose cells are bytes of no character
+/// set (BINARY, VARBINARY, BLOB, and the numbers and dates), otherwise that
+/// of the connection's character set, in which the texts arrive. Empty for
+/// handle 0 or an invalid handle.
+std::vector<int> ResultCollations(const Value& res);
+
+/// The collation number of bytes without a character set.
+inline constexpr int kBinaryCollation = 63;
 
 /// The bitwise and of two numbers as 32-bit integers (0 for a value that is
 /// no number); used on element 7 with 1, 2, 8 and 512.

@@ -6,13 +6,15 @@
 #include "export/dbf_export.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/text.h"
 #include "export/detail/dbf_alias.h"
 #include "export/detail/dbf_cells.h"
-#include "export/detail/dbf_code_page.h"
 #include "export/detail/dbf_structure.h"
+#include "export/detail/dbf_texts.h"
 #include "query/query.h"
 #include "server/server.h"
 #include "table/driver_name.h"
@@ -52,24 +54,37 @@ Value TQuellarToDbf::Export() {
   }
   std::vector<detail::DbfColumn> columns = detail::DbfColumns(*query, main->aColumns);
 
-  const std::string fileName = main->cFileName.text();
-  // The texts arrive in the connection's character set; the header names its
-  // code page when the caller chose one that dBase has a byte for.
-  // Option keys are compared without regard to case, as the connection did.
-  std::string charset;
-  const std::shared_ptr<TQuellarSrv> server = query->oServer.lock();
-  if (server && server->hOptions.isHash()) {
-    for (const auto& [key, value] : server->hOptions.hash()->items()) {
-      if (key.isText() && value.isText() && CaseInsensitiveEquals(key.text(), "charset")) charset = value.text();
+  nSubstituted = Value(0);
+  std::optional<detail::DbfTexts> texts = detail::DbfTexts::Plan(*query, nCodePage);
+  if (!texts) return Value();
+  for (detail::DbfColumn& column : columns) {
+    const Value length = column.entry.at(3);
+    if (column.entry.at(2).isText() && column.entry.at(2).text() == "C" && length.isNumber()) {
+      column.entry.set(3, Value(static_cast<long long>(texts->width(column.position, length.asInt()))));
     }
   }
-  table::CreateTable(fileName, detail::DbfStructure(columns), cDriver.text(), detail::DbfCodePage(charset));
+
+  const std::string fileName = main->cFileName.text();
+  table::CreateTable(fileName, detail::DbfStructure(columns), cDriver.text(), texts->driver());
   table::Open(fileName, cAlias.text());
 
   detail::DbfCellSources sources(columns);
+  std::string convertedText;
+  Value converted{std::string()};
+  uint64_t record = 0;
+  // A text of a field whose texts change goes in converted; what the page
+  // cannot hold is reported before, and counted.
+  const auto store = [&](size_t i, const Value& value) {
+    if (!value.isText() || !texts->converts(columns[i].position)) return table::Store(i + 1, value);
+    texts->convert(value.text(), convertedText, table::FieldName(i + 1), record);
+    nSubstituted = Value(static_cast<long long>(texts->substituted()));
+    converted.mutableText().assign(convertedText);
+    return table::Store(i + 1, converted);
+  };
   Args rowArgs;  // bOnRow's (worker, RecNo)
   while (!query->Eof()) {
     table::Append();
+    ++record;
     // hRow is looked up once per row: a load started from a callback may
     // replace it.
     const Value row = query->hRow;
@@ -81,13 +96,13 @@ Value TQuellarToDbf::Export() {
       if (const PendingRow* cells = query->Pending(buffer)) {
         const std::vector<size_t>& from = sources.of(*cells, *buffer);
         if (from[i] != detail::DbfCellSources::kNone) {
-          const size_t next = detail::StoreFromCells(i, columns, *cells, from);
-          if (next == i) table::Store(i + 1, cells->typed(from[i]));  // by the typed value of its cell
+          const size_t next = detail::StoreFromCells(i, columns, *cells, from, *texts);
+          if (next == i) store(i, cells->typed(from[i]));  // by the typed value of its cell
           i = std::max(next, i + 1);
           continue;
         }
       }
-      table::Store(i + 1, detail::ColumnValue(row, columns[i]));
+      store(i, detail::ColumnValue(row, columns[i]));
       ++i;
     }
     if (main->bOnRow.isCallback()) {

@@ -8,7 +8,10 @@ inline namespace exporting {
 namespace {
 
 void FillDbfTable(DispatchBuilder<TQuellarToDbf>& b) {
-  b.member("cDriver", &TQuellarToDbf::cDriver).member("cAlias", &TQuellarToDbf::cAlias);
+  b.member("cDriver", &TQuellarToDbf::cDriver)
+      .member("cAlias", &TQuellarToDbf::cAlias)
+      .member("nCodePage", &TQuellarToDbf::nCodePage)
+      .member("nSubstituted", &TQuellarToDbf::nSubstituted);
   b.method("Export", &TQuellarToDbf::Export);
 }
 

@@ -30,8 +30,9 @@ constexpr int64_t kDoubleWidth = 24;
 // The longest N field.
 constexpr int64_t kMaxNumericWidth = 255;
 
-DbfColumn ColumnOf(const Value& descriptor) {
+DbfColumn ColumnOf(const Value& descriptor, size_t position) {
   DbfColumn column;
+  column.position = position;
   column.entry = DbfEntry(descriptor);
   column.value = RowEntry("_" + column.entry.at(1).text());
   // The table reads a field's type from the first character of its letter.
@@ -82,10 +83,10 @@ std::vector<DbfColumn> DbfColumns(TQuellarQry& query, const Value& columns) {
   if (!columns.empty()) {
     for (size_t i = 1; i <= columns.size(); ++i) {
       const int64_t position = query.FieldPos(columns.at(i));
-      result.push_back(ColumnOf(structure.at(static_cast<size_t>(position))));
+      result.push_back(ColumnOf(structure.at(static_cast<size_t>(position)), static_cast<size_t>(position)));
     }
   } else {
-    for (size_t i = 1; i <= structure.size(); ++i) result.push_back(ColumnOf(structure.at(i)));
+    for (size_t i = 1; i <= structure.size(); ++i) result.push_back(ColumnOf(structure.at(i), i));
   }
   return result;
 }

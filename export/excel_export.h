@@ -26,6 +26,9 @@ class TQuellarToExcel : public TQuellarExport {
   bool lMakeTotals = false;  ///< a bold row of column sums under the data
   Value nRow;                ///< the sheet row being written (from 1); NIL until the first export
   Value nCol;                ///< the sheet column being written (from 1), 0 between the steps
+  /// Bytes of the last export's texts that the connection's character set
+  /// defines no character for, each written as U+FFFD; 0 before the first.
+  Value nSubstituted = Value(0);
 
   /// Makes the worker of `main`: attaches to the running "Excel.Application"
   /// (lOpened true) or starts one; when neither can be had, reports 9028
@@ -85,6 +88,11 @@ class TQuellarToExcel : public TQuellarExport {
   ///      ScreenUpdating := true; SaveAs(cFileName).
   /// Then the application is quit when this worker started it, else the
   /// workbook is closed.
+  ///
+  /// Texts (values of text columns, not of binary ones, and header names)
+  /// go into the sheet converted from the connection's character set into
+  /// UTF-8, whatever that set is (a set the library cannot convert leaves
+  /// them as they are).
   ///
   /// Any error inside the steps ends them: the workbook is closed without
   /// saving, an application this worker started is quit, and 9029 is

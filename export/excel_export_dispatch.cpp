@@ -16,7 +16,8 @@ void FillExcelTable(DispatchBuilder<TQuellarToExcel>& b) {
       .member("cxlFalse", &TQuellarToExcel::cxlFalse)
       .member("lMakeTotals", &TQuellarToExcel::lMakeTotals)
       .member("nRow", &TQuellarToExcel::nRow)
-      .member("nCol", &TQuellarToExcel::nCol);
+      .member("nCol", &TQuellarToExcel::nCol)
+      .member("nSubstituted", &TQuellarToExcel::nSubstituted);
   b.method("SetExcelLanguage", &TQuellarToExcel::SetExcelLanguage)
       .method("ConvertToExcel", &TQuellarToExcel::ConvertToExcel)
       .method("Export", &TQuellarToExcel::Export);

@@ -10,12 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/character_sets.h"
 #include "core/date.h"
 #include "core/error.h"
 #include "core/object.h"
 #include "core/text.h"
 #include "export/clipboard_functions.h"
 #include "export/detail/export_columns.h"
+#include "export/detail/text_recoder.h"
 #include "export/excel_export.h"
 #include "export/excel_export_errors.h"
 #include "export/excel_number_format.h"
@@ -56,7 +58,7 @@ Value Whole(int64_t n) { return Value(static_cast<long long>(n)); }
 // would end its cell, its row or the whole block early and shift everything
 // after it, so each becomes a blank. They are looked for among the bytes
 // below 0x20, eight bytes at a time.
-void AppendField(std::string& buffer, const std::string& text) {
+void AppendField(std::string& buffer, std::string_view text) {
   constexpr uint64_t kOnes = 0x0101010101010101;
   constexpr uint64_t kHighs = 0x8080808080808080;
   const size_t start = buffer.size();
@@ -99,6 +101,10 @@ class TQuellarToExcel::Run {
     names_ = detail::ExportColumnNames(*query_, main_->aColumns);
     pictures_ = detail::ExportPictures(main_->aPictures, names_.size());
     fields_ = FieldPositions();
+    // A workbook holds Unicode only: texts arrive in the connection's set and
+    // go in as UTF-8.
+    recoder_ = detail::TextRecoder::Make(*query_, Utf8Encoding(), "UTF-8");
+    worker_.nSubstituted = Whole(0);
     SetUpColumns();
     if (worker_.lAddHeader) {
       Put(Call(Call(sheet_, "Rows", {worker_.nRow}), "Font"), "Bold", true);
@@ -179,7 +185,11 @@ class TQuellarToExcel::Run {
       worker_.nCol = Whole(static_cast<int64_t>(k));
       const Value& name = names_[k - 1];
       const Value& field = fields_[k - 1];
-      if (worker_.lAddHeader) Put(Cell(Row(), worker_.nCol.asInt()), "Value", name);
+      if (worker_.lAddHeader) {
+        Put(Cell(Row(), worker_.nCol.asInt()), "Value",
+            name.isText() && recoder_ && !recoder_->passesThrough() ? Value(std::string(Utf8(name.text(), true)))
+                                                                    : name);
+      }
       const Value column = Call(sheet_, "Columns", {worker_.nCol});
       const int64_t length = query_->FieldLen(field);
       if (length < kMaxColumnWidth) {
@@ -199,6 +209,18 @@ class TQuellarToExcel::Run {
         Put(column, "WrapText", true);
       }
     }
+  }
+
+  // `text` in UTF-8 when it `changes`; a byte the connection's set defines no
+  // character for becomes U+FFFD and is counted in nSubstituted.
+  std::string_view Utf8(const std::string& text, bool changes) {
+    if (!changes) return text;
+    const ConversionLoss loss = recoder_->convert(text, converted_);
+    if (loss.count > 0) {
+      recoder_->count(loss);
+      worker_.nSubstituted = Whole(static_cast<int64_t>(recoder_->substituted()));
+    }
+    return converted_;
   }
 
   // A medium continuous line under the cells of `row` from column 1 on.
@@ -230,7 +252,8 @@ class TQuellarToExcel::Run {
         const Value& value = entries[k - 1].read(row);
         // A text is its own sheet text: it goes into the block without a copy.
         if (value.isText()) {
-          AppendField(buffer_, value.text());
+          const Value& field = fields_[k - 1];
+          AppendField(buffer_, Utf8(value.text(), recoder_ && recoder_->converts(static_cast<size_t>(field.asInt()))));
           continue;
         }
         const Value text = worker_.SheetText(value, fields_[k - 1], decimalSeparator);
@@ -295,7 +318,9 @@ class TQuellarToExcel::Run {
   Value sheet_;
   std::vector<Value> names_;
   Value pictures_;
-  std::vector<Value> fields_;  // per column, the field position of its descriptor
+  std::vector<Value> fields_;                     // per column, the field position of its descriptor
+  std::unique_ptr<detail::TextRecoder> recoder_;  // null: a connection set that cannot be converted
+  std::string converted_;
   std::string buffer_;
   bool clipboardOpen_ = false;
   int64_t firstDataRow_ = 0;

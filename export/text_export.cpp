@@ -7,11 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "client/raw_row.h"
+#include "core/character_sets.h"
 #include "core/settings.h"
 #include "core/sql_text.h"
 #include "core/text.h"
+#include "export/detail/csv_values.h"
 #include "export/detail/export_columns.h"
+#include "export/detail/text_recoder.h"
 #include "export/text_file.h"
+#include "export/text_file_errors.h"
 #include "query/column.h"
 #include "query/query.h"
 
@@ -58,26 +63,6 @@ class ColumnFields {
   bool resolved_ = false;
 };
 
-// Appends `text` between qualifiers, each qualifier inside it doubled (as
-// RFC 4180 does with its quote), so that a reader splitting at the qualifier
-// gets the text back.
-void AppendQualified(std::string& line, std::string_view text, const std::string& qualifier) {
-  line += qualifier;
-  if (qualifier.empty()) {
-    line += text;
-    return;
-  }
-  for (size_t from = 0;;) {
-    const size_t found = text.find(qualifier, from);
-    line += text.substr(from, found == std::string_view::npos ? std::string_view::npos : found - from);
-    if (found == std::string_view::npos) break;
-    line += qualifier;
-    line += qualifier;
-    from = found + qualifier.size();
-  }
-  line += qualifier;
-}
-
 // The header name of column k: padded with blanks, or cut, to the width of
 // its values when those come padded (text columns while the pad-right
 // setting is on), else the name as it is. The width is that of the
@@ -89,6 +74,27 @@ std::string HeaderName(const std::string& name, const std::vector<Column>& descr
 }
 
 }  // namespace
+
+std::unique_ptr<detail::TextRecoder> TQuellarToText::MakeRecoder(const TQuellarQry& query) const {
+  const Encoding* target = &Utf8Encoding();
+  std::string targetName = "UTF-8";
+  if (!nCodePage.isNil()) {
+    const CodePage* page = nCodePage.isNumber() && nCodePage.number().isInteger()
+                               ? FindCodePage(static_cast<int>(nCodePage.asInt()))
+                               : nullptr;
+    if (page == nullptr) {
+      RaiseError(TextFileValueRecord(kTextFileEncoding, "code page " + AllTrim(CLIP2STR(nCodePage).text())));
+      return nullptr;
+    }
+    target = &page->encoding;
+    targetName = "code page " + std::to_string(page->number);
+  }
+  std::unique_ptr<detail::TextRecoder> recoder = detail::TextRecoder::Make(query, *target, targetName);
+  if (!recoder) {
+    RaiseError(TextFileValueRecord(kTextFileEncoding, "character set " + detail::SourceTextsOf(query).setName));
+  }
+  return recoder;
+}
 
 std::shared_ptr<TQuellarToText> TQuellarToText::New(const std::shared_ptr<TQuellarExport>& main) {
   std::shared_ptr<TQuellarToText> worker(new TQuellarToText());
@@ -110,38 +116,87 @@ Value TQuellarToText::Export() {
   const std::vector<Value> names = detail::ExportColumnNames(*query, main->aColumns);
   const Value pictures = detail::ExportPictures(main->aPictures, names.size());
 
+  nSubstituted = Value(0);
+  std::unique_ptr<detail::TextRecoder> recoder = MakeRecoder(*query);
+  if (!recoder) return Value();
+  const bool csv = CaseInsensitiveEquals(cStyle.isText() ? cStyle.text() : std::string(), kCsvStyle);
+
   std::unique_ptr<TextFile> file = TextFile::Open(main->cFileName.text(), lAppend);
   hFile = file ? Value(file->descriptor()) : Value();
 
   if (main->bOnStart.isCallback()) main->bOnStart.call({self});
 
   std::string line;
+  std::string converted;
+  // A text of a field whose texts change goes in converted; what the file's
+  // encoding cannot hold is reported, and counted.
+  // `number` is the line's, 0 for the header.
+  const auto recode = [&](std::string_view text, bool changes, const std::string& name,
+                          long long number) -> std::string_view {
+    if (!changes) return text;
+    const ConversionLoss loss = recoder->convert(text, converted);
+    if (loss.count > 0) {
+      const std::string where = number == 0 ? "header" : "line " + std::to_string(number);
+      RaiseError(TextFileValueRecord(kTextFileCharacterLost, name + " " + where + ": " + recoder->describe(loss)));
+      recoder->count(loss);
+      nSubstituted = Value(static_cast<long long>(recoder->substituted()));
+    }
+    return converted;
+  };
+  const std::string qualifier = csv && cTextQualifer.empty() ? std::string("\"") : cTextQualifer;
+  const auto append = [&](std::string_view text) {
+    if (csv) {
+      detail::AppendCsvField(line, text, qualifier, cFieldDelimiter);
+    } else {
+      detail::AppendQualified(line, text, qualifier);
+    }
+  };
   if (lAddHeader) {
     const std::vector<Column> described = ColumnsFromStructure(query->aStructure);
-    const bool padRight = Q_SETPADRIGHT();
+    const bool padRight = Q_SETPADRIGHT() && !csv;
     for (size_t k = 0; k < names.size(); ++k) {
       if (k > 0) line += cFieldDelimiter;
-      AppendQualified(line, HeaderName(names[k].text(), described, k, padRight), cTextQualifer);
+      // Names arrive in the connection's set like the texts.
+      const std::string name = HeaderName(names[k].text(), described, k, padRight);
+      append(recode(name, !recoder->passesThrough(), name, 0));
     }
     line += cRowDelimiter;
     if (file) file->Write(line);
   }
 
   ColumnFields columnFields(names);
+  std::vector<Column> csvColumns;  // the columns of the result the CSV values are read by
+  Value csvStructure;
+  const ArrayData* csvFrom = nullptr;
   long long lineNumber = 0;
   while (!query->Eof()) {
     const std::vector<Value>& fields = columnFields.Of(*query);
+    if (csv && query->aStructure.array() != csvFrom) {
+      csvColumns = ColumnsFromStructure(query->aStructure);
+      csvStructure = query->aStructure;  // held, so that no later result takes its address
+      csvFrom = csvStructure.array();
+    }
+    const RawRow raw =
+        csv && query->nRecNo > 0 ? RawRowAt(query->hResult, static_cast<uint64_t>(query->nRecNo - 1)) : RawRow();
     line.clear();
+    ++lineNumber;
     for (size_t k = 0; k < fields.size(); ++k) {
       if (k > 0) line += cFieldDelimiter;
-      const Value text = CLIP2STR(query->FieldGet(fields[k]), pictures.at(k + 1));
-      // Joining a value that is no text into the line is the wrong-kind
-      // error of "+"; its place stays empty.
-      if (!text.isText()) static_cast<void>(Value(cTextQualifer) + text);
-      AppendQualified(line, text.text(), cTextQualifer);
+      const size_t position = fields[k].isNumber() ? static_cast<size_t>(fields[k].asInt()) : 0;
+      std::string csvText;
+      Value text;
+      if (csv && position > 0) {
+        csvText = detail::CsvValue(*query, position, csvColumns, raw);
+      } else {
+        text = CLIP2STR(query->FieldGet(fields[k]), pictures.at(k + 1));
+        // Joining a value that is no text into the line is the wrong-kind
+        // error of "+"; its place stays empty.
+        if (!text.isText()) static_cast<void>(Value(cTextQualifer) + text);
+      }
+      const std::string_view value = csv && position > 0 ? std::string_view(csvText) : std::string_view(text.text());
+      append(recode(value, recoder->converts(position), names[k].text(), lineNumber));
     }
     line += cRowDelimiter;
-    ++lineNumber;
     if (main->bOnRow.isCallback()) main->bOnRow.call({self, Value(lineNumber), Value(line)});
     if (file) file->Write(line);
     query->Skip();

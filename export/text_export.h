@@ -8,10 +8,14 @@
 #include <string_view>
 
 #include "core/value.h"
+#include "export/detail/text_recoder.h"
 #include "export/export_driver.h"
 
 namespace quellar {
 inline namespace exporting {
+
+/// The cStyle of the CSV look.
+inline constexpr const char* kCsvStyle = "csv";
 
 class TQuellarToText : public TQuellarExport {
  public:
@@ -23,6 +27,16 @@ class TQuellarToText : public TQuellarExport {
   std::string cFieldDelimiter = ";";   ///< written between two values of a line
   bool lAppend = false;                ///< true: add the lines at the end of the file; false: rewrite it
   bool lAddHeader = false;             ///< true: a header line of column names comes first
+  /// The code page of the file's texts, by its number (as TQuellarToDbf's
+  /// nCodePage); NIL for UTF-8. Every text of a text column, and the header
+  /// names, go in converted from the connection's character set.
+  Value nCodePage;
+  /// NIL (or any other text) for the worker's own look; "csv" (in any case)
+  /// for the look CSV readers expect.
+  Value cStyle;
+  /// The characters the last export replaced by a substitute ("?" in a code
+  /// page, U+FFFD in UTF-8); 0 before the first export.
+  Value nSubstituted = Value(0);
   /// The descriptor of the open file while Export writes it; NIL otherwise,
   /// and NIL throughout an export whose file could not be opened. The lines
   /// pass through a buffer, so bytes written to it directly come first.
@@ -55,6 +69,22 @@ class TQuellarToText : public TQuellarExport {
   /// for an unknown column) raises the wrong-kind error of joining it and
   /// leaves its place empty.
   ///
+  /// Texts: every text of a text column (binary columns go as their bytes)
+  /// and every header name is converted from the connection's character set
+  /// into UTF-8 or the code page nCodePage. A character the target cannot
+  /// hold raises TEXTFILE/1020 with the operation "<column> line <n>: U+00E9
+  /// (é) not in code page 437"; when the handler returns, the value goes in
+  /// with a substitute, which nSubstituted counts. A page that is not
+  /// offered (or a connection set this library cannot convert) raises
+  /// TEXTFILE/1014 and ends the export before the file is touched.
+  ///
+  /// With cStyle "csv", the lines are what CSV readers and the server's
+  /// LOAD DATA take: the values as CsvValue (detail/csv_values.h) gives
+  /// them, without pictures or padding (the header names too), each one
+  /// between qualifiers only when it holds the field delimiter, the
+  /// qualifier, a carriage return or a line feed; the qualifier is a double
+  /// quote while cTextQualifer is empty. The delimiters are the members'.
+  ///
   /// A file that cannot be opened raises TEXTFILE/1001 naming it (and
   /// retries when the handler asks); the export then goes on without a
   /// file: the callbacks are called with the lines that would have been
@@ -71,6 +101,11 @@ class TQuellarToText : public TQuellarExport {
  protected:
   TQuellarToText() = default;
   const Dispatch& dispatchTable() const override;
+
+ private:
+  /// The conversion of the query's texts into the file's encoding; null,
+  /// after TEXTFILE/1014, when there is none.
+  std::unique_ptr<detail::TextRecoder> MakeRecoder(const TQuellarQry& query) const;
 };
 
 }  // namespace exporting

@@ -13,7 +13,10 @@ void FillTextTable(DispatchBuilder<TQuellarToText>& b) {
       .member("cFieldDelimiter", &TQuellarToText::cFieldDelimiter)
       .member("lAppend", &TQuellarToText::lAppend)
       .member("lAddHeader", &TQuellarToText::lAddHeader)
-      .member("hFile", &TQuellarToText::hFile);
+      .member("hFile", &TQuellarToText::hFile)
+      .member("nCodePage", &TQuellarToText::nCodePage)
+      .member("cStyle", &TQuellarToText::cStyle)
+      .member("nSubstituted", &TQuellarToText::nSubstituted);
   b.method("Export", &TQuellarToText::Export);
 }
 

@@ -16,5 +16,15 @@ ErrorRecord TextFileErrorRecord(TextFileError error, std::string fileName, int o
           .kind = open ? ErrorKind::kOpen : ErrorKind::kOther};
 }
 
+ErrorRecord TextFileValueRecord(TextFileError error, std::string operation) {
+  const bool lost = error == kTextFileCharacterLost;
+  return {.subsystem = kTextFileSubsystem,
+          .subCode = error,
+          .description = lost ? "Data type error" : "Argument error",
+          .operation = std::move(operation),
+          .canDefault = lost,
+          .canSubstitute = lost};
+}
+
 }  // namespace exporting
 }  // namespace quellar

@@ -17,6 +17,8 @@ packages=(
   zlib1g-dev
   # independent readers of the files the exporter writes
   python3-dbfread gdal-bin dbview python3-openpyxl libreoffice-calc
+  # LibreOffice's dBase driver, through which Calc opens tables
+  libreoffice-base-drivers
   # the benchmarks' plots of time against rows
   gnuplot-nox
   # the format and tidy checks, and the API reference (the docs target)

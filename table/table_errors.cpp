@@ -13,6 +13,7 @@ struct ErrorInfo {
   bool canDefault;
   bool namesFile;
   ErrorKind kind;
+  bool canSubstitute = false;
 };
 
 // Argument and alias errors belong to the command layer ("DBCMD"); the others
@@ -40,6 +41,8 @@ ErrorInfo Info(TableError error) {
       return {"DBCMD", 1011, "Alias already in use", false, true, false, ErrorKind::kOther};
     case TableError::kDataType:
       return {kDefaultDriver, 1020, "Data type error", false, true, false, ErrorKind::kOther};
+    case TableError::kCharacterLost:
+      return {kDefaultDriver, 1020, "Data type error", false, true, false, ErrorKind::kOther, true};
     case TableError::kDataWidth:
       return {kDefaultDriver, 1021, "Data width error", false, true, false, ErrorKind::kOther};
   }
@@ -58,6 +61,7 @@ ErrorRecord TableErrorRecord(TableError error, std::string subject, int osCode, 
           .osCode = osCode,
           .canRetry = info.canRetry,
           .canDefault = info.canDefault,
+          .canSubstitute = info.canSubstitute,
           .kind = info.kind};
 }
 

@@ -22,6 +22,10 @@ enum class TableError {
   kAliasInUse,  ///< DBCMD/1011 "Alias already in use": another open table has the alias; default
   kDataType,    ///< DBFNTX/1020 "Data type error": a value of a kind the field refuses; default
   kDataWidth,   ///< DBFNTX/1021 "Data width error": a number too wide for its N field; default
+  /// DBFNTX/1020 "Data type error": a text holds a character the table's
+  /// code page has no bytes for; default or substitute (either way the text
+  /// goes in with the substitute)
+  kCharacterLost,
 };
 
 /// The record of a condition. `subject` is the file name for file errors

@@ -219,6 +219,12 @@ CellsStored StoreCells(size_t first, std::span<const CellBytes> cells) {
   return {stored, true};
 }
 
+std::string FieldName(size_t position) {
+  const OpenTable* table = CurrentTable();
+  if (table == nullptr || position < 1 || position > table->writer->layout().fields.size()) return {};
+  return table->writer->layout().fields[position - 1].name;
+}
+
 bool Close() { return CloseCurrentArea(); }
 
 void CloseAllTables() {

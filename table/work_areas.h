@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/value.h"
@@ -42,6 +43,10 @@ bool Append();
 /// fields, or a value refused (error 1020; a number too wide, error 1021,
 /// leaves asterisks in the field).
 bool Store(size_t position, const Value& value);
+
+/// The name of field `position` (from 1) of the current table, as its
+/// descriptor holds it; "" with no table open or no such field.
+std::string FieldName(size_t position);
 
 /// What StoreCells did: how many cells it stored, and whether the cell
 /// after them was refused and reported (rather than left to its value).

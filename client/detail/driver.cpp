@@ -71,6 +71,7 @@ Loaded Load(const char* file) {
   QUELLAR_BIND(mysql_list_fields);
   QUELLAR_BIND(mysql_escape_string);
   QUELLAR_BIND(mysql_real_escape_string);
+  QUELLAR_BIND(mysql_character_set_name);
 #undef QUELLAR_BIND
   // The library stays loaded for the life of the process either way: its
   // results and connections may be released as late as the process's end.

@@ -50,6 +50,7 @@ struct Driver {
   decltype(&::mysql_list_fields) mysql_list_fields;
   decltype(&::mysql_escape_string) mysql_escape_string;
   decltype(&::mysql_real_escape_string) mysql_real_escape_string;
+  decltype(&::mysql_character_set_name) mysql_character_set_name;
 };
 
 /// Connector/C ("libmariadb.so.3"), for connections to a server. Loaded on

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/text.h"
@@ -15,8 +16,6 @@ namespace {
 
 constexpr size_t kDateCellSize = 10;
 constexpr size_t kDateDigits = 8;
-// Fields stored in one call; a longer run is stored in several.
-constexpr size_t kRun = 32;
 
 // Whether an integer text (an optional "-" and digits) is not 0; nothing
 // for any other text.
@@ -34,10 +33,18 @@ std::optional<bool> IntegerIsNonZero(std::string_view text) {
 // The bytes of the cell at query column `source` in the form its field
 // takes them, where they give the typed value's bytes; false for a cell
 // that goes by its value. `date` holds a date cell's digits.
-bool BytesOf(const PendingRow& row, size_t source, bool memoField, std::array<char, kDateDigits>& date,
-             table::CellBytes& bytes) {
-  const std::string_view cell = row.cell(source);
-  switch (row.columns()[source].rule) {
+// `converted` holds a text cell's text in the table's code page when
+// `texts` changes it.
+bool BytesOf(const PendingRow& row, size_t source, const DbfColumn& column, DbfTexts& texts,
+             std::array<char, kDateDigits>& date, std::string& converted, table::CellBytes& bytes) {
+  const bool memoField = column.memo;
+  std::string_view cell = row.cell(source);
+  const CellRule rule = row.columns()[source].rule;
+  if ((rule == CellRule::kMemo || rule == CellRule::kText) && texts.converts(column.position)) {
+    if (!texts.tryConvert(cell, converted)) return false;
+    cell = converted;
+  }
+  switch (rule) {
     case CellRule::kMemo:
       // The typed value is the cell's text itself.
       bytes = {table::CellForm::kText, cell};
@@ -91,14 +98,16 @@ void DbfCellSources::find(const PendingRow& row, bool caseInsensitive) {
 }
 
 size_t StoreFromCells(size_t from, const std::vector<DbfColumn>& columns, const PendingRow& row,
-                      const std::vector<size_t>& sources) {
+                      const std::vector<size_t>& sources, DbfTexts& texts) {
+  constexpr size_t kRun = DbfTexts::kRun;
   std::array<table::CellBytes, kRun> run;
   std::array<std::array<char, kDateDigits>, kRun> dates;  // the digits of the date cells in the run
+  std::array<std::string, kRun>& converted = texts.runTexts();
   size_t count = 0;
   for (; from + count < columns.size() && count < kRun; ++count) {
     const size_t source = sources[from + count];
     if (source == DbfCellSources::kNone ||
-        !BytesOf(row, source, columns[from + count].memo, dates[count], run[count])) {
+        !BytesOf(row, source, columns[from + count], texts, dates[count], converted[count], run[count])) {
       break;
     }
   }

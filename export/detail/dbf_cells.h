@@ -9,6 +9,7 @@
 
 #include "core/value.h"
 #include "export/detail/dbf_structure.h"
+#include "export/detail/dbf_texts.h"
 #include "query/pending_row.h"
 
 namespace quellar {
@@ -54,9 +55,11 @@ class DbfCellSources {
 /// it did not store: `from` itself when that field goes by its typed value
 /// or has no cell (the caller stores it), the one after a field that was
 /// refused and reported (the error handler may have changed the buffer, so
-/// the caller looks again), or where the run ended.
+/// the caller looks again), or where the run ended. A text that changes on
+/// its way into the table's code page goes converted, and one that would
+/// lose a character there goes by its typed value, whose store reports it.
 size_t StoreFromCells(size_t from, const std::vector<DbfColumn>& columns, const PendingRow& row,
-                      const std::vector<size_t>& sources);
+                      const std::vector<size_t>& sources, DbfTexts& texts);
 
 }  // namespace detail
 }  // namespace exporting

@@ -16,9 +16,10 @@ namespace detail {
 
 /// One exported column, resolved once before the rows are copied.
 struct DbfColumn {
-  Value entry;        ///< {name, type letter, length, decimals}, as the create step takes it
-  RowEntry value;     ///< the field's entry in the query's hRow, under "_" followed by the name
-  bool memo = false;  ///< the table field is of type M
+  Value entry;          ///< {name, type letter, length, decimals}, as the create step takes it
+  RowEntry value;       ///< the field's entry in the query's hRow, under "_" followed by the name
+  bool memo = false;    ///< the table field is of type M
+  size_t position = 0;  ///< the field's position in the query's result (1-based)
 };
 
 /// The structure entry of a field descriptor record: name = element 1, type

@@ -12,9 +12,10 @@ namespace quellar::platform::automation::test {
 using quellar::test::RunCommand;
 using quellar::test::ShellQuote;
 
-std::string ConvertToCsv(const quellar::test::TempDir& dir, const std::string& name) {
+std::string ConvertToCsv(const quellar::test::TempDir& dir, const std::string& name, const std::string& inputFilter) {
+  const std::string input = inputFilter.empty() ? "" : " --infilter=" + ShellQuote(inputFilter);
   const std::string command = "LC_ALL=en_US.UTF-8 " + ShellQuote(QUELLAR_SOFFICE) + " --headless --norestore" +
-                              " -env:UserInstallation=file://" + (dir / "profile").string() + " --convert-to " +
+                              " -env:UserInstallation=file://" + (dir / "profile").string() + input + " --convert-to " +
                               ShellQuote("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false") +
                               " --outdir " + ShellQuote(dir.path().string()) + " " + ShellQuote((dir / name).string()) +
                               " >/dev/null";

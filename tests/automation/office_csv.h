@@ -12,7 +12,9 @@ namespace quellar::platform::automation::test {
 /// The CSV text LibreOffice makes of the workbook `name` in `dir` (values as
 /// stored rather than as shown, "," between fields), itself under an English
 /// locale whatever the test's, so that the numbers read the same. A failed
-/// conversion fails the test.
-std::string ConvertToCsv(const quellar::test::TempDir& dir, const std::string& name);
+/// conversion fails the test. `inputFilter`, when given, names the import
+/// filter and its options ("dBase:34" opens a table in Windows 1251).
+std::string ConvertToCsv(const quellar::test::TempDir& dir, const std::string& name,
+                         const std::string& inputFilter = "");
 
 }  // namespace quellar::platform::automation::test

@@ -1,0 +1,60 @@
+#include "export/detail/dbf_texts.h"
+
+#include <utility>
+
+#include "core/sql_text.h"
+#include "core/text.h"
+
+#include "table/table_errors.h"
+
+namespace quellar {
+inline namespace exporting {
+namespace detail {
+
+std::optional<DbfTexts> DbfTexts::Plan(const TQuellarQry& query, const Value& chosen) {
+  DbfTexts texts;
+  const CodePage* page = nullptr;
+  if (chosen.isNil()) {
+    // Without a choice the table keeps the texts as they arrive and names
+    // their set's page when there is one.
+    const CharacterSet* set = SourceTextsOf(query).set;
+    page = set != nullptr ? FindCodePage(set->codePage) : nullptr;
+    if (page == nullptr) return texts;
+  } else {
+    page = chosen.isNumber() && chosen.number().isInteger() ? FindCodePage(static_cast<int>(chosen.asInt())) : nullptr;
+    if (page == nullptr) {
+      table::RaiseTableError(table::TableError::kBadArgument, "code page " + AllTrim(CLIP2STR(chosen).text()));
+      return std::nullopt;
+    }
+  }
+  std::unique_ptr<TextRecoder> recoder =
+      TextRecoder::Make(query, page->encoding, "code page " + std::to_string(page->number));
+  if (!recoder) {
+    table::RaiseTableError(table::TableError::kBadArgument, "character set " + SourceTextsOf(query).setName);
+    return std::nullopt;
+  }
+  texts.driver_ = page->driver;
+  texts.pageMaxBytes_ = page->encoding.maxBytes;
+  texts.recoder_ = std::move(recoder);
+  return texts;
+}
+
+int64_t DbfTexts::width(size_t position, int64_t length) const {
+  if (!converts(position)) return length;
+  const int64_t perCharacter = recoder_->source().set->encoding.maxBytes;
+  return (length + perCharacter - 1) / perCharacter * pageMaxBytes_;
+}
+
+bool DbfTexts::tryConvert(std::string_view text, std::string& out) { return recoder_->convert(text, out).count == 0; }
+
+void DbfTexts::convert(std::string_view text, std::string& out, const std::string& name, uint64_t record) {
+  const ConversionLoss loss = recoder_->convert(text, out);
+  if (loss.count == 0) return;
+  table::RaiseTableError(table::TableError::kCharacterLost,
+                         name + " record " + std::to_string(record) + ": " + recoder_->describe(loss));
+  recoder_->count(loss);
+}
+
+}  // namespace detail
+}  // namespace exporting
+}  // namespace quellar

@@ -1,0 +1,23 @@
+#include "export/detail/source_texts.h"
+
+#include "client/connect.h"
+#include "client/structure.h"
+#include "server/server.h"
+
+namespace quellar {
+inline namespace exporting {
+namespace detail {
+
+SourceTexts SourceTextsOf(const TQuellarQry& query) {
+  SourceTexts source;
+  if (const std::shared_ptr<TQuellarSrv> server = query.oServer.lock()) {
+    source.setName = ConnectionCharacterSet(server->hMysql);
+  }
+  source.set = FindCharacterSet(source.setName.empty() ? "utf8mb4" : source.setName);
+  for (const int collation : ResultCollations(query.hResult)) source.textFields.push_back(collation != kBinaryCollation);
+  return source;
+}
+
+}  // namespace detail
+}  // namespace exporting
+}  // namespace quellar
