@@ -8,6 +8,7 @@
 
 #include "export/export.h"
 #include "server/server.h"
+#include "table/exit_path.h"
 #include "table/work_areas.h"
 #include "tests/export/export_fixture.h"
 #include "tests/support/child_process.h"
@@ -82,6 +83,8 @@ TEST_F(DbfReaders, AnExportEndedByASignalKeepsTheRowsWrittenSoFar) {
   const TestServer address = address_;
   const std::string database = Database();
   const ChildResult child = RunWithPipedOutput([&] {
+    // As the exporter program does: the signal closes the tables.
+    table::InstallExitPath();
     auto server = TQuellarSrv::New(Value(address.host), Value(address.user), Value(address.password),
                                    Value(address.port), Value(), Value(database));
     auto exporter = server->Query("SELECT * FROM clientes ORDER BY id")->Export(Value(3), Value(file));
