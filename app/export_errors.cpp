@@ -21,6 +21,15 @@ ErrorRecord ExportErrorRecord(ExportError error, std::string operation) {
     case kExportNotAsWritten:
       record.description = "Setting not read as written";
       break;
+    case kExportUnknownCodePage:
+      record.description = "Unknown code page";
+      break;
+    case kExportUnknownStyle:
+      record.description = "Unknown text style (padded or csv)";
+      break;
+    case kExportSubstituted:
+      record.description = "Characters replaced by a substitute";
+      break;
   }
   return record;
 }

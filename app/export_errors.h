@@ -29,6 +29,18 @@ enum ExportError : int {
   /// "export" lost text to a "#" or a second "=", or was read as a section
   /// header or an include, so its key would not mean what it says.
   kExportNotAsWritten = 1004,
+  /// EXPORT/1005 "Unknown code page", operation "<key>=<value>": a
+  /// `codepage` or `encoding` of section "export" names no code page the
+  /// library offers (nor, for `encoding`, UTF-8).
+  kExportUnknownCodePage = 1005,
+  /// EXPORT/1006 "Unknown text style (padded or csv)", operation
+  /// "style=<value>".
+  kExportUnknownStyle = 1006,
+  /// EXPORT/1007 "Characters replaced by a substitute", operation "<count>
+  /// in all; the first: " and the first one's report: characters the
+  /// file's code page cannot hold were written as substitutes, which
+  /// section "export" did not allow (substitute=yes). The file is whole.
+  kExportSubstituted = 1007,
 };
 
 /// The record of a condition; `operation` is the setting as written, or the

@@ -5,6 +5,8 @@
 #include "app/export_run.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/elapsed_time.h"
@@ -12,6 +14,7 @@
 #include "app/show_line.h"
 #include "core/date.h"
 #include "core/error.h"
+#include "export/dbf_export.h"
 #include "export/excel_export.h"
 #include "export/export_driver.h"
 #include "export/text_export.h"
@@ -44,10 +47,23 @@ void SetWorkerOptions(const TQuellarExport& exporter, const ExportSettings& sett
     if (settings.delimiter) text->cFieldDelimiter = *settings.delimiter;
     if (settings.qualifier) text->cTextQualifer = *settings.qualifier;
     if (settings.header) text->lAddHeader = *settings.header;
+    if (settings.encoding && *settings.encoding != 0) text->nCodePage = Value(*settings.encoding);
+    if (settings.csv) text->cStyle = Value(kCsvStyle);
+  } else if (const auto table = std::dynamic_pointer_cast<TQuellarToDbf>(exporter.oExport)) {
+    if (settings.codePage) table->nCodePage = Value(*settings.codePage);
   } else if (const auto book = std::dynamic_pointer_cast<TQuellarToExcel>(exporter.oExport)) {
     if (settings.header) book->lAddHeader = *settings.header;
     if (settings.totals) book->lMakeTotals = *settings.totals;
   }
+}
+
+// The characters the worker wrote as substitutes.
+long long SubstitutedCount(const TQuellarExport& exporter) {
+  if (const auto text = std::dynamic_pointer_cast<TQuellarToText>(exporter.oExport)) return text->nSubstituted.asInt();
+  if (const auto table = std::dynamic_pointer_cast<TQuellarToDbf>(exporter.oExport)) {
+    return table->nSubstituted.asInt();
+  }
+  return 0;
 }
 
 }  // namespace
@@ -87,12 +103,38 @@ void ExportRun(platform::Console& console, const std::shared_ptr<TQuellarSrv>& s
     return Value();
   });
 
-  exporter->Start();
+  // A character the file's code page cannot hold is written as a substitute
+  // and the run goes on; the first report is kept for the end.
+  std::optional<ErrorRecord> firstLoss;
+  {
+    const ErrorHandler previous = CurrentErrorHandler();
+    SetErrorHandler([&firstLoss, &previous](const ErrorRecord& record) {
+      if (!record.canSubstitute || record.kind == ErrorKind::kZeroDivision) return previous(record);
+      if (!firstLoss) firstLoss = record;
+      return ErrorAction::kSubstitute;
+    });
+    // Restored on every way out, an error that ends the run included.
+    struct Restore {
+      const ErrorHandler& handler;
+      ~Restore() { SetErrorHandler(handler); }
+    } restore{previous};
+    exporter->Start();
+  }
   if (*ended) {
     WriteLine(console, "Elapse time: " + ElapsedTime(startTime->text(), TimeText()));
     WriteLine(console, "Finished...");
   }
   console.NewLine();
+  if (firstLoss) {
+    const std::string loss =
+        std::to_string(SubstitutedCount(*exporter)) + " in all; the first: " + ErrorMessageText(*firstLoss);
+    if (!settings.substitute) {
+      RaiseError(ExportErrorRecord(kExportSubstituted, loss));
+    } else {
+      console.Write("Characters replaced by a substitute: " + loss);
+      console.NewLine();
+    }
+  }
 }
 
 }  // namespace quellar::app

@@ -20,6 +20,13 @@ namespace quellar::app {
 /// with the cursor on row 5, whatever the format. The end lines come once
 /// the worker is done with its file (a text file closed, a workbook saved).
 ///
+/// A character the file's code page cannot hold (a report that allows a
+/// substitute) is written as the worker's substitute and the run goes on;
+/// after the end lines the first such report and the count are raised as
+/// EXPORT/1007, or, when the settings allow substitutes, written as the
+/// line "Characters replaced by a substitute: <count> in all; the first:
+/// <report>".
+///
 /// Errors go to the current error handler. A statement that yields no
 /// result set raises EXPORT/1003 and a failed one is reported by the server;
 /// either way the run ends there, before an export is made. A table stays

@@ -4,10 +4,12 @@
 #include "app/export_settings.h"
 
 #include <array>
+#include <charconv>
 #include <filesystem>
 
 #include "app/export_errors.h"
 #include "app/settings_file.h"
+#include "core/character_sets.h"
 #include "core/error.h"
 #include "core/text.h"
 
@@ -111,6 +113,35 @@ std::optional<char> HexEscape(std::string_view text) {
   return static_cast<char>(HexDigit(text[2]) * 16 + HexDigit(text[3]));
 }
 
+// The code page a key names; 0 for UTF-8 where `utf8` allows it. It raises
+// EXPORT/1005 when the value is neither.
+bool ReadCodePage(const Value& section, std::string_view key, bool utf8, std::optional<int>& target) {
+  const std::optional<std::string> value = NonEmpty(section, key);
+  if (!value) return true;
+  if (utf8 && (CaseInsensitiveEquals(*value, "utf-8") || CaseInsensitiveEquals(*value, "utf8"))) {
+    target = 0;
+    return true;
+  }
+  int number = 0;
+  const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), number);
+  if (error == std::errc() && end == value->data() + value->size() && FindCodePage(number) != nullptr) {
+    target = number;
+    return true;
+  }
+  RaiseError(ExportErrorRecord(kExportUnknownCodePage, std::string(key) + "=" + *value));
+  return false;
+}
+
+// The text style; it raises EXPORT/1006 for a style that is none of the two.
+bool ReadStyle(const Value& section, bool& csv) {
+  const std::optional<std::string> value = NonEmpty(section, "style");
+  if (!value) return true;
+  csv = CaseInsensitiveEquals(*value, "csv");
+  if (csv || CaseInsensitiveEquals(*value, "padded")) return true;
+  RaiseError(ExportErrorRecord(kExportUnknownStyle, "style=" + *value));
+  return false;
+}
+
 // What the reader did to a key line, and how to write what it took.
 std::string Alteration(KeyLineFate fate) {
   switch (fate) {
@@ -195,12 +226,21 @@ std::optional<ExportSettings> ReadExportSettings(std::string_view fileSpec) {
   if (std::optional<std::string> file = NonEmpty(section, "file")) result.file = UnescapeReserved(*file);
   if (!ReadFormat(NonEmpty(section, "type"), result)) return std::nullopt;
 
+  std::optional<bool> substitute;
+  if (!ReadSwitch(section, "substitute", substitute)) return std::nullopt;
+  result.substitute = substitute.value_or(false);
   switch (result.format) {
     case ExportFormat::kDbf:
+      if (!ReadCodePage(section, "codepage", false, result.codePage)) return std::nullopt;
       break;
     case ExportFormat::kText:
+      if (!ReadCodePage(section, "encoding", true, result.encoding) || !ReadStyle(section, result.csv)) {
+        return std::nullopt;
+      }
       if (std::optional<std::string> delimiter = Lookup(section, "delimiter")) {
         result.delimiter = UnescapeSetting(*delimiter);
+      } else if (result.csv) {
+        result.delimiter = ",";
       }
       if (std::optional<std::string> qualifier = Lookup(section, "qualifier")) {
         result.qualifier = UnescapeSetting(*qualifier);

@@ -32,6 +32,10 @@ struct ExportSettings {
   std::optional<std::string> qualifier;  ///< text: cTextQualifer
   std::optional<bool> header;            ///< text and workbook: lAddHeader
   std::optional<bool> totals;            ///< workbook: lMakeTotals
+  std::optional<int> codePage;           ///< table: nCodePage
+  std::optional<int> encoding;           ///< text: nCodePage; 0 for UTF-8
+  bool csv = false;                      ///< text: cStyle "csv"
+  bool substitute = false;               ///< characters a code page lacks may be written as substitutes
 
   bool operator==(const ExportSettings&) const = default;
 };
@@ -48,8 +52,16 @@ struct ExportSettings {
 ///    for a tab, "\xHH" for the byte of two hex digits (a blank, "#" or "=",
 ///    which a settings line cannot hold) and "\\" for a backslash; an empty
 ///    value is an empty text.
-///  - "header", "totals": yes, no, true, false, on, off, 1, 0, y, n, t, f,
-///    .t. or .f., in any case; an empty value is the worker's default.
+///  - "header", "totals", "substitute": yes, no, true, false, on, off, 1,
+///    0, y, n, t, f, .t. or .f., in any case; an empty value is the
+///    worker's default (substitute: no).
+///  - "codepage" (table), "encoding" (text): the number of a code page the
+///    library offers (core/character_sets.h: 437, 850, 1252, 932 ...), and
+///    for "encoding" also "utf-8" or "utf8" in any case.
+///  - "style" (text): "csv" or "padded" (the worker's own look), in any
+///    case; with "csv" and no "delimiter", the delimiter is ",".
+/// A code page that is not offered raises EXPORT/1005, a style that is
+/// neither EXPORT/1006.
 /// Keys that the format does not use, and unknown keys, are ignored. A key
 /// line of the section that the reader did not take as written (cut at a
 /// "#" or a second "=", read as a section header or an include) raises

@@ -14,7 +14,8 @@ SourceTexts SourceTextsOf(const TQuellarQry& query) {
     source.setName = ConnectionCharacterSet(server->hMysql);
   }
   source.set = FindCharacterSet(source.setName.empty() ? "utf8mb4" : source.setName);
-  for (const int collation : ResultCollations(query.hResult)) source.textFields.push_back(collation != kBinaryCollation);
+  for (const int collation : ResultCollations(query.hResult))
+    source.textFields.push_back(collation != kBinaryCollation);
   return source;
 }
 

@@ -7,7 +7,7 @@ inline namespace exporting {
 namespace detail {
 
 std::unique_ptr<TextRecoder> TextRecoder::Make(const TQuellarQry& query, const Encoding& target,
-                                              std::string targetName) {
+                                               std::string targetName) {
   std::unique_ptr<TextRecoder> recoder(new TextRecoder());
   recoder->targetName_ = std::move(targetName);
   recoder->source_ = SourceTextsOf(query);
@@ -20,7 +20,8 @@ std::unique_ptr<TextRecoder> TextRecoder::Make(const TQuellarQry& query, const E
 std::string TextRecoder::describe(const ConversionLoss& loss) const {
   if (!loss.first) return {};
   const std::string lost = DescribeLostCharacter(*loss.first);
-  return loss.first->undefinedByte ? lost + " not in character set " + source_.setName : lost + " not in " + targetName_;
+  return loss.first->undefinedByte ? lost + " not in character set " + source_.setName
+                                   : lost + " not in " + targetName_;
 }
 
 }  // namespace detail

@@ -156,6 +156,38 @@ TEST_F(ExportSection, EachFormatShowsTheSameRunAndWritesItsFile) {
   }
 }
 
+// A table in a code page: the texts converted, and a character the page
+// lacks written as "?"; the end of the run reports the first one and the
+// count, as an error unless section "export" allows substitutes.
+TEST_F(ExportSection, ACodePageRunReportsWhatItsPageLacks) {
+  Sql("CREATE TABLE names (id INT PRIMARY KEY, name VARCHAR(20)) DEFAULT CHARSET=utf8mb4;"
+      "INSERT INTO names VALUES (1, 'café ÄÖÜ'), (2, 'Жук и ёж')");
+  const std::string names = "query=SELECT name FROM names ORDER BY id\nfile=names.dbf\ncodepage=437\n";
+  const std::string reads =
+      "import sys, dbfread\n"
+      "for record in dbfread.DBF(sys.argv[1]): print(record['NAME'])\n";
+  const std::string loss =
+      "6 in all; the first: Error DBFNTX/1020  Data type error: NAME record 2: U+0416 (Ж) not in code page 437";
+
+  WriteSection(names);
+  const RunResult refused = Piped();
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(refused.errors.starts_with("\nError EXPORT/1007  Characters replaced by a substitute: " + loss +
+                                         "\nCalled from "))
+      << refused.errors;
+  // The table is whole, its texts in 437 and named so in byte 29.
+  EXPECT_EQ(PythonReads(reads, "names.dbf"), "café ÄÖÜ\n??? ? ??\n");
+  fs::remove(work_ / "names.dbf");
+
+  WriteSection(names + "substitute=yes\n");
+  const RunResult allowed = Piped();
+  EXPECT_EQ(allowed.status, 0);
+  EXPECT_EQ(allowed.errors, "");
+  EXPECT_TRUE(allowed.output.ends_with("Finished...\nCharacters replaced by a substitute: " + loss + "\n"))
+      << allowed.output;
+  EXPECT_EQ(PythonReads(reads, "names.dbf"), "café ÄÖÜ\n??? ? ??\n");
+}
+
 // Without the section, with it empty or naming the defaults: the same
 // screen, the same output and the same table, down to its bytes.
 TEST_F(ExportSection, TheDefaultsAreTheRunWithoutTheSection) {

@@ -23,7 +23,9 @@ void PrintTo(const ExportSettings& s, std::ostream* os) {
   const auto flag = [](const std::optional<bool>& b) { return b ? (*b ? "yes" : "no") : "unset"; };
   *os << "{query \"" << s.query << "\", file \"" << s.file << "\", format " << static_cast<int>(s.format)
       << ", delimiter " << text(s.delimiter) << ", qualifier " << text(s.qualifier) << ", header " << flag(s.header)
-      << ", totals " << flag(s.totals) << "}";
+      << ", totals " << flag(s.totals) << ", codepage " << (s.codePage ? std::to_string(*s.codePage) : "unset")
+      << ", encoding " << (s.encoding ? std::to_string(*s.encoding) : "unset") << ", csv " << s.csv << ", substitute "
+      << s.substitute << "}";
 }
 
 namespace {
@@ -88,6 +90,44 @@ TEST(ExportSettings, ReadsEachKeyAndLeavesTheRestAtTheirDefaults) {
     SCOPED_TRACE(c.name);
     RecordingErrorHandler errors;
     EXPECT_EQ(Read(c.file), c.expected);
+    EXPECT_TRUE(errors.records().empty());
+  }
+}
+
+TEST(ExportSettings, CodePagesStylesAndSubstitutes) {
+  ExportSettings table = With(Format::kDbf, "t.dbf");
+  table.codePage = 437;
+  table.substitute = true;
+  ExportSettings utf8 = With(Format::kText, "t.txt");
+  utf8.encoding = 0;
+  ExportSettings page = With(Format::kText, "t.txt");
+  page.encoding = 866;
+  ExportSettings csv = With(Format::kText, "t.csv");
+  csv.csv = true;
+  csv.delimiter = ",";
+  ExportSettings csvTabs = csv;
+  csvTabs.delimiter = "\t";
+  ExportSettings padded = With(Format::kText, "t.csv");
+  struct Case {
+    std::string section;
+    ExportSettings expected;
+  };
+  const Case cases[] = {
+      {"file=t.dbf\ncodepage=437\nsubstitute=yes\n", table},
+      {"file=t.txt\nencoding=UTF-8\n", utf8},
+      {"file=t.txt\nencoding=utf8\n", utf8},
+      {"file=t.txt\nencoding=866\n", page},
+      {"file=t.csv\nstyle=CSV\n", csv},
+      {"file=t.csv\nstyle=csv\ndelimiter=\\t\n", csvTabs},
+      {"file=t.csv\nstyle=padded\n", padded},
+      // Keys of the other formats are ignored.
+      {"file=t.csv\ncodepage=437\n", padded},
+      {"file=t.dbf\ncodepage=437\nencoding=nowhere\nstyle=odd\nsubstitute=yes\n", table},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section);
+    RecordingErrorHandler errors;
+    EXPECT_EQ(Read("[export]\n" + c.section), c.expected);
     EXPECT_TRUE(errors.records().empty());
   }
 }
@@ -198,6 +238,12 @@ TEST(ExportSettings, AnUnknownTypeOrSwitchIsReportedAndGivesNothing) {
       {"file=a.txt\nheader=maybe", record(kExportNotASwitch, "Neither yes nor no", "header=maybe")},
       {"file=a.xlsx\nheader=yes\ntotals=2", record(kExportNotASwitch, "Neither yes nor no", "totals=2")},
       {"type=xlsx\nheader=oui", record(kExportNotASwitch, "Neither yes nor no", "header=oui")},
+      {"type=text\nsubstitute=maybe", record(kExportNotASwitch, "Neither yes nor no", "substitute=maybe")},
+      {"codepage=1234", record(kExportUnknownCodePage, "Unknown code page", "codepage=1234")},
+      {"codepage=utf-8", record(kExportUnknownCodePage, "Unknown code page", "codepage=utf-8")},
+      {"codepage=437x", record(kExportUnknownCodePage, "Unknown code page", "codepage=437x")},
+      {"type=text\nencoding=latin1", record(kExportUnknownCodePage, "Unknown code page", "encoding=latin1")},
+      {"type=text\nstyle=tsv", record(kExportUnknownStyle, "Unknown text style (padded or csv)", "style=tsv")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.section);

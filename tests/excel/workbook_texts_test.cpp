@@ -38,15 +38,17 @@ TEST_F(WorkbookTexts, AreUtf8WhateverTheConnectionsSet) {
                                 Value(address_.port), Value(0), Value(Database()), Value(), options);
     ASSERT_FALSE(srv->lError);
     const std::string name = std::string("words_") + c.charset + ".xlsx";
-    auto exporter = NewExcelExport(srv->Query(std::string("SELECT word AS `") + c.alias + "` FROM words ORDER BY id"), File(name));
+    auto exporter =
+        NewExcelExport(srv->Query(std::string("SELECT word AS `") + c.alias + "` FROM words ORDER BY id"), File(name));
     exporter->Start();
     EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
     EXPECT_EQ(Worker(*exporter).nSubstituted, Value(0));
-    EXPECT_EQ(platform::automation::test::RunPython("import sys, openpyxl\n"
-                                                    "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
-                                                    "for row in ws.iter_rows(values_only=True): print(row[0].rstrip())\n",
-                                                    File(name).string()),
-              std::string(c.header) + "\n" + c.first + "\n" + c.second + "\n");
+    EXPECT_EQ(
+        platform::automation::test::RunPython("import sys, openpyxl\n"
+                                              "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                              "for row in ws.iter_rows(values_only=True): print(row[0].rstrip())\n",
+                                              File(name).string()),
+        std::string(c.header) + "\n" + c.first + "\n" + c.second + "\n");
     srv->End();
   }
 }

@@ -15,8 +15,9 @@
 namespace quellar::test {
 namespace {
 
-constexpr const char* kColumns = "id INT, name VARCHAR(20), amount DECIMAL(10,2), born DATE, seen DATETIME,"
-                                 " active TINYINT(1), flag BIT(1), note TEXT, ratio DOUBLE";
+constexpr const char* kColumns =
+    "id INT, name VARCHAR(20), amount DECIMAL(10,2), born DATE, seen DATETIME,"
+    " active TINYINT(1), flag BIT(1), note TEXT, ratio DOUBLE";
 
 class CsvStyle : public TextExportFixture {
  protected:
@@ -90,8 +91,9 @@ TEST_F(CsvStyle, TheServersLoaderReadsTheRowsBack) {
       " seen = NULLIF(@seen, ''), active = NULLIF(@active, ''), flag = CAST(NULLIF(@flag, '') AS UNSIGNED),"
       " note = NULLIF(@note, ''), ratio = NULLIF(@ratio, '')";
   const CommandResult loaded =
-      RunCommand("MYSQL_PWD=" + ShellQuote(at.password) + " mariadb --no-defaults --local-infile=1 --protocol=TCP --host=" +
-                 ShellQuote(at.host) + " --port=" + std::to_string(at.port) + " --user=" + ShellQuote(at.user) + " " +
+      RunCommand("MYSQL_PWD=" + ShellQuote(at.password) +
+                 " mariadb --no-defaults --local-infile=1 --protocol=TCP --host=" + ShellQuote(at.host) +
+                 " --port=" + std::to_string(at.port) + " --user=" + ShellQuote(at.user) + " " +
                  ShellQuote(Database()) + " -e " + ShellQuote("SET sql_mode = ''; " + load) + " 2>&1");
   ASSERT_EQ(loaded.exit_status, 0) << loaded.output;
   auto same = Query(
@@ -105,7 +107,8 @@ TEST_F(CsvStyle, LibreOfficeReadsTheServersValues) {
   Export("mix.txt");
   // Calc reads the file (";" between fields, '"' around them, UTF-8, every
   // column as text) and writes it again with "," between fields.
-  const std::string csv = platform::automation::test::ConvertToCsv(dir_, "mix.txt", "Text - txt - csv (StarCalc):59,34,76,1,1/2/2/2/3/2/4/2/5/2/6/2/7/2/8/2/9/2");
+  const std::string csv = platform::automation::test::ConvertToCsv(
+      dir_, "mix.txt", "Text - txt - csv (StarCalc):59,34,76,1,1/2/2/2/3/2/4/2/5/2/6/2/7/2/8/2/9/2");
   EXPECT_EQ(PythonOutput("import csv, sys\n"
                          "for row in csv.reader(open(sys.argv[1], encoding='utf-8', newline='')):\n"
                          "  print('|'.join(f.replace('\\n', '\\\\r\\\\n') for f in row))\n",

@@ -36,9 +36,8 @@ class TextEncoding : public TextExportFixture {
   /// UTF-8); the worker.
   std::shared_ptr<TQuellarToText> Export(const std::shared_ptr<TQuellarSrv>& srv, const std::string& file,
                                          const Value& page, const std::string& statement = "") {
-    auto exporter = NewTextExport(srv->Query(statement.empty() ? "SELECT id, word, raw FROM words ORDER BY id"
-                                                               : statement),
-                                  file);
+    auto exporter =
+        NewTextExport(srv->Query(statement.empty() ? "SELECT id, word, raw FROM words ORDER BY id" : statement), file);
     auto worker = std::static_pointer_cast<TQuellarToText>(exporter->oExport);
     worker->nCodePage = page;
     worker->lAddHeader = true;
@@ -61,7 +60,7 @@ class TextEncoding : public TextExportFixture {
 TEST_F(TextEncoding, FilesAreUtf8WhateverTheConnectionsSet) {
   struct Case {
     const char* charset;
-    const char* first;   // the words as the server sends them in the set
+    const char* first;  // the words as the server sends them in the set
     const char* second;
   };
   const Case cases[] = {{"utf8mb4", "Привет мир", "café ÄÖÜ"},
@@ -102,9 +101,9 @@ TEST_F(TextEncoding, APageNotOfferedEndsTheExportBeforeTheFile) {
   const std::string file = File("none.txt");
   Export(srv_, file, Value(65001));
   EXPECT_EQ(TakeErrors(), (std::vector<ErrorRecord>{{.subsystem = "TEXTFILE",
-                                                      .subCode = 1014,
-                                                      .description = "Argument error",
-                                                      .operation = "code page 65001"}}));
+                                                     .subCode = 1014,
+                                                     .description = "Argument error",
+                                                     .operation = "code page 65001"}}));
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 
