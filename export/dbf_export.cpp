@@ -58,11 +58,14 @@ Value TQuellarToDbf::Export() {
   std::optional<detail::DbfTexts> texts = detail::DbfTexts::Plan(*query, nCodePage);
   if (!texts) return Value();
   for (detail::DbfColumn& column : columns) {
+    if (column.entry.at(1).isText()) column.entry.set(1, Value(texts->fieldName(column.entry.at(1).text())));
     const Value length = column.entry.at(3);
     if (column.entry.at(2).isText() && column.entry.at(2).text() == "C" && length.isNumber()) {
       column.entry.set(3, Value(static_cast<long long>(texts->width(column.position, length.asInt()))));
     }
   }
+
+  nSubstituted = Value(static_cast<long long>(texts->substituted()));
 
   const std::string fileName = main->cFileName.text();
   table::CreateTable(fileName, detail::DbfStructure(columns), cDriver.text(), texts->driver());
@@ -76,7 +79,7 @@ Value TQuellarToDbf::Export() {
   // cannot hold is reported before, and counted.
   const auto store = [&](size_t i, const Value& value) {
     if (!value.isText() || !texts->converts(columns[i].position)) return table::Store(i + 1, value);
-    texts->convert(value.text(), convertedText, table::FieldName(i + 1), record);
+    texts->convert(value.text(), convertedText, i + 1, record);
     nSubstituted = Value(static_cast<long long>(texts->substituted()));
     converted.mutableText().assign(convertedText);
     return table::Store(i + 1, converted);

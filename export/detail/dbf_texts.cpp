@@ -6,6 +6,7 @@
 #include "core/text.h"
 
 #include "table/table_errors.h"
+#include "table/work_areas.h"
 
 namespace quellar {
 inline namespace exporting {
@@ -47,12 +48,24 @@ int64_t DbfTexts::width(size_t position, int64_t length) const {
 
 bool DbfTexts::tryConvert(std::string_view text, std::string& out) { return recoder_->convert(text, out).count == 0; }
 
-void DbfTexts::convert(std::string_view text, std::string& out, const std::string& name, uint64_t record) {
+void DbfTexts::convert(std::string_view text, std::string& out, size_t field, uint64_t record) {
   const ConversionLoss loss = recoder_->convert(text, out);
   if (loss.count == 0) return;
-  table::RaiseTableError(table::TableError::kCharacterLost,
-                         name + " record " + std::to_string(record) + ": " + recoder_->describe(loss));
+  table::RaiseTableError(
+      table::TableError::kCharacterLost,
+      table::FieldName(field) + " record " + std::to_string(record) + ": " + recoder_->describe(loss));
   recoder_->count(loss);
+}
+
+std::string DbfTexts::fieldName(const std::string& name) {
+  if (!recoder_ || recoder_->passesThrough()) return name;
+  std::string converted;
+  const ConversionLoss loss = recoder_->convert(name, converted);
+  if (loss.count > 0) {
+    table::RaiseTableError(table::TableError::kCharacterLost, "field " + name + ": " + recoder_->describe(loss));
+    recoder_->count(loss);
+  }
+  return converted;
 }
 
 }  // namespace detail

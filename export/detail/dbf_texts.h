@@ -50,10 +50,17 @@ class DbfTexts {
   bool tryConvert(std::string_view text, std::string& out);
 
   /// Converts `text` into `out` (emptied first). A character the page
-  /// cannot hold raises DBFNTX/1020 naming field `name` of record `record`
-  /// and the first such character; when the handler returns, the text goes
-  /// in with substitutes ("?"), which are counted.
-  void convert(std::string_view text, std::string& out, const std::string& name, uint64_t record);
+  /// cannot hold raises DBFNTX/1020 naming field `field` (from 1) of the
+  /// current table, record `record`, and the first such character; when the
+  /// handler returns, the text goes in with substitutes ("?"), which are
+  /// counted.
+  void convert(std::string_view text, std::string& out, size_t field, uint64_t record);
+
+  /// A column's name (which arrives in the connection's set like the texts)
+  /// in the table's code page, for its field descriptor. A character the
+  /// page cannot hold raises DBFNTX/1020 with the operation "field
+  /// <name>: ..." and becomes the substitute, counted.
+  std::string fieldName(const std::string& name);
 
   /// The characters replaced by the substitute so far.
   size_t substituted() const { return recoder_ ? recoder_->substituted() : 0; }

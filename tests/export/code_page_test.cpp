@@ -352,6 +352,27 @@ TEST_F(TableCodePages, APageIsWrittenFromAnyConnectionSet) {
   }
 }
 
+// Column names arrive in the connection's set like the texts, and the
+// field descriptors hold them in the table's page.
+TEST_F(TableCodePages, FieldNamesAreWrittenInThePage) {
+  Fill({"x"});
+  auto exporter = srv_->Query("SELECT name AS `größe`, note AS `жук` FROM t")->Export(Value(3), Value(File("n.dbf")));
+  auto worker = std::static_pointer_cast<TQuellarToDbf>(exporter->oExport);
+  worker->nCodePage = Value(437);
+  exporter->Start();
+  table::CloseAllTables();
+  EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{Lost("field жук: U+0436 (ж) not in code page 437")});
+  EXPECT_EQ(worker->nSubstituted, Value(3));
+  const DbfBytes dbf(File("n.dbf"));
+  ASSERT_EQ(dbf.fields.size(), 2u);
+  EXPECT_EQ(dbf.fields[0].name,
+            "GR\x94\xe1"
+            "E");
+  EXPECT_EQ(dbf.fields[1].name, "???");
+  EXPECT_EQ(PythonOutput("import sys, dbfread\nprint(dbfread.DBF(sys.argv[1]).field_names[0])\n", {File("n.dbf")}),
+            "GRößE\n");
+}
+
 TEST_F(TableCodePages, APageNotOfferedEndsTheExportBeforeTheTable) {
   Fill({"x"});
   struct Case {
