@@ -20,7 +20,7 @@ Value Names(const Value& h, const Value& pattern, ListCall Driver::*call) {
   if (c == nullptr) return names;
   MYSQL_RES* res = (c->driver->*call)(c->mysql.get(), TextOrNull(pattern));
   if (res == nullptr) return names;
-  StoredResult list(*c->driver, res);
+  Result list(*c->driver, res);
   while (const RawRow row = list.fetch()) names.push(Value(row[0].data != nullptr ? row[0].data : ""));
   return names;
 }
@@ -38,7 +38,7 @@ Value MYSQLLISTFIELDS(const Value& h, const Value& table, const Value& pattern) 
   const char* name = table.isText() ? table.text().c_str() : "";
   MYSQL_RES* res = c->driver->mysql_list_fields(c->mysql.get(), name, TextOrNull(pattern));
   if (res == nullptr) return Value(0);
-  return AddResult(std::make_unique<StoredResult>(*c->driver, res));
+  return AddResult(std::make_unique<Result>(*c->driver, res));
 }
 
 }  // namespace client

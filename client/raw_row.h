@@ -1,5 +1,5 @@
-// The cells of a stored result's rows as views of the client library's own
-// bytes, for the layers that convert cells themselves (the query object's
+// The cells of a result's rows (stored or streamed) as views of the client
+// library's own bytes, for the layers that convert cells themselves (the query object's
 // typed buffers, editing conditions, backup, the searchers): no array of
 // texts is built, NULL stays apart from '', and the bytes are exact.
 #pragma once
@@ -39,8 +39,9 @@ struct RawCell {
 /// The cells of one stored row, or no row (past the end, or a handle that
 /// is 0, freed or unknown).
 ///
-/// Lifetime: the cell bytes belong to the stored result and stay valid until
-/// MYSQLFREERESULT. The lengths a RawRow reads are the result's own, which
+/// Lifetime: the cell bytes of a stored result stay valid until
+/// MYSQLFREERESULT; those of a streamed one only until its next fetch, which
+/// reads the next row into the same room. The lengths a RawRow reads are the result's own, which
 /// the next fetch on the same result overwrites: take what you need from a
 /// row before fetching the next one (MYSQLFETCHROW, RawFetchRow, RawRowAt).
 class RawRow {
@@ -65,12 +66,32 @@ class RawRow {
   size_t count_ = 0;
 };
 
-/// Fetches the next row of a stored result, moving its row cursor as
+/// Where the rows of a result stand.
+enum class RowsState {
+  kStored,  ///< a stored result: every row is at hand
+  kComing,  ///< a streamed result whose rows may go on
+  kEnded,   ///< a streamed result read to its last row
+  kFailed,  ///< a streamed result whose rows stopped by a failure (RawStreamError)
+  kNone,    ///< handle 0, freed or unknown
+};
+
+/// Where the rows of `res` stand.
+RowsState RawRowsState(const Value& res);
+
+/// The client error number that stopped a streamed result's rows part-way
+/// (2013 for a lost connection, or the server's error, such as 1317 for an
+/// interrupted statement); 0 in every other state. The library gives no row
+/// both at the end and on such a failure: ask this before taking no row for
+/// the end.
+unsigned RawStreamError(const Value& res);
+
+/// Fetches the next row of a result, moving its row cursor as
 /// MYSQLFETCHROW does, without building values. No per-cell allocation.
 RawRow RawFetchRow(const Value& res);
 
 /// The row at a 0-based offset: MYSQLDATASEEK (constant time) and then
-/// RawFetchRow. Past the last row it gives no row.
+/// RawFetchRow. Past the last row it gives no row; a streamed result gives
+/// only the row that comes next.
 RawRow RawRowAt(const Value& res, uint64_t offset);
 
 /// The row fetched last by MYSQLFETCHROW, RawFetchRow or RawRowAt (its NULL

@@ -1,4 +1,4 @@
-// Stored results read as arrays of texts, and as raw rows.
+// Results read as arrays of texts, and as raw rows.
 #include "client/results.h"
 
 #include <algorithm>
@@ -13,18 +13,18 @@ inline namespace client {
 using namespace detail;
 
 Value MYSQLNUMROWS(const Value& res) {
-  const StoredResult* r = FindResult(res);
+  const Result* r = FindResult(res);
   return Value(static_cast<unsigned long long>(r != nullptr ? r->rowCount() : 0));
 }
 
 Value MYSQLDATASEEK(const Value& res, const Value& offset) {
   // The offset is a 32-bit number taken as unsigned: -1 lies past the end.
-  if (StoredResult* r = FindResult(res)) r->seek(static_cast<uint32_t>(Int32(offset)));
+  if (Result* r = FindResult(res)) r->seek(static_cast<uint32_t>(Int32(offset)));
   return Value();
 }
 
 Value MYSQLFETCHROW(const Value& res, const Value& cells) {
-  StoredResult* r = FindResult(res);
+  Result* r = FindResult(res);
   if (r == nullptr) return Value::NewArray();
   const size_t count = cells.isNumber() ? static_cast<size_t>(std::max(Int32(cells), 0)) : r->columnCount();
   const RawRow raw = r->fetch();
@@ -45,19 +45,29 @@ Value MYSQLFREERESULT(const Value& res) {
 }
 
 RawRow RawFetchRow(const Value& res) {
-  StoredResult* r = FindResult(res);
+  Result* r = FindResult(res);
   return r != nullptr ? r->fetch() : RawRow();
 }
 
 RawRow RawRowAt(const Value& res, uint64_t offset) {
-  StoredResult* r = FindResult(res);
+  Result* r = FindResult(res);
   if (r == nullptr) return {};
   r->seek(offset);
   return r->fetch();
 }
 
+RowsState RawRowsState(const Value& res) {
+  const Result* r = FindResult(res);
+  return r != nullptr ? r->rowsState() : RowsState::kNone;
+}
+
+unsigned RawStreamError(const Value& res) {
+  const Result* r = FindResult(res);
+  return r != nullptr ? r->streamError() : 0;
+}
+
 RawRow RawCurrentRow(const Value& res) {
-  const StoredResult* r = FindResult(res);
+  const Result* r = FindResult(res);
   return r != nullptr ? r->current() : RawRow();
 }
 

@@ -1,5 +1,6 @@
-// Reading a stored result: its row count, positioning, rows as arrays of
-// texts, and freeing it. Cells without building values: client/raw_row.h.
+// Reading a result, stored (MYSQLSTORERESULT) or streamed (MYSQLUSERESULT):
+// its row count, positioning, rows as arrays of texts, and freeing it. Cells
+// without building values: client/raw_row.h.
 #pragma once
 
 #include "core/value.h"
@@ -7,13 +8,18 @@
 namespace quellar {
 inline namespace client {
 
-/// Rows of the stored result (64-bit); 0 for handle 0 or an invalid handle.
+/// Rows of the stored result (64-bit); of a streamed one, the rows read so
+/// far, which is their count once the last has been read; 0 for handle 0 or
+/// an invalid handle.
 Value MYSQLNUMROWS(const Value& res);
 
 /// Positions the row cursor so that the next fetch returns the row at the
 /// 0-based offset (read as a 32-bit number, taken as unsigned); past the last
 /// row the next fetch finds none. Constant time: the first seek beyond row 0
-/// walks the rows once to index them. NIL.
+/// walks the rows once to index them. A streamed result cannot seek: the
+/// offset of the row that comes next leaves it as it is, any other makes
+/// the next fetch find no row (and reading goes on once the next row's
+/// offset is asked again). NIL.
 Value MYSQLDATASEEK(const Value& res, const Value& offset);
 
 /// The next row as an array of texts, one per column: each cell's exact
@@ -24,7 +30,9 @@ Value MYSQLDATASEEK(const Value& res, const Value& offset);
 /// an invalid handle, an empty array.
 Value MYSQLFETCHROW(const Value& res, const Value& cells = {});
 
-/// Frees the stored result; its handle becomes invalid. NIL.
+/// Frees the result; its handle becomes invalid. A streamed result's rows
+/// not yet read are read and dropped first, so that the connection takes
+/// the next statement. NIL.
 Value MYSQLFREERESULT(const Value& res);
 
 }  // namespace client

@@ -14,7 +14,7 @@ namespace quellar {
 inline namespace client {
 
 using detail::FindResult;
-using detail::StoredResult;
+using detail::Result;
 
 namespace {
 
@@ -80,14 +80,14 @@ struct Range {
   int64_t last;
 };
 
-Range RangeOf(const StoredResult& result, const Value& first, const Value& last) {
+Range RangeOf(const Result& result, const Value& first, const Value& last) {
   const int64_t rows = static_cast<int64_t>(result.rowCount());
   return {std::max<int64_t>(first.isNumber() ? first.asInt() : 1, 1),
           std::min<int64_t>(last.isNumber() ? last.asInt() : rows, rows)};
 }
 
 // The row numbered from 1; valid until the next fetch on the result.
-RawRow RowAt(StoredResult& result, int64_t row) {
+RawRow RowAt(Result& result, int64_t row) {
   result.seek(static_cast<uint64_t>(row - 1));
   return result.fetch();
 }
@@ -95,7 +95,7 @@ RawRow RowAt(StoredResult& result, int64_t row) {
 // Halving over the range with `order` (a row's order against the search),
 // then back over the run of matching rows to its first, within the range.
 template <class Order>
-int64_t Halve(StoredResult& result, Range range, Order order) {
+int64_t Halve(Result& result, Range range, Order order) {
   int64_t lo = range.first;
   int64_t hi = range.last;
   while (lo <= hi) {
@@ -115,10 +115,17 @@ int64_t Halve(StoredResult& result, Range range, Order order) {
 
 Value RowNumber(int64_t row) { return Value(static_cast<long long>(row)); }
 
+// Only a stored result can be searched: a streamed one cannot go back to
+// the rows it has passed.
+Result* Searchable(const Value& res) {
+  Result* result = FindResult(res);
+  return result != nullptr && result->streamFrom() == nullptr ? result : nullptr;
+}
+
 }  // namespace
 
 Value MYFIND(const Value& res, const Value& positions, const Value& texts, const Value& first, const Value& last) {
-  StoredResult* result = FindResult(res);
+  Result* result = Searchable(res);
   if (!result) return RowNumber(0);
   const std::vector<Sought> sought = SoughtFields(positions, texts);
   const Range range = RangeOf(*result, first, last);
@@ -132,7 +139,7 @@ Value MYFIND(const Value& res, const Value& positions, const Value& texts, const
 }
 
 Value MYLOCATE(const Value& res, const Value& positions, const Value& texts, const Value& first, const Value& last) {
-  StoredResult* result = FindResult(res);
+  Result* result = Searchable(res);
   if (!result) return RowNumber(0);
   const std::vector<Sought> sought = SoughtFields(positions, texts);
   return RowNumber(
@@ -141,7 +148,7 @@ Value MYLOCATE(const Value& res, const Value& positions, const Value& texts, con
 
 Value MYSEEK2(const Value& res, const Value& position, const Value& text, const Value& first, const Value& last,
               const Value& soft) {
-  StoredResult* result = FindResult(res);
+  Result* result = Searchable(res);
   if (!result) return RowNumber(0);
   const size_t column = ColumnOf(position);
   const std::string_view sought = text.text();

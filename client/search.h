@@ -25,8 +25,8 @@ inline namespace client {
 // the empty search text and is smaller than any other, since the empty text
 // begins every text and would otherwise be found by every search.
 //
-// Every searcher answers 0 for handle 0 or an invalid handle, and for an
-// empty range.
+// Every searcher answers 0 for handle 0 or an invalid handle, for a streamed
+// result (MYSQLUSERESULT), and for an empty range.
 
 /// The first row of the range, in row order, whose cells at `positions` all
 /// prefix-match the search texts at the same index in `texts`; 0 when none.

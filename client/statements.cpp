@@ -42,7 +42,15 @@ Value MYSQLSTORERESULT(const Value& h) {
   if (c == nullptr) return Value(0);
   MYSQL_RES* res = c->driver->mysql_store_result(c->mysql.get());
   if (res == nullptr) return Value(0);
-  return AddResult(std::make_unique<StoredResult>(*c->driver, res));
+  return AddResult(std::make_unique<Result>(*c->driver, res));
+}
+
+Value MYSQLUSERESULT(const Value& h) {
+  const Connection* c = FindLiveConnection(h);
+  if (c == nullptr) return Value(0);
+  MYSQL_RES* res = c->driver->mysql_use_result(c->mysql.get());
+  if (res == nullptr) return Value(0);
+  return AddResult(std::make_unique<Result>(*c->driver, res, c->mysql.get()));
 }
 
 Value MYSQLFIELDCOUNT(const Value& h) {

@@ -26,6 +26,19 @@ Value MYSQLQUERY(const Value& h, const Value& stmt, const Value& len);
 /// or the handle is 0 or invalid.
 Value MYSQLSTORERESULT(const Value& h);
 
+/// The result of the last statement read from the connection as its rows
+/// arrive, one row in memory at a time, as a result handle; 0 as for
+/// MYSQLSTORERESULT (a statement without a result set, a failure, handle 0
+/// or an invalid one). Until its last row has been read or it is freed, the
+/// connection is busy: a statement sent on it meanwhile fails with the
+/// library's 2014 ("Commands out of sync"). A connection lost or an error
+/// of the server part-way ends the rows early: RawStreamError says so, and
+/// the connection's error is that failure's. Closing the connection frees
+/// the result first. The rows cannot be sought (MYSQLDATASEEK), searched
+/// (client/search.h) or counted before their end, and the field descriptors'
+/// maximum length is 0.
+Value MYSQLUSERESULT(const Value& h);
+
 /// Columns of the last statement's result, 0 for statements without one and
 /// for handle 0 or an invalid handle.
 Value MYSQLFIELDCOUNT(const Value& h);

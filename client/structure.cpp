@@ -54,7 +54,7 @@ char FieldTypeLetter(int typeCode, uint64_t length, bool logical) {
 
 Value MYSQLRESULTSTRUCTURE(const Value& res, const Value& keepTableCase, const Value& logical) {
   Value records = Value::NewArray();
-  const StoredResult* r = FindResult(res);
+  const Result* r = FindResult(res);
   if (r == nullptr) return records;
   const bool lowerTable = !keepTableCase.logical();
   for (unsigned i = 0; i < r->columnCount(); ++i) {

@@ -51,6 +51,7 @@ Loaded Load(const char* file) {
   QUELLAR_BIND(mysql_more_results);
   QUELLAR_BIND(mysql_next_result);
   QUELLAR_BIND(mysql_store_result);
+  QUELLAR_BIND(mysql_use_result);
   QUELLAR_BIND(mysql_free_result);
   QUELLAR_BIND(mysql_num_rows);
   QUELLAR_BIND(mysql_num_fields);

@@ -30,6 +30,7 @@ struct Driver {
   decltype(&::mysql_more_results) mysql_more_results;
   decltype(&::mysql_next_result) mysql_next_result;
   decltype(&::mysql_store_result) mysql_store_result;
+  decltype(&::mysql_use_result) mysql_use_result;
   decltype(&::mysql_free_result) mysql_free_result;
   decltype(&::mysql_num_rows) mysql_num_rows;
   decltype(&::mysql_num_fields) mysql_num_fields;

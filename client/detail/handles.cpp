@@ -10,11 +10,11 @@ namespace {
 struct Table {
   int64_t lastHandle = 0;
   std::unordered_map<int64_t, std::unique_ptr<Connection>> connections;
-  std::unordered_map<int64_t, std::unique_ptr<StoredResult>> results;
+  std::unordered_map<int64_t, std::unique_ptr<Result>> results;
   // Row loops look the same result up once per row; the last one found is
   // kept so that they skip the hash.
   int64_t cachedKey = 0;
-  StoredResult* cachedResult = nullptr;
+  Result* cachedResult = nullptr;
 };
 
 // Never destroyed: query objects may free their results while the process
@@ -72,20 +72,31 @@ Value AddConnection(std::unique_ptr<Connection> connection) {
 
 Connection* FindConnection(const Value& handle) { return Find(TheTable().connections, Key(handle)); }
 
-std::unique_ptr<Connection> TakeConnection(const Value& handle) { return Take(TheTable().connections, Key(handle)); }
+std::unique_ptr<Connection> TakeConnection(const Value& handle) {
+  Table& t = TheTable();
+  std::unique_ptr<Connection> taken = Take(t.connections, Key(handle));
+  // A streamed result reads from its connection: it goes first, while the
+  // connection is still there to be read to its end.
+  if (taken && taken->mysql) {
+    t.cachedKey = 0;
+    t.cachedResult = nullptr;
+    std::erase_if(t.results, [&](const auto& entry) { return entry.second->streamFrom() == taken->mysql.get(); });
+  }
+  return taken;
+}
 
-Value AddResult(std::unique_ptr<StoredResult> result) {
+Value AddResult(std::unique_ptr<Result> result) {
   Table& t = TheTable();
   const int64_t key = ++t.lastHandle;
   t.results.emplace(key, std::move(result));
   return Value(static_cast<long long>(key));
 }
 
-StoredResult* FindResult(const Value& handle) {
+Result* FindResult(const Value& handle) {
   Table& t = TheTable();
   const int64_t key = Key(handle);
   if (key != 0 && key == t.cachedKey) return t.cachedResult;
-  StoredResult* found = Find(t.results, key);
+  Result* found = Find(t.results, key);
   if (found != nullptr) {
     t.cachedKey = key;
     t.cachedResult = found;
@@ -93,7 +104,7 @@ StoredResult* FindResult(const Value& handle) {
   return found;
 }
 
-std::unique_ptr<StoredResult> TakeResult(const Value& handle) {
+std::unique_ptr<Result> TakeResult(const Value& handle) {
   Table& t = TheTable();
   const int64_t key = Key(handle);
   if (key == t.cachedKey) {

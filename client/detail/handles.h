@@ -10,7 +10,7 @@
 #include <string>
 
 #include "client/detail/driver.h"
-#include "client/detail/stored_result.h"
+#include "client/detail/result.h"
 #include "core/value.h"
 
 namespace quellar {
@@ -44,7 +44,8 @@ std::unique_ptr<Connection> FailedConnection(unsigned errorNumber, std::string e
 Value AddConnection(std::unique_ptr<Connection> connection);
 /// Null for 0, for a closed or unknown handle, and for values that are no number.
 Connection* FindConnection(const Value& handle);
-/// Removes the entry; the caller's pointer releases it.
+/// Removes the entry, and frees the streamed result that reads from it; the
+/// caller's pointer releases the connection.
 std::unique_ptr<Connection> TakeConnection(const Value& handle);
 
 /// As FindConnection, but only a connection that has a connection object
@@ -54,9 +55,9 @@ inline Connection* FindLiveConnection(const Value& handle) {
   return connection != nullptr && connection->mysql != nullptr ? connection : nullptr;
 }
 
-Value AddResult(std::unique_ptr<StoredResult> result);
-StoredResult* FindResult(const Value& handle);
-std::unique_ptr<StoredResult> TakeResult(const Value& handle);
+Value AddResult(std::unique_ptr<Result> result);
+Result* FindResult(const Value& handle);
+std::unique_ptr<Result> TakeResult(const Value& handle);
 
 /// Releases every result and connection that belongs to `driver` (the
 /// embedded server's, before that server ends).

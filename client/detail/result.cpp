@@ -1,13 +1,34 @@
-#include "client/detail/stored_result.h"
+#include "client/detail/result.h"
 
 namespace quellar {
 inline namespace client {
 namespace detail {
 
-StoredResult::StoredResult(const Driver& driver, MYSQL_RES* res)
+Result::Result(const Driver& driver, MYSQL_RES* res)
     : res_(res, Freer{&driver}), rowCount_(driver.mysql_num_rows(res)), columnCount_(driver.mysql_num_fields(res)) {}
 
-void StoredResult::buildIndex() {
+Result::Result(const Driver& driver, MYSQL_RES* res, MYSQL* connection)
+    : res_(res, Freer{&driver}),
+      streamFrom_(connection),
+      state_(RowsState::kComing),
+      columnCount_(driver.mysql_num_fields(res)) {}
+
+RawRow Result::fetchStreamed() {
+  if (skipFetch_ || state_ != RowsState::kComing) return current_ = {};
+  const Driver& d = driver();
+  MYSQL_ROW row = d.mysql_fetch_row(res_.get());
+  if (row == nullptr) {
+    // The library gives no row both at the end and when reading failed; only
+    // the connection's error tells them apart. A failure is never an end.
+    error_ = d.mysql_errno(streamFrom_);
+    state_ = error_ == 0 ? RowsState::kEnded : RowsState::kFailed;
+    return current_ = {};
+  }
+  ++next_;
+  return current_ = RawRow(row, d.mysql_fetch_lengths(res_.get()), columnCount_);
+}
+
+void Result::buildIndex() {
   const Driver& d = driver();
   offsets_.reserve(rowCount_);
   d.mysql_data_seek(res_.get(), 0);
@@ -19,7 +40,7 @@ void StoredResult::buildIndex() {
   indexed_ = true;
 }
 
-void StoredResult::jump(uint64_t offset) {
+void Result::jump(uint64_t offset) {
   const Driver& d = driver();
   // The first row and the end need no index: a result that is only read
   // from its start never pays for one.

@@ -1,7 +1,13 @@
-// A stored result that positions in constant time: an index of row offsets,
-// made by one walk over the rows on the first seek that needs it, turns every
-// seek into the library's O(1) mysql_row_seek (its mysql_data_seek walks the
-// rows from the first). Internal to client/.
+// A result of the client library behind a result handle, in one of two
+// forms. Internal to client/.
+//  - Stored: the whole result on the client side, positioned in constant
+//    time: an index of row offsets, made by one walk over the rows on the
+//    first seek that needs it, turns every seek into the library's O(1)
+//    mysql_row_seek (its mysql_data_seek walks the rows from the first).
+//  - Streamed: rows read from the connection as they arrive (the library's
+//    unbuffered result), one at a time, in order; it cannot seek. The
+//    connection is busy until the last row has been read or the result is
+//    freed, which reads and drops the rows left.
 //
 // Every move of the result's row cursor must go through this class (seek and
 // fetch): it keeps the offset of the row the cursor stands on, so that a seek
@@ -23,25 +29,45 @@ namespace quellar {
 inline namespace client {
 namespace detail {
 
-class StoredResult {
+class Result {
  public:
-  /// Takes ownership of `res`, which `driver` made.
-  StoredResult(const Driver& driver, MYSQL_RES* res);
+  /// A stored result: takes ownership of `res`, which `driver` made.
+  Result(const Driver& driver, MYSQL_RES* res);
+  /// A streamed result of `connection`: takes ownership of `res`, which
+  /// `driver` made by mysql_use_result on `connection`.
+  Result(const Driver& driver, MYSQL_RES* res, MYSQL* connection);
 
   const Driver& driver() const { return *res_.get_deleter().driver; }
   MYSQL_RES* get() const { return res_.get(); }
-  uint64_t rowCount() const { return rowCount_; }
+  /// Stored: the rows of the result. Streamed: the rows read so far, the
+  /// whole count once the last one has been read.
+  uint64_t rowCount() const { return streamFrom_ != nullptr ? next_ : rowCount_; }
   unsigned columnCount() const { return columnCount_; }
 
+  /// The connection a streamed result reads from; null for a stored one.
+  MYSQL* streamFrom() const { return streamFrom_; }
+  /// Where the rows stand (RowsState::kStored for a stored result).
+  RowsState rowsState() const { return state_; }
+  /// The client error number that stopped a streamed result's rows
+  /// (RowsState::kFailed); 0 otherwise.
+  unsigned streamError() const { return error_; }
+
   /// The next fetch returns the row at the 0-based offset; past the last
-  /// row it finds none.
+  /// row it finds none. A streamed result moves only forward, one row at a
+  /// time: a seek to any other row than the next one makes the next fetch
+  /// find none and leaves the rows where they are.
   void seek(uint64_t offset) {
     current_ = {};
+    if (streamFrom_ != nullptr) {
+      skipFetch_ = offset != next_;
+      return;
+    }
     if (offset > rowCount_) offset = rowCount_;
     if (offset != next_) jump(offset);
   }
   /// The next row, or no row at the end; moves the row cursor.
   RawRow fetch() {
+    if (streamFrom_ != nullptr) return fetchStreamed();
     const Driver& d = driver();
     MYSQL_ROW_OFFSET at = d.mysql_row_tell(res_.get());
     MYSQL_ROW row = d.mysql_fetch_row(res_.get());
@@ -66,12 +92,17 @@ class StoredResult {
     void operator()(MYSQL_RES* res) const { driver->mysql_free_result(res); }
   };
 
-  // Moves the row cursor to another row than the next one.
+  // Moves the row cursor of a stored result to another row than the next one.
   void jump(uint64_t offset);
   void buildIndex();
+  RawRow fetchStreamed();
 
   std::unique_ptr<MYSQL_RES, Freer> res_;
-  uint64_t rowCount_;
+  MYSQL* streamFrom_ = nullptr;
+  RowsState state_ = RowsState::kStored;
+  unsigned error_ = 0;
+  bool skipFetch_ = false;  // a streamed result was asked for a row it cannot give next
+  uint64_t rowCount_ = 0;
   unsigned columnCount_;
   std::vector<MYSQL_ROW_OFFSET> offsets_;
   bool indexed_ = false;
