@@ -13,6 +13,7 @@
 #include "server/detail/backup_session.h"
 #include "server/detail/backup_snapshot.h"
 #include "server/detail/backup_values.h"
+#include "server/detail/one_session.h"
 #include "server/server.h"
 
 namespace quellar {

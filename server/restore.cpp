@@ -16,6 +16,7 @@
 #include "server/detail/backup_insert_chunks.h"
 #include "server/detail/backup_lines.h"
 #include "server/detail/backup_session.h"
+#include "server/detail/one_session.h"
 #include "server/server.h"
 
 namespace quellar {

@@ -45,15 +45,12 @@ Value TQuellarSrv::GetAutoIncrement(const Value& table) {
     RaiseInternal(kErrNoDatabase);
     return Value(0);
   }
-  std::string database = cDBName;
-  SelectDB(Value("information_schema"));
-  auto query =
-      Query("SELECT auto_increment FROM tables WHERE table_schema = '" + MYSQLESCAPE(Value(database), hMysql).text() +
-            "' AND table_name = '" + MYSQLESCAPE(table, hMysql).text() + "'");
+  // One read of the catalogue by its full name: the connection stays in its
+  // database, and a lost connection meets one statement that only reads.
+  auto query = Query("SELECT auto_increment FROM information_schema.tables WHERE table_schema = '" +
+                     MYSQLESCAPE(Value(cDBName), hMysql).text() + "' AND table_name = '" +
+                     MYSQLESCAPE(table, hMysql).text() + "'");
   Value next = query->LastRec() > 0 ? query->FieldGet(Value(1)) : Value(0);
-  SelectDB(Value(database));
-  // Whatever failed on the way, the object still names the database it had.
-  cDBName = database;
   query->End();
   return next;
 }

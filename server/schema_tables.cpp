@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "core/sql_text.h"
 #include "core/text.h"
+#include "server/detail/one_session.h"
 #include "server/server.h"
 
 namespace quellar {
@@ -31,17 +32,25 @@ bool TQuellarSrv::ChangeEngine(const Value& table, const Value& engine) {
   return SqlQuery("ALTER TABLE " + Q_LOWERCASE(table.text()) + " ENGINE = " + Q_LOWERCASE(engine.text()));
 }
 
+// A table the server refuses is reported and the run goes on with the next;
+// a lost connection ends the run with its one report, the tables before it
+// done and those after it untouched, instead of going on in a reopened
+// session.
 void TQuellarSrv::ChangeEngineAll(const Value& engine) {
   std::string target = " ENGINE = " + Q_LOWERCASE(engine.text());
+  detail::OneSession session(*this);
   Value names = ListTables();
-  for (size_t i = 1; i <= names.size(); ++i) SqlQuery("ALTER TABLE " + names.at(i).text() + target);
+  for (size_t i = 1; i <= names.size() && !session.lost(); ++i) SqlQuery("ALTER TABLE " + names.at(i).text() + target);
+  session.end();
 }
 
 void TQuellarSrv::Compact(const Value& table) {
   std::string name = Lower(table.text());
+  detail::OneSession session(*this);
   Value names = IsEmptyText(name) ? ListTables() : Value::NewArray({Value(name)});
   // OPTIMIZE answers with a report, which SqlQuery reads and frees.
-  for (size_t i = 1; i <= names.size(); ++i) SqlQuery("OPTIMIZE TABLE " + names.at(i).text());
+  for (size_t i = 1; i <= names.size() && !session.lost(); ++i) SqlQuery("OPTIMIZE TABLE " + names.at(i).text());
+  session.end();
 }
 
 }  // namespace server

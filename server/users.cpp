@@ -4,6 +4,7 @@
 #include "core/sql_text.h"
 #include "core/text.h"
 #include "query/query.h"
+#include "server/detail/one_session.h"
 #include "server/masked_statement.h"
 #include "server/server.h"
 
@@ -47,7 +48,15 @@ bool TQuellarSrv::AddUser(const Value& host, const Value& user, const Value& pas
   std::string secret = AllTrim(password.text());
   std::string target = AllTrim(TextOr(database, "*"));
   if (from.empty() || account.empty() || target.empty()) return false;
-  if (createDatabase.logical() && !DBExist(Value(target))) DBCreate(Value(target));
+  if (createDatabase.logical()) {
+    // A database that cannot be asked for or made gets no grant: the failure
+    // is the one report, and a lost connection is not reopened to go on.
+    detail::OneSession session(*this);
+    const bool exists = DBExist(Value(target));
+    const bool ready = !session.failed() && (exists || DBCreate(Value(target)));
+    session.end();
+    if (!ready) return false;
+  }
 
   std::string grant = "GRANT " + PrivilegeText(privileges) + " ON " + target + ".* TO " + Quoted(account, hMysql) +
                       "@" + Quoted(from, hMysql);

@@ -35,41 +35,6 @@ std::string SessionNow(TQuellarSrv& srv);
 /// Runs a statement of SessionNow; nothing for "".
 void PutSessionBack(TQuellarSrv& srv, const std::string& statement);
 
-/// Holds a backup or a restore to the session it began in. While it lives
-/// the server object reopens no lost connection, whatever lReConnect says: a
-/// new session would go on outside the dump's settings (and a backup outside
-/// its snapshot), and the loss is reported instead. It tells whether a
-/// failure has been reported since it was made and whether the connection
-/// is gone, so that nothing more is sent on it.
-class OneSession {
- public:
-  explicit OneSession(TQuellarSrv& srv);
-  /// Gives the server object its own lReConnect back, unless end did.
-  ~OneSession();
-  OneSession(const OneSession&) = delete;
-  OneSession& operator=(const OneSession&) = delete;
-
-  /// Whether a failure has been reported since the session was held.
-  bool failed() const;
-  /// Whether the last failure reported, or the connection itself, says the
-  /// connection is gone: the client's errors (2000 to 2999: lost, gone, the
-  /// TLS form of a loss, a broken packet), or the server's word that it
-  /// killed the connection or is shutting down.
-  bool lost() const;
-  /// Ends the hold: lReConnect is the caller's again, and a connection that
-  /// was lost (its loss reported) is reopened where that setting allows, as
-  /// the error path reopens one for any other operation; nothing is sent
-  /// again. Called on the way out of the operation, not from the
-  /// destructor: a reopening may report, and a handler may raise that.
-  void end();
-
- private:
-  TQuellarSrv& srv_;
-  bool reConnect_;
-  size_t reports_;
-  bool ended_ = false;
-};
-
 }  // namespace detail
 }  // namespace server
 }  // namespace quellar

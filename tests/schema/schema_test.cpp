@@ -440,15 +440,18 @@ TEST_F(SchemaTest, GetAutoIncrementWithoutADatabaseOrWithAGoneOne) {
   ASSERT_EQ(errors_.records().size(), 1u);
   EXPECT_EQ(errors_.records()[0], Internal(kErrNoDatabase));
 
+  // A database that is not there holds no such table: 0, nothing to report,
+  // and the object still names it.
   errors_.clear();
   std::string gone = OwnName("gone");
   srv_->cDBName = gone;
+  sent_.clear();
   EXPECT_EQ(srv_->GetAutoIncrement(Value("t")).asInt(), 0);
   EXPECT_EQ(srv_->cDBName, gone);
-  // SelectDB reports the select call's own result as the error number.
-  ASSERT_EQ(errors_.records().size(), 1u);
-  EXPECT_EQ(errors_.records()[0].subsystem, "MYSQL");
-  EXPECT_EQ(errors_.records()[0].description, "Unknown database '" + gone + "' ");
+  EXPECT_EQ(errors_.records(), std::vector<ErrorRecord>{});
+  EXPECT_EQ(sent_, std::vector<std::string>{"SELECT auto_increment FROM information_schema.tables WHERE "
+                                            "table_schema = '" +
+                                            gone + "' AND table_name = 't'"});
 }
 
 TEST_F(SchemaTest, CreateInfoOfAMissingTableIsReportedAndEmpty) {
