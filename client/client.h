@@ -10,6 +10,7 @@
 #include "client/errors.h"
 #include "client/escape.h"
 #include "client/listings.h"
+#include "client/local_infile.h"
 #include "client/native.h"
 #include "client/raw_row.h"
 #include "client/results.h"

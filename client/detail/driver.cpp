@@ -73,6 +73,8 @@ Loaded Load(const char* file) {
   QUELLAR_BIND(mysql_escape_string);
   QUELLAR_BIND(mysql_real_escape_string);
   QUELLAR_BIND(mysql_character_set_name);
+  QUELLAR_BIND(mysql_set_local_infile_handler);
+  QUELLAR_BIND(mysql_warning_count);
 #undef QUELLAR_BIND
   // The library stays loaded for the life of the process either way: its
   // results and connections may be released as late as the process's end.

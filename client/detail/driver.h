@@ -52,6 +52,8 @@ struct Driver {
   decltype(&::mysql_escape_string) mysql_escape_string;
   decltype(&::mysql_real_escape_string) mysql_real_escape_string;
   decltype(&::mysql_character_set_name) mysql_character_set_name;
+  decltype(&::mysql_set_local_infile_handler) mysql_set_local_infile_handler;
+  decltype(&::mysql_warning_count) mysql_warning_count;
 };
 
 /// Connector/C ("libmariadb.so.3"), for connections to a server. Loaded on
