@@ -13,7 +13,7 @@ set(QUELLAR_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Quellar)
 # client's detail headers, which include <mysql.h>, are never reached from a
 # public header, and the package test checks that none is installed.
 set(quellar_header_queue)
-foreach(dir core client server query table platform platform/automation export)
+foreach(dir core client server query table import platform platform/automation export)
   file(GLOB public RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${dir}/*.h)
   list(APPEND quellar_header_queue ${public})
 endforeach()
@@ -38,7 +38,7 @@ foreach(header ${quellar_headers})
 endforeach()
 
 install(TARGETS quellar quellar_core quellar_client quellar_server quellar_query quellar_table
-                quellar_platform quellar_automation quellar_export
+                quellar_import quellar_platform quellar_automation quellar_export
   EXPORT QuellarTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})

@@ -60,7 +60,14 @@ enum InternalError : int {
   /// name), or of a value that T cannot hold (extra text: "name: value does
   /// not fit in type")
   kErrFieldTypedRead = 9035,
-  kErrTransactionGuard = 9036,  ///< Transaction::Commit of a guard that has ended or holds an open inner one
+  kErrTransactionGuard = 9036,   ///< Transaction::Commit of a guard that has ended or holds an open inner one
+  kErrImportTableExists = 9040,  ///< Import into a table that exists, refused by its mode; extra text: the table
+  kErrImportValue = 9041,        ///< Import: a column refused a value; extra text: the record and the server's words
+  kErrImportCharacter =
+      9042,  ///< Import: a character the connection's set cannot hold; extra text: record, field, character
+  kErrImportCodePage = 9043,  ///< Import with a code page this library does not know; extra text: its number
+  kErrImportNoColumns =
+      9044,  ///< Import into an existing table none of whose columns a field names; extra text: the table
 };
 
 class Transaction;

@@ -113,15 +113,30 @@ bool DbfReader::next() {
   return true;
 }
 
+std::string_view DbfReader::currentNullFlags() const {
+  if (layout_.nullFlagsField < 0) return {};
+  const FieldDescriptor& flags = layout_.fields[layout_.nullFlagsField].descriptor;
+  return std::string_view(record_ + flags.offset, flags.length);
+}
+
+std::optional<uint32_t> DbfReader::memoBlock(size_t column) {
+  if (record_ == nullptr || column >= columns_.size() || !PointsIntoMemo(columns_[column]->descriptor.type)) {
+    return std::nullopt;
+  }
+  const ReadField& field = *columns_[column];
+  const std::string_view nullFlags = currentNullFlags();
+  uint32_t block = 0;
+  std::string unused;
+  const std::string_view bytes(record_ + field.descriptor.offset, field.descriptor.length);
+  if (ReadFieldText(field, bytes, nullFlags, unused, block, fault_) != FieldRead::kMemo) return std::nullopt;
+  return block;
+}
+
 std::optional<std::string_view> DbfReader::value(size_t column) {
   if (record_ == nullptr || column >= columns_.size()) return std::nullopt;
   const ReadField& field = *columns_[column];
   const std::string_view bytes(record_ + field.descriptor.offset, field.descriptor.length);
-  std::string_view nullFlags;
-  if (layout_.nullFlagsField >= 0) {
-    const FieldDescriptor& flags = layout_.fields[layout_.nullFlagsField].descriptor;
-    nullFlags = std::string_view(record_ + flags.offset, flags.length);
-  }
+  const std::string_view nullFlags = currentNullFlags();
   std::string& out = values_[column];
   uint32_t block = 0;
   switch (ReadFieldText(field, bytes, nullFlags, out, block, fault_)) {

@@ -50,6 +50,14 @@ class DbfReader {
   /// further.
   std::optional<std::string_view> value(size_t column);
 
+  /// The block a memo column of the current record points to, without
+  /// reading the memo; none for NULL, for other columns, and for a pointer
+  /// that is no block number (which value() reports).
+  std::optional<uint32_t> memoBlock(size_t column);
+  /// The memo file's size and block size; 0 without a memo file.
+  uint64_t memoFileSize() const { return memo_ ? memo_->fileSize() : 0; }
+  uint32_t memoBlockSize() const { return memo_ ? memo_->blockSize() : 0; }
+
   /// Whether a read error has been raised.
   bool failed() const { return failed_; }
 
@@ -57,6 +65,8 @@ class DbfReader {
   DbfReader(std::string file, std::unique_ptr<FileSource> table, ReadLayout layout);
   bool fail(const std::string& fileName, std::string what);
   bool fillPiece();
+  // The bytes of the current record's NULL flags field; empty without one.
+  std::string_view currentNullFlags() const;
 
   std::string file_;
   std::string memoName_;

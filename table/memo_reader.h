@@ -33,6 +33,7 @@ class MemoReader {
   bool read(uint32_t block, std::string& out, std::string& fault);
 
   uint32_t blockSize() const { return blockSize_; }
+  uint64_t fileSize() const { return file_->size(); }
 
  private:
   MemoReader(std::unique_ptr<FileSource> file, MemoFormat format, uint32_t blockSize, uint32_t headerSize)
