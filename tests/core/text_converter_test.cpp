@@ -133,7 +133,7 @@ TEST(CharacterSets, FindPagesByNumberAndByEveryByteThatNamesThem) {
 // Python's name of each page's codec.
 std::string PythonCodec(int number) {
   const std::map<int, std::string> special = {
-      {10000, "mac_roman"}, {10007, "mac_cyrillic"}, {10029, "mac_latin2"}, {936, "gbk"}};
+      {10000, "mac_roman"}, {10006, "mac_greek"}, {10007, "mac_cyrillic"}, {10029, "mac_latin2"}, {936, "gbk"}};
   const auto found = special.find(number);
   return found != special.end() ? found->second : "cp" + std::to_string(number);
 }

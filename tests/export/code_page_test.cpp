@@ -110,9 +110,12 @@ using ReaderTables = std::map<int, std::vector<std::pair<std::string, std::strin
 // GDAL reads the Macintosh pages by older tables.
 const ReaderTables kGdalTables = {{10000, {{"∆", "Δ"}, {"\xef\xa3\xbf", "\xee\x80\x9e"}}},
                                   {10007, {{"Ґ", "¢"}, {"€", "¤"}}}};
-// LibreOffice reads Mac Cyrillic by an older table still, and 850 as 858,
-// with the euro sign in place of the dotless i.
-const ReaderTables kOfficeTables = {{850, {{"ı", "€"}}}, {10007, {{"Ґ", "¢"}, {"ґ", "∂"}, {"€", "¤"}}}};
+// LibreOffice reads Mac Cyrillic by an older table still, Mac Greek by one
+// without the euro sign (0x9C the soft hyphen, 0xFF a private character),
+// and 850 as 858, with the euro sign in place of the dotless i.
+const ReaderTables kOfficeTables = {{850, {{"ı", "€"}}},
+                                    {10006, {{"\xc2\xad", "\xef\xa2\xa0"}, {"€", "\xc2\xad"}}},
+                                    {10007, {{"Ґ", "¢"}, {"ґ", "∂"}, {"€", "¤"}}}};
 
 std::vector<std::string> AsReadBy(const ReaderTables& tables, const CodePage& page, std::vector<std::string> texts) {
   if (const auto table = tables.find(page.number); table != tables.end()) {
@@ -240,7 +243,11 @@ TEST_F(TableCodePages, EveryPageIsWrittenAndReadBack) {
     const std::map<int, std::string> unknownToGdal = {
         {10000, "MACINTOSH"}, {10029, "MAC-CENTRALEUROPE"}, {1255, "CP1255"}, {1256, "CP1256"}};
     const auto told = unknownToGdal.find(page.number);
-    EXPECT_EQ(OgrNames(file, told != unknownToGdal.end() ? told->second : ""), AsReadBy(kGdalTables, page, expected));
+    // Nor has it any converter for Mac Greek: the C library's, through
+    // which it reads, has none.
+    if (page.number != 10006) {
+      EXPECT_EQ(OgrNames(file, told != unknownToGdal.end() ? told->second : ""), AsReadBy(kGdalTables, page, expected));
+    }
     dbfFiles.push_back(file);
   }
 }
@@ -250,9 +257,9 @@ TEST_F(TableCodePages, EveryPageIsWrittenAndReadBack) {
 // table's language-driver byte.
 int OfficeEncoding(int page) {
   const std::map<int, int> numbers = {
-      {437, 3},   {737, 23},  {850, 4},   {852, 25},  {857, 27},  {860, 5},   {861, 6},    {863, 7},   {865, 8},
-      {866, 30},  {874, 32},  {932, 60},  {936, 61},  {949, 62},  {950, 63},  {1250, 33},  {1251, 34}, {1252, 1},
-      {1253, 35}, {1254, 36}, {1255, 37}, {1256, 38}, {1257, 39}, {10000, 2}, {10007, 44}, {10029, 42}};
+      {437, 3},   {737, 23},  {850, 4},   {852, 25},  {857, 27},  {860, 5},   {861, 6},    {863, 7},    {865, 8},
+      {866, 30},  {874, 32},  {932, 60},  {936, 61},  {949, 62},  {950, 63},  {1250, 33},  {1251, 34},  {1252, 1},
+      {1253, 35}, {1254, 36}, {1255, 37}, {1256, 38}, {1257, 39}, {10000, 2}, {10006, 47}, {10007, 44}, {10029, 42}};
   return numbers.at(page);
 }
 
