@@ -80,7 +80,7 @@ Value MYSQLRESULTSTRUCTURE(const Value& res, const Value& keepTableCase, const V
 
 std::vector<int> ResultCollations(const Value& res) {
   std::vector<int> collations;
-  const StoredResult* r = FindResult(res);
+  const Result* r = FindResult(res);
   if (r == nullptr) return collations;
   for (unsigned i = 0; i < r->columnCount(); ++i) {
     collations.push_back(static_cast<int>(r->driver().mysql_fetch_field_direct(r->get(), i)->charsetnr));
