@@ -22,9 +22,9 @@ enum class ValueKind {
 };
 
 struct ImportColumn {
-  size_t field = 0;   ///< the reader's column
-  std::string name;   ///< the column's name, in the connection's character set
-  std::string type;   ///< its SQL type in a new table
+  size_t field = 0;  ///< the reader's column
+  std::string name;  ///< the column's name, in the connection's character set
+  std::string type;  ///< its SQL type in a new table
   ValueKind kind = ValueKind::kPlain;
 };
 

@@ -193,8 +193,7 @@ class RecordFeed {
   bool next() {
     while (!stopped_ && reader_.next()) {
       ++read_;
-      if (options_.progress && read_ % kProgressEvery == 0 &&
-          !options_.progress(read_, reader_.layout().recordCount)) {
+      if (options_.progress && read_ % kProgressEvery == 0 && !options_.progress(read_, reader_.layout().recordCount)) {
         stopped_ = true;
         return false;
       }
@@ -358,8 +357,8 @@ ImportResult ImportTable(TQuellarSrv& server, const std::string& file, const Imp
 
   const auto session = FirstRow(server, "SELECT @@character_set_client, @@max_allowed_packet, @@local_infile");
   if (!session || session->size() < 3) return result;
-  std::optional<TextPlan> texts = PlanTexts(server, session->at(0).value_or(""), options.codePage,
-                                            reader->layout().languageDriver);
+  std::optional<TextPlan> texts =
+      PlanTexts(server, session->at(0).value_or(""), options.codePage, reader->layout().languageDriver);
   if (!texts) return result;
 
   // The columns: names converted like the texts, then made valid and unique.

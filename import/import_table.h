@@ -45,9 +45,9 @@ struct ImportOptions {
 };
 
 struct ImportResult {
-  bool done = false;     ///< every row is in the table
-  bool stopped = false;  ///< the progress callback stopped it
-  uint64_t rows = 0;     ///< rows the table received
+  bool done = false;         ///< every row is in the table
+  bool stopped = false;      ///< the progress callback stopped it
+  uint64_t rows = 0;         ///< rows the table received
   bool localInfile = false;  ///< the rows went through LOAD DATA LOCAL INFILE
 };
 

@@ -63,8 +63,8 @@ TEST_P(ImportModes, ARefusedValueLeavesTheTableAsItWas) {
   Exec("CREATE TABLE people (qty TINYINT, name VARCHAR(10)) ENGINE=InnoDB");
   Exec("INSERT INTO people VALUES (1, 'old')");
   EXPECT_FALSE(Run(file, ImportMode::kAppend).done);
-  EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{Internal(
-                              kErrImportValue, "record 3: Out of range value for column 'qty' at row 2")});
+  EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{
+                              Internal(kErrImportValue, "record 3: Out of range value for column 'qty' at row 2")});
   EXPECT_EQ(HexRows("people"), std::vector<std::string>{"31|6F6C64"});
 }
 
@@ -75,8 +75,8 @@ TEST_P(ImportModes, ARefusedValueLeavesNoNewTable) {
   t.add({Pad("1e+04", 6, true)});  // a number the field's text holds and DECIMAL(6,2) does not
   const std::string file = WriteTable("amounts", t);
   EXPECT_FALSE(Run(file, ImportMode::kRefuse, "amounts").done);
-  EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{Internal(
-                              kErrImportValue, "record 2: Out of range value for column 'amount' at row 2")});
+  EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{
+                              Internal(kErrImportValue, "record 2: Out of range value for column 'amount' at row 2")});
   EXPECT_EQ(Tables(), std::vector<std::string>{});
 }
 
@@ -190,9 +190,9 @@ TEST_F(ImportFailures, ARecordThatCannotBeReadLeavesNothing) {
     ImportOptions options;
     options.localInfile = localInfile;
     EXPECT_FALSE(ImportTable(*srv_, file, options).done);
-    EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{TableRecord("DBFNTX", 1010, "Read error",
-                                                                  "record 1500: field N holds no number", file, 0,
-                                                                  false, true)});
+    EXPECT_EQ(TakeErrors(),
+              std::vector<ErrorRecord>{TableRecord("DBFNTX", 1010, "Read error", "record 1500: field N holds no number",
+                                                   file, 0, false, true)});
     EXPECT_EQ(Tables(), std::vector<std::string>{});
   }
 }

@@ -51,7 +51,8 @@ class ImportFixture : public ServerFixture {
     std::string list;
     for (const std::string& column :
          FirstCells("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
-                    "TABLE_NAME = '" + table + "' ORDER BY ORDINAL_POSITION")) {
+                    "TABLE_NAME = '" +
+                    table + "' ORDER BY ORDINAL_POSITION")) {
       list += std::string(list.empty() ? "" : ", '|', ") + "IFNULL(HEX(CONCAT(`" + column + "`)), 'NULL')";
     }
     return FirstCells("SELECT CONCAT(" + list + ") FROM `" + table + "` ORDER BY 1");
@@ -59,8 +60,10 @@ class ImportFixture : public ServerFixture {
 
   /// "name TYPE" of every column of `table`, in order.
   std::vector<std::string> ColumnTypes(const std::string& table) {
-    return FirstCells("SELECT CONCAT(COLUMN_NAME, ' ', COLUMN_TYPE) FROM information_schema.COLUMNS WHERE "
-                      "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '" + table + "' ORDER BY ORDINAL_POSITION");
+    return FirstCells(
+        "SELECT CONCAT(COLUMN_NAME, ' ', COLUMN_TYPE) FROM information_schema.COLUMNS WHERE "
+        "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '" +
+        table + "' ORDER BY ORDINAL_POSITION");
   }
 
   /// The tables of the database, in order.

@@ -16,13 +16,13 @@ FixtureTable EveryType(FixtureMemo& memo) {
   FixtureTable t;
   t.version = 0x30;
   t.languageDriver = 0x03;  // Windows ANSI (1252)
-  t.fields = {{"NAME", 'C', 8},     {"QTY", 'N', 4},  {"BIG", 'N', 12}, {"AMOUNT", 'N', 9, 2}, {"RATIO", 'F', 12, 4},
-              {"BORN", 'D', 8},     {"OK", 'L', 1},   {"COUNT", 'I', 4}, {"PRICE", 'B', 8, 2}, {"COST", 'Y', 8},
-              {"AT", 'T', 8},       {"NOTE", 'M', 4}, {"PIC", 'G', 4}};
+  t.fields = {{"NAME", 'C', 8}, {"QTY", 'N', 4},  {"BIG", 'N', 12},  {"AMOUNT", 'N', 9, 2}, {"RATIO", 'F', 12, 4},
+              {"BORN", 'D', 8}, {"OK", 'L', 1},   {"COUNT", 'I', 4}, {"PRICE", 'B', 8, 2},  {"COST", 'Y', 8},
+              {"AT", 'T', 8},   {"NOTE", 'M', 4}, {"PIC", 'G', 4}};
   t.add({Pad("M\xFCller", 8), Pad("-999", 4, true), Pad("123456789012", 12, true), Pad("-1234.50", 9, true),
-         Pad("0.1250", 12, true), "19900517", "T", LeBytes(static_cast<uint32_t>(-7), 4),
-         table::test::DoubleBytes(0.1), LeBytes(123400, 8), LeBytes(2459581, 4) + LeBytes(45296000, 4),
-         LeBytes(memo.add("tab\there\nline\\ \x80"), 4), LeBytes(memo.add(std::string("\0\t\n\\\xFF", 5), 2), 4)});
+         Pad("0.1250", 12, true), "19900517", "T", LeBytes(static_cast<uint32_t>(-7), 4), table::test::DoubleBytes(0.1),
+         LeBytes(123400, 8), LeBytes(2459581, 4) + LeBytes(45296000, 4), LeBytes(memo.add("tab\there\nline\\ \x80"), 4),
+         LeBytes(memo.add(std::string("\0\t\n\\\xFF", 5), 2), 4)});
   t.add({Pad("", 8), Pad("", 4), Pad("", 12), Pad("", 9), Pad("", 12), Pad("", 8), "?", LeBytes(0, 4),
          table::test::DoubleBytes(-2.5e-300), LeBytes(0, 8), std::string(8, '\0'), LeBytes(0, 4), LeBytes(0, 4)});
   return t;

@@ -71,8 +71,10 @@ TEST_F(SchemaLossTest, ARunOverTheTablesEndsAtTheLoss) {
     std::string statement;             // the one for t1
   };
   const Case cases[] = {
-      {"ChangeEngineAll", [](TQuellarSrv& srv) { srv.ChangeEngineAll(Value("InnoDB")); },
-       {"InnoDB", "MyISAM", "MyISAM"}, "ALTER TABLE t1 ENGINE = innodb"},
+      {"ChangeEngineAll",
+       [](TQuellarSrv& srv) { srv.ChangeEngineAll(Value("InnoDB")); },
+       {"InnoDB", "MyISAM", "MyISAM"},
+       "ALTER TABLE t1 ENGINE = innodb"},
       {"Compact", [](TQuellarSrv& srv) { srv.Compact(); }, {"MyISAM", "MyISAM", "MyISAM"}, "OPTIMIZE TABLE t1"},
   };
   for (const Case& c : cases) {
