@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "table/header_checks.h"
+
 namespace quellar::table {
 namespace {
 
@@ -151,7 +153,7 @@ std::optional<TableFacts> DecodeTable(ByteSink& file) {
   // The header length is the file's, which may leave room behind the 0x0D.
   layout->headerLength = static_cast<uint16_t>(headerLength);
   layout->codePage = static_cast<uint8_t>(header[29]);
-  if (file.size() < headerLength + static_cast<uint64_t>(recordCount) * recordLength) return std::nullopt;
+  if (!RecordsWithinFile(headerLength, recordLength, recordCount, file.size())) return std::nullopt;
   return TableFacts{std::move(*layout), recordCount};
 }
 

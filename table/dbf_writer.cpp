@@ -1,6 +1,7 @@
 #include "table/dbf_writer.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "table/dbf_header.h"
 
@@ -28,12 +29,16 @@ DbfWriter::~DbfWriter() {
   if (open_) close(Date::Today());
 }
 
-uint64_t DbfWriter::recordOffset(uint32_t recordNumber) const {
-  return layout_.headerLength + static_cast<uint64_t>(recordNumber - 1) * layout_.recordLength;
+uint64_t DbfWriter::recordOffset(uint64_t recordNumber) const {
+  return layout_.headerLength + (recordNumber - 1) * layout_.recordLength;
 }
 
 bool DbfWriter::append() {
   if (!open_ || failed_) return false;
+  if (recordCount_ == kMaxRecords) {
+    refusal_ = {false, EFBIG};
+    return false;
+  }
   if (pending_ && !table_->writeAt(recordOffset(recordCount_), record_)) {
     agreeAfterFailure(Date::Today());
     return false;
@@ -48,7 +53,7 @@ StoreStatus DbfWriter::store(size_t position, const Value& value) {
   const FieldDescriptor* field = storableField(position);
   if (field == nullptr) return StoreStatus::kNoField;
   const StoreStatus status = EncodeField(*field, value, &record_[field->offset], memoFile_.get());
-  if (status == StoreStatus::kMemoWriteFailed) agreeAfterFailure(Date::Today());
+  afterStore(status);
   return status;
 }
 
@@ -58,10 +63,15 @@ std::pair<size_t, StoreStatus> DbfWriter::storeCells(size_t first, std::span<con
     if (field == nullptr) continue;  // nothing to write into, as store finds
     const StoreStatus status = EncodeCell(*field, cells[k], &record_[field->offset], memoFile_.get());
     if (status == StoreStatus::kStored) continue;
-    if (status == StoreStatus::kMemoWriteFailed) agreeAfterFailure(Date::Today());
+    afterStore(status);
     return {k, status};
   }
   return {cells.size(), StoreStatus::kStored};
+}
+
+void DbfWriter::afterStore(StoreStatus status) {
+  if (status == StoreStatus::kMemoWriteFailed) agreeAfterFailure(Date::Today());
+  if (status == StoreStatus::kMemoFull) refusal_ = {true, EFBIG};
 }
 
 void DbfWriter::agreeAfterFailure(Date today) {
@@ -92,12 +102,13 @@ void DbfWriter::agreeAfterFailure(Date today) {
   // gives up its place. The file created with the table holds the byte
   // behind the header, so no record at all always has room.
   const char fileEnd = kFileEnd;
-  while (!(table_->writeAt(recordOffset(complete + 1), std::span(&fileEnd, 1)) && table_->flush()) && complete > 0) {
+  while (!(table_->writeAt(recordOffset(uint64_t{complete} + 1), std::span(&fileEnd, 1)) && table_->flush()) &&
+         complete > 0) {
     table_->recover();
     --complete;
   }
   recordCount_ = complete;
-  table_->truncate(recordOffset(complete + 1) + 1);
+  table_->truncate(recordOffset(uint64_t{complete} + 1) + 1);
   table_->writeAt(0, EncodeHeader(layout_, recordCount_, today));
   table_->flush();
   if (memoFile_) memoFile_->agreeWithFile();
@@ -125,7 +136,7 @@ bool DbfWriter::close(Date today, Pending pending) {
   // The memo texts and the records first, the header last: until the header
   // is rewritten a reader sees the count of the previous header write, and
   // a header never counts records whose bytes or texts did not reach the files.
-  const uint64_t end = recordOffset(recordCount_ + 1);
+  const uint64_t end = recordOffset(uint64_t{recordCount_} + 1);
   const char fileEnd = kFileEnd;
   const auto header = EncodeHeader(layout_, recordCount_, today);
   if ((memo_ && !memo_->flush()) || !table_->writeAt(end, std::span(&fileEnd, 1)) || !table_->truncate(end + 1) ||

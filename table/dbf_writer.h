@@ -32,12 +32,15 @@ class DbfWriter {
   /// Writes the pending record, if any, and starts a new blank one, which
   /// counts as a record from now on. When a write fails (a full disk, a file
   /// size limit), false is returned and the files are made to agree with
-  /// what they hold (see failed()); no record is started.
+  /// what they hold (see failed()); no record is started. A table that
+  /// counts kMaxRecords takes no more: false, and nothing is written
+  /// (refusal()).
   bool append();
 
   /// Puts a value into field `position` (from 1) of the current record; a
   /// memo text goes to the memo file at once. A memo text that cannot be
-  /// written makes the files agree as a failed append does.
+  /// written makes the files agree as a failed append does; one whose blocks
+  /// would pass the memo file's last is refused (kMemoFull, refusal()).
   StoreStatus store(size_t position, const Value& value);
   /// Stores cells[0], cells[1], ... into fields first, first + 1, ... of
   /// the current record (EncodeCell), a position without a field passing as
@@ -70,19 +73,28 @@ class DbfWriter {
   const TableLayout& layout() const { return layout_; }
   uint32_t recordCount() const { return recordCount_; }
 
-  /// What the last failed append, store or close names.
+  /// What the last refused append, store or close names.
   struct Refusal {
     bool inMemo = false;  ///< the memo file; else the table file
     int osCode = 0;       ///< the system's code of the failure
     bool operator==(const Refusal&) const = default;
   };
-  /// The file whose write failed, taken when the failure was met (the
-  /// table, unless only the memo file holds a code), whichever of the two
-  /// files learnt of it first.
+  /// After a failed write: the file whose write failed, taken when the
+  /// failure was met (the table, unless only the memo file holds a code),
+  /// whichever of the two files learnt of it first. After an append or a
+  /// memo text that a format limit refused (2^32 - 1 records, 2^32 memo
+  /// blocks): that file, with EFBIG; nothing was written then, the pending
+  /// record stays as it was, and the table stays open for what fits.
   const Refusal& refusal() const { return refusal_; }
 
+  /// The most records a table holds: its header counts them in 32 bits.
+  static constexpr uint32_t kMaxRecords = UINT32_MAX;
+
  private:
-  uint64_t recordOffset(uint32_t recordNumber) const;
+  uint64_t recordOffset(uint64_t recordNumber) const;
+  // Takes a store's outcome into the writer's state: a failed memo write
+  // makes the files agree, a full memo file is a refusal.
+  void afterStore(StoreStatus status);
   // The field at `position` of the pending record, or null where there is
   // none to write.
   const FieldDescriptor* storableField(size_t position) const {

@@ -148,9 +148,10 @@ StoreStatus EncodeText(const FieldDescriptor& field, std::string_view text, char
   if (field.type != FieldType::kMemo) return StoreStatus::kWrongKind;
   uint32_t block = 0;
   if (!text.empty()) {
-    const std::optional<uint32_t> stored = memo->store(text);
-    if (!stored) return StoreStatus::kMemoWriteFailed;
-    block = *stored;
+    const MemoFile::Stored stored = memo->store(text);
+    if (stored.outcome == MemoFile::Stored::Outcome::kFull) return StoreStatus::kMemoFull;
+    if (stored.outcome == MemoFile::Stored::Outcome::kFailed) return StoreStatus::kMemoWriteFailed;
+    block = stored.block;
   }
   if (field.binaryMemo()) {
     for (int i = 0; i < 4; ++i) dest[i] = static_cast<char>((block >> (8 * i)) & 0xFF);

@@ -20,7 +20,8 @@ enum class StoreStatus {
   kWrongKind,        ///< the field refuses values of this kind; its bytes are unchanged
   kTooWide,          ///< the number does not fit; the field holds asterisks
   kMemoWriteFailed,  ///< the memo file could not be written; the field is unchanged
-  kLeft,             ///< the bytes are not in a form the field takes as they are; nothing written
+  kMemoFull,  ///< the memo file's 32-bit block numbers end before the text's: nothing written, the field unchanged
+  kLeft,      ///< the bytes are not in a form the field takes as they are; nothing written
 };
 
 /// Fills the `field.length` bytes at `dest` with the blank form of a new

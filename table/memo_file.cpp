@@ -1,7 +1,10 @@
 #include "table/memo_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#include "table/header_checks.h"
 
 namespace quellar::table {
 namespace {
@@ -29,22 +32,30 @@ std::optional<uint32_t> MemoFile::ReadNextFreeBlock(ByteSink& file) {
   uint32_t next = 0;
   for (int i = 0; i < 4; ++i) next |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])) << (8 * i);
   // Block 0 is the header, so a file that says 0 stores its first text at 1.
-  return next == 0 ? 1 : next;
+  if (next == 0) next = 1;
+  // A block beyond the file would put the next text far out, or (near 2^32)
+  // make its block number wrap onto the header.
+  if (!NextFreeBlockWithinFile(next, kBlockSize, file.size())) return std::nullopt;
+  return next;
 }
 
-std::optional<uint32_t> MemoFile::store(std::string_view text) {
-  scratch_.assign(text);
-  scratch_.append(2, kTextEnd);
+MemoFile::Stored MemoFile::store(std::string_view text) {
   const uint32_t block = nextFree_;
-  if (!file_.writeAt(static_cast<uint64_t>(block) * kBlockSize, scratch_)) return std::nullopt;
   // (length + 512) div 512 blocks: the first end byte always lies inside
   // them, the second may spill into the next block, where the next text
   // overwrites it.
-  const uint32_t next = block + static_cast<uint32_t>((text.size() + kBlockSize) / kBlockSize);
-  if (!file_.writeAt(0, EncodeHeader(next))) return std::nullopt;
-  nextFree_ = next;
+  const uint64_t next = block + (uint64_t{text.size()} + kBlockSize) / kBlockSize;
+  // The header's next free block is a 32-bit number.
+  if (next > UINT32_MAX) return {Stored::Outcome::kFull};
+  scratch_.assign(text);
+  scratch_.append(2, kTextEnd);
+  if (!file_.writeAt(static_cast<uint64_t>(block) * kBlockSize, scratch_) ||
+      !file_.writeAt(0, EncodeHeader(static_cast<uint32_t>(next)))) {
+    return {Stored::Outcome::kFailed};
+  }
+  nextFree_ = static_cast<uint32_t>(next);
   storedEnd_ = static_cast<uint64_t>(block) * kBlockSize + scratch_.size();
-  return block;
+  return {Stored::Outcome::kStored, block};
 }
 
 bool MemoFile::agreeWithFile() {

@@ -20,16 +20,25 @@ class MemoFile {
   /// The 512-byte header: next free block, block size, "Ondarax" and a zero
   /// byte. A new memo file is this header alone, with next free block 1.
   static std::array<char, kBlockSize> EncodeHeader(uint32_t nextFreeBlock);
-  /// Reads the next free block of an existing memo file; none when it is too short.
+  /// Reads the next free block of an existing memo file; none when the file
+  /// is too short for it or the block lies beyond the file's bytes
+  /// (NextFreeBlockWithinFile), as in a damaged file.
   static std::optional<uint32_t> ReadNextFreeBlock(ByteSink& file);
 
   MemoFile(ByteSink& file, uint32_t nextFreeBlock)
       : file_(file), nextFree_(nextFreeBlock), storedEnd_(uint64_t{nextFreeBlock} * kBlockSize) {}
 
-  /// Stores a non-empty text at the next free block, then rewrites the
-  /// header; returns the text's block number, or none when a write fails (the
-  /// next free block then stays).
-  std::optional<uint32_t> store(std::string_view text);
+  /// What store did with a text.
+  struct Stored {
+    enum class Outcome {
+      kStored,  ///< the text is in the file from `block` on, the header rewritten
+      kFull,    ///< the next free block behind it would not fit the header's 32 bits: nothing written
+      kFailed,  ///< a write failed; the next free block stays
+    } outcome;
+    uint32_t block = 0;
+  };
+  /// Stores a non-empty text at the next free block, then rewrites the header.
+  Stored store(std::string_view text);
 
   /// After a failed write, with the file recovered, makes the file agree
   /// with itself without new space: when every text stored reached the file,

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "table/dbf_header.h"
+#include "table/header_checks.h"
 
 namespace quellar::table {
 namespace {
@@ -165,8 +166,8 @@ std::variant<ReadLayout, std::string> ReadTableLayout(FileSource& file) {
     return "memo fields in a table of version " + Byte(layout.version.byte) + ", which has no memo file";
   }
   if (std::string fault = AssignNullFlags(layout); !fault.empty()) return fault;
-  const uint64_t room = (file.size() - layout.headerLength) / layout.recordLength;
-  if (room < layout.recordCount) {
+  if (!RecordsWithinFile(layout.headerLength, layout.recordLength, layout.recordCount, file.size())) {
+    const uint64_t room = (file.size() - layout.headerLength) / layout.recordLength;
     return "the header counts " + Num(layout.recordCount) + " records, the file holds " + Num(room);
   }
   return layout;

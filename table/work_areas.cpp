@@ -64,7 +64,7 @@ struct WriteFailure {
   int osCode;
 };
 
-// The file a failed write names (DbfWriter::refusal).
+// The file a refused write names (DbfWriter::refusal).
 WriteFailure FailureOf(const OpenTable& table) {
   const DbfWriter::Refusal& refusal = table.writer->refusal();
   return {refusal.inMemo ? MemoFileName(table.fileName) : table.fileName, refusal.osCode};
@@ -172,7 +172,8 @@ Refusal RefusalOf(const OpenTable& table, StoreStatus status, size_t position) {
       return {TableError::kDataType, table.writer->layout().fields[position - 1].name, 0};
     case StoreStatus::kTooWide:
       return {TableError::kDataWidth, table.writer->layout().fields[position - 1].name, 0};
-    case StoreStatus::kMemoWriteFailed: {
+    case StoreStatus::kMemoWriteFailed:
+    case StoreStatus::kMemoFull: {
       // A text lost for a failed write of the table's names the table.
       WriteFailure failure = FailureOf(table);
       return {TableError::kWrite, std::move(failure.fileName), failure.osCode};

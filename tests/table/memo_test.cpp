@@ -3,10 +3,13 @@
 // and that texts reach the memo file when stored.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "table/memo_file.h"
+#include "tests/table/memory_sink.h"
 #include "tests/table/memory_table.h"
 #include "tests/table/table_test_support.h"
 
@@ -107,6 +110,26 @@ TEST(MemoFile, AFailedMemoWriteEndsTheTableAtTheRecordsBeforeIt) {
   // "first" went to block 1 before the failure; its header write did too.
   EXPECT_EQ(t.memo->substr(0, 4), std::string("\x02\x00\x00\x00", 4));
   EXPECT_EQ(t.memo->substr(512), "first\x1A\x1A");
+}
+
+// The header's next free block is a 32-bit number: a text whose blocks
+// would pass its last value is refused before anything is written.
+TEST(MemoFile, ATextPastTheLastBlockIsRefusedUnwritten) {
+  struct Case {
+    uint32_t nextFree;
+    size_t length;
+  };
+  const Case cases[] = {{UINT32_MAX, 1}, {UINT32_MAX, 511}, {UINT32_MAX - 1, 512}, {UINT32_MAX - 2, 1024}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nextFree);
+    SCOPED_TRACE(c.length);
+    auto bytes = std::make_shared<std::string>(MemoHeader(c.nextFree));
+    MemorySink sink(bytes);
+    MemoFile memo(sink, c.nextFree);
+    EXPECT_EQ(memo.store(std::string(c.length, 'x')).outcome, MemoFile::Stored::Outcome::kFull);
+    EXPECT_EQ(sink.writes(), 0);
+    EXPECT_EQ(*bytes, MemoHeader(c.nextFree));
+  }
 }
 
 }  // namespace
