@@ -62,15 +62,17 @@ Value PageCount(const Value& count) { return count.isNil() ? Value(1) : count; }
 // removed since the last move can take the page arithmetic past either end
 // (a page beyond the last, a negative offset) or leave an offset outside its
 // page, so the page is kept within 1 and nMaxPages, page 1 starts at the
-// first row, the last page shows the last nPageStep rows, and any other page
-// p starts within its own rows: after row (p - 2) * nPageStep, at row
-// (p - 1) * nPageStep + 1 at the latest.
+// first row, the last page shows the last nPageStep rows (overlapping the
+// page before it when the row count is no multiple of the step), and any
+// other page p starts within its own rows: after row (p - 2) * nPageStep, at
+// row (p - 1) * nPageStep + 1 at the latest. A result of no rows has no
+// pages; every move on it shows the empty first page.
 void SettlePage(TQuellarQry& q, Value page, Value offset) {
   const Value last = Max(q.nTotalRows - q.nPageStep, Value(0));
   if (q.nMaxPages > Value(0) && page >= q.nMaxPages) {
     page = q.nMaxPages;
     offset = last;
-  } else if (page <= Value(1)) {
+  } else if (page <= Value(1) || q.nMaxPages <= Value(0)) {
     page = Value(1);
     offset = Value(0);
   } else {
@@ -88,15 +90,7 @@ void MoveForward(TQuellarQry& q, const std::function<Value(const TQuellarQry&)>&
   auto keep = q.shared_from_this();  // callbacks of the load may drop the caller's reference
   if (!Recount(q)) return;
   const Value target = q.nCurrentPage + pages(q);
-  if (target < q.nMaxPages) {
-    SettlePage(q, target, q.nCurrentLimit + q.nPageStep * (target - q.nCurrentPage));
-  } else {
-    // The last page shows the last nPageStep rows, overlapping the page
-    // before it when the row count is no multiple of the step; a result of
-    // no rows has no pages, and shows page 0.
-    q.nCurrentLimit = Max(q.nTotalRows - q.nPageStep, Value(0));
-    q.nCurrentPage = q.nMaxPages;
-  }
+  SettlePage(q, target, q.nCurrentLimit + q.nPageStep * (target - q.nCurrentPage));
   ShowPage(q, notify, false);
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/client.h"
@@ -98,7 +99,9 @@ const Case kCases[] = {
      0,
      100,
      {{Move::kSetPages, 0, 1, 0, 0, kNotTold},
-      {Move::kNext, 0, 0, 0, 0, kForward},
+      {Move::kNext, 0, 1, 0, 0, kForward},
+      {Move::kLast, 0, 1, 0, 0, kForward},
+      {Move::kGoTo, 3, 1, 0, 0, kForward},
       {Move::kPrev, 0, 1, 0, 0, kBackward}}},
     {"moves of several pages",
      250,
@@ -190,6 +193,34 @@ TEST_F(PagingTest, PageSequencesOverTablesOfSeveralSizes) {
       }
     }
     EXPECT_TRUE(q->lPagination);
+    EXPECT_TRUE(errors_.records().empty());
+    q->End();
+  }
+}
+
+// Every move from the last page of a table emptied since settles on the
+// empty first page, as a move on a table that had no rows does.
+TEST_F(PagingTest, AMoveOnAnEmptiedTableShowsTheEmptyFirstPage) {
+  const std::vector<std::pair<const char*, std::function<void(TQuellarQry&)>>> moves = {
+      {"PrevPage", [](TQuellarQry& q) { q.PrevPage(); }},
+      {"PrevPage(2)", [](TQuellarQry& q) { q.PrevPage(Value(2)); }},
+      {"NextPage", [](TQuellarQry& q) { q.NextPage(); }},
+      {"FirstPage", [](TQuellarQry& q) { q.FirstPage(); }},
+      {"LastPage", [](TQuellarQry& q) { q.LastPage(); }},
+      {"GoToPage(2)", [](TQuellarQry& q) { q.GoToPage(Value(2)); }},
+      {"GoToPage(9)", [](TQuellarQry& q) { q.GoToPage(Value(9)); }},
+  };
+  for (const auto& [name, move] : moves) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(srv_->SqlQuery("DROP TABLE IF EXISTS pages"));
+    auto q = Pages(500);
+    q->SetPages(Value(100));
+    q->LastPage();
+    ASSERT_EQ(Members(*q), "5/5, 400,100, 500");
+    ASSERT_TRUE(inspector_->SqlQuery("DELETE FROM pages"));
+    move(*q);
+    EXPECT_EQ(Members(*q), "1/0, 0,100, 0");
+    EXPECT_EQ(q->LastRec(), 0);
     EXPECT_TRUE(errors_.records().empty());
     q->End();
   }
@@ -418,8 +449,7 @@ TEST_F(PagingTest, RandomMovesOverAGrowingAndShrinkingTableShowThePageTheNumbers
       case 0:
         what = "NextPage(" + std::to_string(k) + ")";
         q->NextPage(Value(k));
-        expected = std::min(current + k, maxPages);
-        if (total > 0) expected = std::max(expected, 1LL);
+        expected = std::max(1LL, std::min(current + k, maxPages));
         break;
       case 1:
         what = "PrevPage(" + std::to_string(k) + ")";
@@ -434,7 +464,7 @@ TEST_F(PagingTest, RandomMovesOverAGrowingAndShrinkingTableShowThePageTheNumbers
       case 3:
         what = "LastPage";
         q->LastPage();
-        expected = maxPages;
+        expected = std::max(1LL, maxPages);
         break;
       default: {
         const long long page = 1 + static_cast<long long>(random() % 12);
@@ -442,7 +472,6 @@ TEST_F(PagingTest, RandomMovesOverAGrowingAndShrinkingTableShowThePageTheNumbers
         q->GoToPage(Value(page));
         if (page == current) continue;  // nothing moves, nothing is counted
         expected = std::max(1LL, std::min(page, maxPages));
-        if (page > current && total == 0) expected = 0;
         break;
       }
     }
