@@ -5,6 +5,7 @@
 #include "core/sql_text.h"
 #include "query/detail/editing_conditions.h"
 #include "query/detail/query_dispatch.h"
+#include "query/detail/row_matches.h"
 #include "query/detail/sql_name.h"
 #include "query/query.h"
 #include "query/row.h"
@@ -63,17 +64,25 @@ Value TQuellarQry::Save() {
   }
   if (!assignments.empty()) assignments.pop_back();
   const bool append = lAppend;
-  lAppend = false;
   if (!append && assignments.empty()) return Value(false);
   if (!append && cells.empty()) {
-    // No row was read: there is nothing to find.
+    // The buffers hold no row of the result (none was read, or they hold a
+    // row inserted since): there is nothing to find.
     RaiseRowNotFound(table);
     return Value(true);
   }
-  const std::string statement =
-      append ? "INSERT INTO " + table + (assignments.empty() ? " () VALUES ()" : " SET " + assignments)
-             : "UPDATE " + table + " SET " + assignments + detail::RowWhere(*this, cells);
+  std::string statement;
+  if (append) {
+    statement = "INSERT INTO " + table + (assignments.empty() ? " () VALUES ()" : " SET " + assignments);
+  } else {
+    const detail::RowTarget target = detail::TargetOf(*this, cells);
+    if (!target.exact && !FindsOneRow(table, target.condition)) return Value(true);
+    statement = "UPDATE " + table + " SET " + assignments + target.clause();
+  }
+  // A refused insert leaves append mode on: the buffers still hold the blank
+  // row, edits and all, and no row of the table that an update could find.
   if (srv && srv->SqlQuery(statement)) {
+    lAppend = false;
     if (!append && MYSQLMATCHEDROWS(srv->hMysql).asInt() == 0)
       RaiseRowNotFound(table);
     else
@@ -87,6 +96,26 @@ void TQuellarQry::RaiseRowNotFound(const std::string& table) {
   // decides what to do with a row that another connection changed or
   // removed since it was read.
   if (auto srv = oServer.lock()) srv->RaiseInternal(kErrRowNotFound, Value("Row not found: " + table));
+}
+
+bool TQuellarQry::FindsOneRow(const std::string& table, const std::string& condition) {
+  auto srv = oServer.lock();
+  if (!srv) return false;
+  switch (detail::MatchesOf(*srv, table, condition)) {
+    case detail::RowMatches::kOne:
+      return true;
+    case detail::RowMatches::kNone:
+      RaiseRowNotFound(table);
+      return false;
+    case detail::RowMatches::kSeveral:
+      // Changing one of them would change a row the caller may never have
+      // seen; changing all would change rows the caller did not target.
+      srv->RaiseInternal(kErrRowNotUnique, Value("Row not unique: " + table));
+      return false;
+    case detail::RowMatches::kFailed:
+      return false;
+  }
+  return false;
 }
 
 void TQuellarQry::Undo(const Value& field) {
@@ -122,7 +151,9 @@ bool TQuellarQry::Delete(const Value& all) {
       RaiseRowNotFound(table);
       return false;
     }
-    statement += detail::RowWhere(*this, cells);
+    const detail::RowTarget target = detail::TargetOf(*this, cells);
+    if (!target.exact && !FindsOneRow(table, target.condition)) return false;
+    statement += target.clause();
   }
   auto srv = oServer.lock();
   if (!srv || !srv->SqlQuery(statement)) return false;

@@ -43,6 +43,7 @@ Value TQuellarQry::GetBlankRow(const Value& rowObject) {
   }
   oRow = Value();
   lAppend = true;
+  bufferRow_.reset();  // the buffers hold no row of the result from here on
   // The query's own descriptors carry no defaults: they come from the table,
   // named as the statement names it (a server may tell names apart by case).
   std::map<std::string, detail::ColumnDefault> defaults;

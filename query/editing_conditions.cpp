@@ -5,6 +5,8 @@
 // A key edited before the save is found by its cell, the value as read.
 #include "query/detail/editing_conditions.h"
 
+#include <optional>
+
 #include "client/client.h"
 #include "query/detail/sql_name.h"
 #include "query/query.h"
@@ -46,9 +48,10 @@ bool KeyIsApproximate(const TQuellarQry& query) {
 
 RowCells ReadRowCells(TQuellarQry& query) {
   RowCells cells;
+  const std::optional<uint64_t> read = query.BufferRow();
   const bool holdsResult = query.hResult.isNumber() && !query.hResult.number().isZero();
-  if (!holdsResult || query.nRecCount < 1 || query.nRecNo < 1 || query.nRecNo > query.nRecCount) return cells;
-  const RawRow row = RawRowAt(query.hResult, static_cast<uint64_t>(query.nRecNo - 1));
+  if (!read || !holdsResult) return cells;
+  const RawRow row = RawRowAt(query.hResult, *read);
   if (!row) return cells;
   const size_t columns = query.aStructure.isArray() ? query.aStructure.size() : 0;
   cells.reserve(columns);
@@ -81,10 +84,10 @@ std::string DataCondition(TQuellarQry& query, const RowCells& cells) {
   return JoinedByAnd(std::move(condition));
 }
 
-std::string RowWhere(TQuellarQry& query, const RowCells& cells) {
+RowTarget TargetOf(TQuellarQry& query, const RowCells& cells) {
   std::string key = KeyCondition(query, cells);
-  if (!key.empty()) return " WHERE " + key + (KeyIsApproximate(query) ? " LIMIT 1" : "");
-  return " WHERE " + DataCondition(query, cells) + " LIMIT 1";
+  if (key.empty()) return {DataCondition(query, cells), false};
+  return {std::move(key), !KeyIsApproximate(query)};
 }
 
 }  // namespace detail

@@ -12,6 +12,7 @@ inline namespace query {
 int64_t TQuellarQry::GetRow(const Value& row) {
   if (!HoldsResult()) {
     nRecNo = 0;
+    bufferRow_.reset();
     RaiseInternal(kErrNoResult);
     return 0;
   }
@@ -31,7 +32,10 @@ int64_t TQuellarQry::GetRow(const Value& row) {
     lEof = false;
     nRecNo = 1;
   }
-  if (nRecCount > 0) ReadRow();
+  if (nRecCount > 0)
+    ReadRow();
+  else
+    bufferRow_.reset();
   return nRecNo;
 }
 
@@ -44,6 +48,7 @@ void TQuellarQry::ReadRow() {
   RawRow row = RawRowAt(hResult, static_cast<uint64_t>(nRecNo - 1));
   auto& columns = Columns();
   pendingRow_.hold(row, columns, columns_.build(), Q_SETPADRIGHT(), *current, *old);
+  bufferRow_ = static_cast<uint64_t>(nRecNo - 1);
 }
 
 int64_t TQuellarQry::Skip(const Value& count) {

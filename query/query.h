@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -226,6 +227,12 @@ class TQuellarQry : public Object {
   /// them from the cells and leave the buffer untyped.
   const PendingRow* Pending(const HashData* buffer) const { return pendingRow_.waits(buffer) ? &pendingRow_ : nullptr; }
 
+  /// The row of the stored result, from 0, that the values as read (hOldRow)
+  /// came from: the row the last move read, whatever nRecNo says since. None
+  /// for a blank row (GetBlankRow) and when no row was read. Save and Delete
+  /// find this row, and no other, in the table.
+  std::optional<uint64_t> BufferRow() const { return bufferRow_; }
+
   /// The member form from C++: reads the member, method or field of that
   /// name as send(name) does.
   Value Member(std::string_view name);
@@ -253,6 +260,11 @@ class TQuellarQry : public Object {
   void RaiseInternal(int code);
   /// Raises "Row not found" for a write to `table` that found no row.
   void RaiseRowNotFound(const std::string& table);
+  /// Whether a write by a condition that may hold for other rows than the
+  /// one read (see detail::TargetOf) finds that row alone, or rows equal to
+  /// it in every column. Else reports why, "Row not found" or "Row not
+  /// unique", and the write must change nothing.
+  bool FindsOneRow(const std::string& table, const std::string& condition);
   /// A result handle is held (neither NIL nor 0).
   bool HoldsResult() const { return hResult.isNumber() && !hResult.number().isZero(); }
   /// The per-column facts of aStructure (QueryColumns says when they are made
@@ -279,6 +291,8 @@ class TQuellarQry : public Object {
   // it holds that value, so the server writes its default exactly.
   std::map<std::string, Value> serverFilled_;
   KeptClauses keptClauses_;
+  // See BufferRow.
+  std::optional<uint64_t> bufferRow_;
 };
 
 /// Adds methods that a library above the query defines (the export

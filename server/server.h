@@ -61,6 +61,7 @@ enum InternalError : int {
   /// not fit in type")
   kErrFieldTypedRead = 9035,
   kErrTransactionGuard = 9036,   ///< Transaction::Commit of a guard that has ended or holds an open inner one
+  kErrRowNotUnique = 9037,       ///< Save/Delete: the condition holds for rows that differ; extra text names the table
   kErrImportTableExists = 9040,  ///< Import into a table that exists, refused by its mode; extra text: the table
   kErrImportValue = 9041,        ///< Import: a column refused a value; extra text: the record and the server's words
   kErrImportCharacter =

@@ -16,8 +16,9 @@ namespace detail {
 constexpr int64_t kNotNullFlag = 1;
 constexpr int64_t kPrimaryKeyFlag = 2;
 
-/// The cells of row nRecNo of the query's stored result, the row its values
-/// as read came from; empty when the query holds no such row.
+/// The cells of the row of the query's stored result that its values as
+/// read came from (TQuellarQry::BufferRow); empty when they came from no row
+/// (a blank row, or none was read).
 RowCells ReadRowCells(TQuellarQry& query);
 
 /// The primary-key columns (flag 2) compared with their cells, joined by
@@ -27,12 +28,20 @@ std::string KeyCondition(TQuellarQry& query, const RowCells& cells);
 /// Every column compared with its cell, bytes and all, joined by " AND ".
 std::string DataCondition(TQuellarQry& query, const RowCells& cells);
 
-/// " WHERE " and the key condition, or, without a primary-key column, the
-/// condition on all values followed by " LIMIT 1", so that one of several
-/// identical rows is changed rather than all of them. A key of FLOAT or
-/// DOUBLE columns, whose condition may hold for other keys too, is followed
-/// by " LIMIT 1" as well.
-std::string RowWhere(TQuellarQry& query, const RowCells& cells);
+/// How a write finds its row: by the key condition, or, without a
+/// primary-key column, by the condition on all values.
+struct RowTarget {
+  std::string condition;  ///< without the keyword WHERE
+  /// The condition holds for one row at most: a key of no FLOAT or DOUBLE
+  /// column, whose printed values may stand for other keys too.
+  bool exact = false;
+
+  /// " WHERE " and the condition; one that is not exact is followed by
+  /// " LIMIT 1", so that one of several rows equal in every column is
+  /// changed rather than all of them.
+  std::string clause() const { return " WHERE " + condition + (exact ? "" : " LIMIT 1"); }
+};
+RowTarget TargetOf(TQuellarQry& query, const RowCells& cells);
 
 }  // namespace detail
 }  // namespace query

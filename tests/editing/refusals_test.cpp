@@ -72,8 +72,47 @@ TEST_F(RefusalsTest, AStatementTheServerRefusesIsReportedAndStillCountsAsBuilt) 
   EXPECT_EQ(q->Save(), Value(true));
   EXPECT_EQ(Sent(), std::vector<std::string>{"INSERT INTO clientes SET id=7"});
   EXPECT_EQ(TakeErrors().size(), 1u);
-  EXPECT_FALSE(q->lAppend) << "append mode ends also when the insert is refused";
+  EXPECT_TRUE(q->lAppend) << "the refused blank row stays a row to insert";
   EXPECT_EQ(Read("SELECT id, name FROM clientes ORDER BY id"), (Rows{{"3", "Carl"}, {"7", "Bob"}}));
+}
+
+// After a refused insert the buffers hold the blank row and the caller's
+// edits, no row of the table: the next Save inserts them again, whether the
+// row was edited in the query's buffers or through its row object, and the
+// row at the cursor is never written.
+TEST_F(RefusalsTest, ARefusedInsertStaysARowToInsertAndTouchesNoOtherRow) {
+  for (const bool rowObject : {false, true}) {
+    SCOPED_TRACE(rowObject ? "row object" : "query buffers");
+    Exec("DELETE FROM clientes");
+    Exec("INSERT INTO clientes VALUES (3, 'Carl', NULL), (7, 'Bob', NULL)");
+    auto q = Query("SELECT * FROM clientes ORDER BY id");
+    q->GoTo(Value(2));
+    const Value row = q->GetBlankRow(Value(rowObject));
+    const auto put = [&](const char* field, const Value& value) {
+      if (rowObject)
+        Send(q->oRow, std::string("_") + field, {value});
+      else
+        q->FieldPut(Value(field), value);
+    };
+    put("id", Value(3));  // the key of another row
+    put("name", Value("Ann"));
+    Sent();
+    EXPECT_EQ(q->Save(), Value(true));
+    EXPECT_EQ(TakeErrors().size(), 1u);
+    EXPECT_TRUE(q->lAppend);
+    EXPECT_EQ(q->Save(), Value(true)) << "sent again as an insert, refused again";
+    EXPECT_EQ(TakeErrors().size(), 1u);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"INSERT INTO clientes SET id=3,name='Ann'",
+                                                "INSERT INTO clientes SET id=3,name='Ann'"}));
+    EXPECT_EQ(Read("SELECT id, name FROM clientes ORDER BY id"), (Rows{{"3", "Carl"}, {"7", "Bob"}}));
+
+    q->FieldPut(Value("id"), Value(8));
+    EXPECT_EQ(q->Save(), Value(true));
+    EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+    EXPECT_FALSE(q->lAppend);
+    EXPECT_EQ(Read("SELECT id, name FROM clientes ORDER BY id"), (Rows{{"3", "Carl"}, {"7", "Bob"}, {"8", "Ann"}}));
+    q->End();
+  }
 }
 
 TEST_F(RefusalsTest, ADeleteTheServerRefusesIsFalse) {

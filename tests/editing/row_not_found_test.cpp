@@ -103,5 +103,26 @@ TEST_F(RowNotFoundTest, AQueryWithoutARowHasNoRowToWrite) {
   EXPECT_EQ(TakeErrors(), (std::vector<ErrorRecord>{NotFound("clientes"), NotFound("clientes")}));
 }
 
+// A write finds the row its buffers were read from, whatever the cursor's
+// number says since; buffers that hold a blank row were read from none.
+TEST_F(RowNotFoundTest, AWriteFindsTheRowItsBuffersWereReadFrom) {
+  auto q = Query("SELECT * FROM clientes ORDER BY id");
+  q->GoTo(Value(1));
+  q->nRecNo = 2;
+  q->FieldPut(Value("name"), Value("Ann"));
+  Sent();
+  EXPECT_EQ(q->Save(), Value(true));
+  EXPECT_EQ(Sent().front(), "UPDATE clientes SET name='Ann' WHERE id = 3");
+  EXPECT_EQ(Read("SELECT * FROM clientes ORDER BY id"), (Rows{{"3", "Ann"}, {"7", "Bob"}}));
+
+  q->GoTo(Value(2));
+  q->GetBlankRow(Value(false));
+  Sent();
+  EXPECT_FALSE(q->Delete());
+  EXPECT_EQ(Sent(), std::vector<std::string>{});
+  EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{NotFound("clientes")});
+  EXPECT_EQ(Read("SELECT * FROM clientes ORDER BY id"), (Rows{{"3", "Ann"}, {"7", "Bob"}}));
+}
+
 }  // namespace
 }  // namespace quellar::test

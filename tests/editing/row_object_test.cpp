@@ -125,7 +125,8 @@ TEST_F(RowObjectTest, ARowObjectFindsItsNullRowAfterTheQueryMoved) {
   q->GoTo(Value(2));  // the empty text, which reads as the same blanks
   Sent();
   EXPECT_EQ(q->Save(), Value(true));
-  EXPECT_EQ(Sent(), (std::vector<std::string>{"UPDATE t SET b=9 WHERE a IS NULL AND b = 5 LIMIT 1",
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"SELECT * FROM t WHERE a IS NULL AND b = 5 LIMIT 2",
+                                              "UPDATE t SET b=9 WHERE a IS NULL AND b = 5 LIMIT 1",
                                               "SELECT * FROM t ORDER BY a"}));
   EXPECT_EQ(Read("SELECT a, b FROM t ORDER BY a"), (Rows{{Cell(), "9"}, {"", "5"}}));
 }
