@@ -5,9 +5,14 @@
 // A key edited before the save is found by its cell, the value as read.
 #include "query/detail/editing_conditions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "client/client.h"
+#include "core/text.h"
 #include "query/detail/sql_name.h"
 #include "query/query.h"
 #include "server/server.h"
@@ -34,6 +39,49 @@ const Cell& CellAt(const RowCells& cells, size_t column) {
 std::string JoinedByAnd(std::string condition) {
   if (!condition.empty()) condition.resize(condition.size() - 5);  // the last " AND "
   return condition;
+}
+
+// The names of the primary-key columns among descriptor records.
+std::set<std::string> KeyNames(const Value& records) {
+  std::set<std::string> names;
+  for (size_t i = 1; i <= records.size(); ++i) {
+    const Value record = records.at(i);
+    if ((Flags(record) & kPrimaryKeyFlag) != 0) names.insert(record.at(kFieldName).text());
+  }
+  return names;
+}
+
+// The name of the query's one table as the server's listing of its columns
+// takes it: a single name, bare or in backquotes; none for another
+// database's table, an alias, a join or a name in double quotes.
+std::optional<std::string> ListedName(const TQuellarQry& query) {
+  const std::string entry = AllTrim(query.aTables.at(1).text());
+  if (entry.size() >= 2 && entry.front() == '`' && entry.back() == '`') {
+    std::string name;
+    for (size_t i = 1; i + 1 < entry.size(); ++i) {
+      if (entry[i] == '`' && (i + 2 >= entry.size() || entry[++i] != '`')) return std::nullopt;
+      name += entry[i];
+    }
+    return name;
+  }
+  const auto plain = [](unsigned char c) { return std::isalnum(c) != 0 || c == '_' || c == '$' || c >= 128; };
+  if (entry.empty() || !std::all_of(entry.begin(), entry.end(), plain)) return std::nullopt;
+  return entry;
+}
+
+// Whether the result holds every column of its table's primary key. The
+// descriptors mark each column of a key of several columns alike, so a
+// query that selects some of them would find rows by a part of the key; the
+// table's own descriptors, from the listing of its columns, tell. A table
+// that is not listed counts as one whose key is not whole.
+bool KeyIsWhole(const TQuellarQry& query) {
+  const std::optional<std::string> table = ListedName(query);
+  if (!table) return false;
+  const Value listing = MYSQLLISTFIELDS(Connection(query), Value(*table));
+  if (listing.asInt() == 0) return false;
+  const Value columns = MYSQLRESULTSTRUCTURE(listing);
+  MYSQLFREERESULT(listing);
+  return KeyNames(columns) == KeyNames(query.aStructure);
 }
 
 bool KeyIsApproximate(const TQuellarQry& query) {
@@ -87,7 +135,8 @@ std::string DataCondition(TQuellarQry& query, const RowCells& cells) {
 RowTarget TargetOf(TQuellarQry& query, const RowCells& cells) {
   std::string key = KeyCondition(query, cells);
   if (key.empty()) return {DataCondition(query, cells), false};
-  return {std::move(key), !KeyIsApproximate(query)};
+  const bool exact = !KeyIsApproximate(query) && KeyIsWhole(query);
+  return {std::move(key), exact};
 }
 
 }  // namespace detail

@@ -29,11 +29,14 @@ std::string KeyCondition(TQuellarQry& query, const RowCells& cells);
 std::string DataCondition(TQuellarQry& query, const RowCells& cells);
 
 /// How a write finds its row: by the key condition, or, without a
-/// primary-key column, by the condition on all values.
+/// primary-key column, by the condition on all values. Whether a key is the
+/// table's whole key is asked of the server (a listing of the table's
+/// columns, no statement).
 struct RowTarget {
   std::string condition;  ///< without the keyword WHERE
-  /// The condition holds for one row at most: a key of no FLOAT or DOUBLE
-  /// column, whose printed values may stand for other keys too.
+  /// The condition holds for one row at most: the whole primary key of the
+  /// table, of no FLOAT or DOUBLE column, whose printed values may stand for
+  /// other keys too.
   bool exact = false;
 
   /// " WHERE " and the condition; one that is not exact is followed by

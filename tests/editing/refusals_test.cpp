@@ -116,13 +116,38 @@ TEST_F(RefusalsTest, ARefusedInsertStaysARowToInsertAndTouchesNoOtherRow) {
 }
 
 TEST_F(RefusalsTest, ADeleteTheServerRefusesIsFalse) {
-  auto q = Query("SELECT * FROM clientes");
-  Exec("DROP TABLE clientes");
-  Sent();
-  TakeErrors();
-  EXPECT_FALSE(q->Delete());
-  EXPECT_EQ(Sent(), std::vector<std::string>{"DELETE FROM clientes WHERE id = 3"});
-  EXPECT_EQ(TakeErrors().size(), 1u);
+  struct Case {
+    const char* name;
+    std::vector<std::string> changes;  ///< made after the query read its rows
+    std::vector<std::string> sent;
+    int code;
+  };
+  const std::vector<Case> cases = {
+      {"a row another table refers to",
+       {"CREATE TABLE child (id INT NOT NULL, FOREIGN KEY (id) REFERENCES clientes (id))",
+        "INSERT INTO child VALUES (3)"},
+       {"DELETE FROM clientes WHERE id = 3"},
+       1451},
+      // Without the table its key cannot be known whole: the rows the
+      // condition holds for are asked first, which the server refuses.
+      {"the table dropped",
+       {"DROP TABLE child", "DROP TABLE clientes"},
+       {"SELECT * FROM clientes WHERE id = 3 LIMIT 2"},
+       1146},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto q = Query("SELECT * FROM clientes");
+    for (const std::string& change : c.changes) Exec(change);
+    Sent();
+    TakeErrors();
+    EXPECT_FALSE(q->Delete());
+    EXPECT_EQ(Sent(), c.sent);
+    const std::vector<ErrorRecord> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].subCode, c.code);
+    q->End();
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A write whose condition holds for rows that differ changes none of them:
 // FLOAT values the server prints alike, texts the collation takes for equal
-// in columns the query does not select, a key the query does not select.
+// in columns the query does not select, a key the query does not select or
+// selects a part of.
 // Rows equal in every column are one write, as is a row its condition tells
 // apart. Under both quoting modes of names and texts, with a text in every
 // row that a wrong escape would change.
@@ -79,6 +80,17 @@ const std::vector<Case> kCases = {
      "n",
      Value(9),
      "SELECT HEX(v), n FROM c ORDER BY HEX(v)",
+     false,
+     {},
+     {}},
+    {"a part of the primary key selected",
+     "CREATE TABLE p (a INT NOT NULL, b INT NOT NULL, n INT NOT NULL, PRIMARY KEY (a, b)",
+     {"1, 1, 1", "1, 2, 1"},
+     "SELECT a, n, t FROM p ORDER BY b",
+     1,
+     "n",
+     Value(9),
+     "SELECT a, b, n FROM p ORDER BY a, b",
      false,
      {},
      {}},
