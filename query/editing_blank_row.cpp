@@ -1,5 +1,7 @@
 // A blank row for an insert: every field set from its column's default in
 // the query's one table, and append mode on.
+#include <utility>
+
 #include "core/settings.h"
 #include "core/sql_text.h"
 #include "core/text.h"
@@ -41,13 +43,19 @@ Value TQuellarQry::GetBlankRow(const Value& rowObject) {
     RaiseInternal(kErrBlankRowTables);
     return Value();
   }
+  // The query's own descriptors carry no defaults: they come from the table,
+  // named as the statement names it (a server may tell names apart by case).
+  // Without them (the catalog could not be read, which is reported) there is
+  // no blank row, and the buffers and append mode stay as they were.
+  std::map<std::string, detail::ColumnDefault> defaults;
+  if (auto srv = oServer.lock(); srv && nFCount > 0) {
+    auto read = detail::TableDefaults(*srv, aTables.at(1).text());
+    if (!read) return Value();
+    defaults = std::move(*read);
+  }
   oRow = Value();
   lAppend = true;
   bufferRow_.reset();  // the buffers hold no row of the result from here on
-  // The query's own descriptors carry no defaults: they come from the table,
-  // named as the statement names it (a server may tell names apart by case).
-  std::map<std::string, detail::ColumnDefault> defaults;
-  if (auto srv = oServer.lock(); srv && nFCount > 0) defaults = detail::TableDefaults(*srv, aTables.at(1).text());
   const bool padRight = Q_SETPADRIGHT();
   serverFilled_.clear();
   for (int64_t p = 1; p <= nFCount; ++p) {

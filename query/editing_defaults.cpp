@@ -117,7 +117,7 @@ std::optional<std::string> DefaultLiteral(std::string_view printed) {
 
 }  // namespace
 
-std::map<std::string, ColumnDefault> TableDefaults(TQuellarSrv& server, const std::string& table) {
+std::optional<std::map<std::string, ColumnDefault>> TableDefaults(TQuellarSrv& server, const std::string& table) {
   std::map<std::string, ColumnDefault> defaults;
   size_t dot = table.find('.');
   std::string schema = "DATABASE()";
@@ -129,13 +129,16 @@ std::map<std::string, ColumnDefault> TableDefaults(TQuellarSrv& server, const st
   if (!server.SqlQueryForResult(
           "SELECT COLUMN_NAME, COLUMN_DEFAULT, EXTRA FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = " + schema +
           " AND TABLE_NAME = '" + MYSQLESCAPE(Value(name), server.hMysql).text() + "'"))
-    return defaults;
+    return std::nullopt;
   Value result = MYSQLSTORERESULT(server.hMysql);
   if (result.asInt() == 0) {
     server.CheckResultError();
-    return defaults;
+    return std::nullopt;
   }
-  server.FreeNextResults();
+  if (!server.FreeNextResults()) {
+    MYSQLFREERESULT(result);
+    return std::nullopt;
+  }
   const uint64_t rows = static_cast<uint64_t>(MYSQLNUMROWS(result).asInt());
   for (uint64_t r = 0; r < rows; ++r) {
     const RawRow row = RawRowAt(result, r);

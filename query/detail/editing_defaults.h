@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "server/server.h"
@@ -26,9 +27,9 @@ struct ColumnDefault {
 /// Lower-case column name to its default, for every column of `table`.
 /// "database.table" names a table of another database than the current one;
 /// backquotes around either name are dropped. Runs one statement through
-/// the server object, which reports its failure; a table the catalog does
-/// not know gives no defaults.
-std::map<std::string, ColumnDefault> TableDefaults(TQuellarSrv& server, const std::string& table);
+/// the server object; a table the catalog does not know gives no defaults,
+/// a failed statement none at all (the server object has reported it).
+std::optional<std::map<std::string, ColumnDefault>> TableDefaults(TQuellarSrv& server, const std::string& table);
 
 }  // namespace detail
 }  // namespace query
