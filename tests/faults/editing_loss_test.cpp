@@ -1,9 +1,10 @@
 // Save (an update by key, an update found by all values, an insert), Delete
 // and GetBlankRow with the connection lost at every round trip they make,
 // before the request reaches the server and before its reply reaches the
-// client, with lReConnect off and on. After each: the operation did exactly
-// its work, or it reported the loss once and changed no row it did not
-// target; a statement that changes data never reaches the server twice.
+// client, over plain and TLS connections, with lReConnect off and on. After
+// each: the operation did exactly its work, or it reported the loss once and
+// changed no row it did not target; a statement that changes data never
+// reaches the server twice (seen on plain connections: TLS is opaque).
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -102,10 +103,10 @@ class EditingLossTest : public FaultFixture, public ::testing::WithParamInterfac
 
   /// One run of the operation over a fresh connection, the loss armed at
   /// round trip `k` of the operation (0: none).
-  Run RunOnce(const Operation& op, bool reconnect, int k, LossProxy::Cut where) {
+  Run RunOnce(const Operation& op, bool tls, bool reconnect, int k, LossProxy::Cut where) {
     Fill();
     Run run;
-    auto srv = ConnectThroughProxy();
+    auto srv = ConnectThroughProxy(tls ? TlsOptions() : Value());
     EXPECT_TRUE(srv->SelectDB(Value(Database())));
     srv->lReConnect = reconnect;
     auto q = srv->Query(op.query);
@@ -132,31 +133,38 @@ TEST_P(EditingLossTest, EveryLossIsReportedOnceAndChangesNoOtherRow) {
   const Operation& op = GetParam();
   const Rows before = op.table == "k" ? kKeyed : kNoKey;
   const bool blankRow = std::string(op.name) == "GetBlankRow";
-  for (const bool reconnect : {false}) {
-    const Run clean = RunOnce(op, reconnect, 0, LossProxy::Cut::kBeforeRequest);
-    ASSERT_EQ(clean.errors, std::vector<ErrorRecord>{});
-    ASSERT_EQ(clean.table, op.done);
-    const int trips = clean.trips;
-    ASSERT_GE(trips, 1);
-    for (const auto where : {LossProxy::Cut::kBeforeRequest, LossProxy::Cut::kBeforeReply}) {
-      for (int k = 1; k <= trips; ++k) {
-        SCOPED_TRACE(std::string(reconnect ? "lReConnect on" : "lReConnect off") + ", lost at round trip " +
-                     std::to_string(k) + " of " + std::to_string(trips) +
-                     (where == LossProxy::Cut::kBeforeRequest ? ", before the request" : ", before the reply"));
-        const Run run = RunOnce(op, reconnect, k, where);
-        ASSERT_TRUE(run.fired);
-        int writes = 0;
-        for (const std::string& statement : run.statements) writes += ChangesData(statement) ? 1 : 0;
-        EXPECT_LE(writes, 1) << "a statement that changes data is sent once at most";
-        EXPECT_TRUE(run.table == op.done || run.table == before) << "no row changed that the write did not target";
-        if (run.table != op.done || !run.errors.empty()) {
-          ASSERT_EQ(run.errors.size(), 1u) << "the loss is reported once";
-          EXPECT_TRUE(ReportsLoss(run.errors[0])) << run.errors[0].subCode << " " << run.errors[0].description;
-        }
-        if (blankRow) {
-          EXPECT_EQ(run.appending, run.errors.empty()) << "a blank row is made whole, or not at all";
+  for (const bool tls : {false, true}) {
+    for (const bool reconnect : {false}) {
+      const Run clean = RunOnce(op, tls, reconnect, 0, LossProxy::Cut::kBeforeRequest);
+      ASSERT_EQ(clean.errors, std::vector<ErrorRecord>{});
+      ASSERT_EQ(clean.table, op.done);
+      const int trips = clean.trips;
+      ASSERT_GE(trips, 1);
+      int cuts = 0;
+      for (const auto where : {LossProxy::Cut::kBeforeRequest, LossProxy::Cut::kBeforeReply}) {
+        for (int k = 1; k <= trips; ++k) {
+          SCOPED_TRACE(std::string(tls ? "TLS" : "plain") + (reconnect ? ", lReConnect on" : ", lReConnect off") +
+                       ", lost at round trip " + std::to_string(k) + " of " + std::to_string(trips) +
+                       (where == LossProxy::Cut::kBeforeRequest ? ", before the request" : ", before the reply"));
+          const Run run = RunOnce(op, tls, reconnect, k, where);
+          // Over TLS the records of one run need not match another's.
+          if (tls && !run.fired) continue;
+          ASSERT_TRUE(run.fired);
+          ++cuts;
+          int writes = 0;
+          for (const std::string& statement : run.statements) writes += ChangesData(statement) ? 1 : 0;
+          EXPECT_LE(writes, 1) << "a statement that changes data is sent once at most";
+          EXPECT_TRUE(run.table == op.done || run.table == before) << "no row changed that the write did not target";
+          if (run.table != op.done || !run.errors.empty()) {
+            ASSERT_EQ(run.errors.size(), 1u) << "the loss is reported once";
+            EXPECT_TRUE(ReportsLoss(run.errors[0])) << run.errors[0].subCode << " " << run.errors[0].description;
+          }
+          if (blankRow) {
+            EXPECT_EQ(run.appending, run.errors.empty()) << "a blank row is made whole, or not at all";
+          }
         }
       }
+      EXPECT_GE(cuts, trips);
     }
   }
 }
