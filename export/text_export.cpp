@@ -129,8 +129,8 @@ Value TQuellarToText::Export() {
   std::string line;
   std::string converted;
   // A text of a field whose texts change goes in converted; what the file's
-  // encoding cannot hold is reported, and counted.
-  // `number` is the line's, 0 for the header.
+  // encoding cannot hold is reported, naming the line `number` (0 for the
+  // header), and counted.
   const auto recode = [&](std::string_view text, bool changes, const std::string& name,
                           long long number) -> std::string_view {
     if (!changes) return text;
@@ -178,6 +178,9 @@ Value TQuellarToText::Export() {
     }
     const RawRow raw =
         csv && query->nRecNo > 0 ? RawRowAt(query->hResult, static_cast<uint64_t>(query->nRecNo - 1)) : RawRow();
+    // Nothing has read or changed hRow since the row was read: every field
+    // holds the value it was read with.
+    const bool asRead = csv && !query->lAppend && query->Pending(query->hRow.hash()) != nullptr;
     line.clear();
     ++lineNumber;
     for (size_t k = 0; k < fields.size(); ++k) {
@@ -186,7 +189,7 @@ Value TQuellarToText::Export() {
       std::string csvText;
       Value text;
       if (csv && position > 0) {
-        csvText = detail::CsvValue(*query, position, csvColumns, raw);
+        csvText = detail::CsvValue(*query, position, csvColumns, raw, asRead);
       } else {
         text = CLIP2STR(query->FieldGet(fields[k]), pictures.at(k + 1));
         // Joining a value that is no text into the line is the wrong-kind

@@ -29,13 +29,18 @@ std::string FromValue(const Value& value) {
 
 }  // namespace
 
-std::string CsvValue(TQuellarQry& query, size_t position, const std::vector<Column>& columns, const RawRow& raw) {
-  const Value value = query.FieldGet(Value(static_cast<long long>(position)));
-  if (!raw || position < 1 || position > columns.size() || position > raw.size()) return FromValue(value);
+std::string CsvValue(TQuellarQry& query, size_t position, const std::vector<Column>& columns, const RawRow& raw,
+                     bool asRead) {
+  const bool stored = raw && position >= 1 && position <= columns.size() && position <= raw.size();
+  if (!stored || !asRead) {
+    const Value value = query.FieldGet(Value(static_cast<long long>(position)));
+    if (!stored) return FromValue(value);
+    // As read: the same value under the field's key in hOldRow.
+    const Value key("_" + columns[position - 1].name);
+    const Value* old = query.hOldRow.hash() ? query.hOldRow.hash()->find(key) : nullptr;
+    if (old == nullptr || !value.exactEquals(*old) || query.lAppend) return FromValue(value);
+  }
   const Column& column = columns[position - 1];
-  // As read: the same value under the field's key in hOldRow.
-  const Value* old = query.hOldRow.hash() ? query.hOldRow.hash()->find(Value("_" + column.name)) : nullptr;
-  if (old == nullptr || !value.exactEquals(*old) || query.lAppend) return FromValue(value);
   const RawCell cell = raw[position - 1];
   if (cell.isNull()) return {};
   if (column.rule == CellRule::kNumberBits || column.rule == CellRule::kLogicalBits) {

@@ -25,8 +25,10 @@ namespace detail {
 /// a BIT column's bits. A field changed since (or without a stored row) is
 /// written from its value: a text without its padding, a number's exact
 /// digits, a date as YYYY-MM-DD (an empty date as nothing), a logical as 1
-/// or 0, NIL as nothing.
-std::string CsvValue(TQuellarQry& query, size_t position, const std::vector<Column>& columns, const RawRow& raw);
+/// or 0, NIL as nothing. With `asRead` (hRow still waits for the row the
+/// query read, so that no field can have changed) the row is not looked at.
+std::string CsvValue(TQuellarQry& query, size_t position, const std::vector<Column>& columns, const RawRow& raw,
+                     bool asRead);
 
 /// Appends `text` to `line` between qualifiers, each qualifier inside it
 /// doubled (as RFC 4180 does with its quote), so that a reader splitting at

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/date.h"
+#include "core/number.h"
 #include "export/export.h"
 #include "export/text_export.h"
 #include "tests/automation/office_csv.h"
@@ -62,6 +64,22 @@ TEST_F(CsvStyle, ValuesAreUnpaddedAndQualifiedOnlyWhereNeeded) {
             "2;\"Smith; \"\"Bob\"\"\";-5.00;0000-00-00;;0;0;\"two\r\nlines\";-2.5\r\n"
             "3;;;;;;;;\r\n"
             "4;back\\slash;0.00;2000-01-01;2000-01-01 00:00:00;2;1;Ж é 'x';1e300\r\n");
+}
+
+// A field changed in the row buffer (not yet saved) is written from its
+// value, each kind as the server would send it; the others as sent.
+TEST_F(CsvStyle, AChangedFieldIsWrittenFromItsValue) {
+  auto q = Query("SELECT id, name, amount, born, active, note FROM mix WHERE id = 2");
+  q->FieldPut(Value("name"), Value("Zed, \"Z\""));
+  q->FieldPut(Value("amount"), Value(Number::FromText("12.345")));
+  q->FieldPut(Value("born"), Value(Date::FromYmd(2024, 3, 5)));
+  q->FieldPut(Value("active"), Value(true));
+  const std::string file = File("changed.csv");
+  auto exporter = NewTextExport(q, file);
+  std::static_pointer_cast<TQuellarToText>(exporter->oExport)->cStyle = Value("csv");
+  exporter->Start();
+  EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+  EXPECT_EQ(ReadBytes(file), "2;\"Zed, \"\"Z\"\"\";12.345;2024-03-05;1;\"two\r\nlines\"\r\n");
 }
 
 TEST_F(CsvStyle, PythonsCsvModuleReadsTheServersValues) {
