@@ -7,6 +7,8 @@
 //       table;
 //   program: the quellar-export program writing client.dbf, its console a
 //       pseudo-terminal, from its start to its end (connection included);
+//   program 1252: the same with codepage=1252, its texts (names such as
+//       João, Zoë, García and Müller) converted into Windows 1252;
 //   ogr2ogr: GDAL's ogr2ogr writing the same query to a DBF, where installed.
 // Each in a process of its own, taking turns, median of the runs. The tables
 // the library and the program wrote are compared byte for byte.
@@ -49,24 +51,29 @@ bool SameFiles(const fs::path& a, const fs::path& b, size_t datedFrom = 0, size_
   return first == second;
 }
 
-void WriteSettings(const fs::path& dir, const std::string& database) {
+// `exportSection` (lines of section export) follows section mysql.
+void WriteSettings(const fs::path& dir, const std::string& database, const std::string& exportSection = "") {
   std::ofstream ini(dir / "connect.ini");
   ini << "[mysql]\nhost=" << Env("QUELLAR_TEST_HOST") << "\nuser=" << Env("QUELLAR_TEST_USER")
       << "\npsw=" << Env("QUELLAR_TEST_PSW") << "\nport=" << Env("QUELLAR_TEST_PORT") << "\ndbname=" << database
       << "\nflags=0\n";
+  if (!exportSection.empty()) ini << "[export]\n" << exportSection;
 }
 
 int Main(const Options& options) {
   const fs::path work = fs::temp_directory_path() / ("quellar-bench-export-" + std::to_string(::getpid()));
   const bool ogr = OnPath("ogr2ogr");
-  SideBySide table("export", ClientesTitle("a DBF table", options), {"bare loop", "library", "program", "ogr2ogr"});
+  SideBySide table("export", ClientesTitle("a DBF table", options),
+                   {"bare loop", "library", "program", "program 1252", "ogr2ogr"});
   bool same = true;
   for (const long rows : options.rows) {
     BenchDatabase db("export");
     GenerateClientes(db, rows);
-    const fs::path libraryDir = work / "library", programDir = work / "program", ogrDir = work / "ogr";
-    for (const fs::path& dir : {libraryDir, programDir, ogrDir}) fs::create_directories(dir);
+    const fs::path libraryDir = work / "library", programDir = work / "program", pageDir = work / "page",
+                   ogrDir = work / "ogr";
+    for (const fs::path& dir : {libraryDir, programDir, pageDir, ogrDir}) fs::create_directories(dir);
     WriteSettings(programDir, db.name());
+    WriteSettings(pageDir, db.name(), "codepage=1252\n");
     const std::string& cores = options.cores;
     std::function<Run()> viaOgr;
     if (ogr) {
@@ -78,6 +85,7 @@ int Main(const Options& options) {
     }
     std::vector<std::function<Run()>> ways = BareAndLibrary(db.name(), libraryDir.string(), cores);
     ways.push_back([&] { return RunProgram({QUELLAR_EXPORT_PROGRAM}, programDir.string(), cores, true); });
+    ways.push_back([&] { return RunProgram({QUELLAR_EXPORT_PROGRAM}, pageDir.string(), cores, true); });
     ways.push_back(viaOgr);
     table.measure(rows, options.runs, ways);
     same = same && SameFiles(libraryDir / "client.dbf", programDir / "client.dbf", 1, 4) &&
@@ -86,7 +94,7 @@ int Main(const Options& options) {
   }
   const std::string note =
       "Bare loop: query, store and fetch of every cell; library: query, export and close; program: the whole "
-      "run of quellar-export on a pseudo-terminal; ogr2ogr: the whole run" +
+      "run of quellar-export on a pseudo-terminal, and with codepage=1252 (program 1252); ogr2ogr: the whole run" +
       std::string(ogr ? "" : " (not installed)") + ". Peak RSS: the highest of the runs; own CPU: the process's " +
       "user and system time, without the server's. Tables written by the library and the program: " +
       (same ? "identical." : "DIFFERENT.");

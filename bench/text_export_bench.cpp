@@ -3,7 +3,8 @@
 // in the same run and against the same server. The export is timed alone
 // (the result already loaded) and with the query's load, which is what the
 // client's run includes; with the pad-right setting on (texts padded to their
-// byte lengths) and off.
+// byte lengths) and off, and in the CSV style (values unpadded, as the
+// server sent them).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,6 +19,7 @@
 #include "bench/bench_support.h"
 #include "core/settings.h"
 #include "export/export.h"
+#include "export/text_export.h"
 #include "query/query.h"
 #include "server/server.h"
 
@@ -60,14 +62,16 @@ struct Export {
   uintmax_t fileBytes = 0;
 };
 
-Export TextExport(TQuellarSrv& srv, const std::string& statement, const std::string& file, bool padRight) {
+Export TextExport(TQuellarSrv& srv, const std::string& statement, const std::string& file, bool padRight, bool csv) {
   const bool previous = Q_SETPADRIGHT(Value(padRight));
   Export e;
   e.load = BestOf(kEightColumnRuns, [&] { srv.Query(statement)->End(); });
   auto q = srv.Query(statement);
   e.exported = BestOf(kEightColumnRuns, [&] {
     q->GoTop();
-    q->Export(Value(1), Value(file))->Start();
+    auto exporter = q->Export(Value(1), Value(file));
+    if (csv) std::static_pointer_cast<TQuellarToText>(exporter->oExport)->cStyle = Value(kCsvStyle);
+    exporter->Start();
   });
   e.fileBytes = std::filesystem::file_size(file);
   q->End();
@@ -90,12 +94,19 @@ int Run(long rows) {
     std::printf("Text export of %ld rows, %s, best of %d:\n", rows, kEightColumns, kEightColumnRuns);
     std::printf("  mariadb --batch to a file: %8.1f ms, %7.1f MB\n", batch * 1e3,
                 static_cast<double>(batchBytes) / 1e6);
-    std::printf("%12s %10s %11s %9s %16s %16s\n", "pad-right", "load ms", "export ms", "file MB", "export/batch",
-                "load+export/batch");
-    for (const bool padRight : {true, false}) {
-      const Export e = TextExport(srv, statement, exportFile, padRight);
-      std::printf("%12s %10.1f %11.1f %9.1f %16.2f %16.2f\n", padRight ? "on" : "off", e.load * 1e3, e.exported * 1e3,
-                  static_cast<double>(e.fileBytes) / 1e6, e.exported / batch, (e.load + e.exported) / batch);
+    std::printf("%12s %10s %11s %9s %16s %16s %11s\n", "look", "load ms", "export ms", "file MB", "export/batch",
+                "load+export/batch", "size/batch");
+    struct Look {
+      const char* name;
+      bool padRight;
+      bool csv;
+    };
+    for (const Look look :
+         {Look{"pad-right on", true, false}, Look{"pad-right off", false, false}, Look{"csv", true, true}}) {
+      const Export e = TextExport(srv, statement, exportFile, look.padRight, look.csv);
+      std::printf("%12s %10.1f %11.1f %9.1f %16.2f %16.2f %11.2f\n", look.name, e.load * 1e3, e.exported * 1e3,
+                  static_cast<double>(e.fileBytes) / 1e6, e.exported / batch, (e.load + e.exported) / batch,
+                  static_cast<double>(e.fileBytes) / static_cast<double>(batchBytes));
     }
     srv.End();
     return 0;
