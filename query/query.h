@@ -128,6 +128,11 @@ class TQuellarQry : public Object {
   std::string ModelStatement() const;
   /// Passes the code to the server object's error check.
   void CheckError(const Value& code = {});
+  /// Deletes the row the buffers were read from (see BufferRow), or with
+  /// `all` true every row of the table; true when the DELETE ran. A row no
+  /// longer there reports 9032; a condition that holds for rows that differ
+  /// (no primary key selected whole, a FLOAT or DOUBLE key) reports 9037
+  /// and deletes nothing; of rows equal in every column one goes.
   bool Delete(const Value& all = {});  // editing.cpp
   std::shared_ptr<TQuellarExport> Export(const Value& type, const Value& fileName, const Value& columns = {},
                                          const Value& pictures = {});  // export/
@@ -155,7 +160,10 @@ class TQuellarQry : public Object {
   Value FillArray(const Value& callback = {});  // row.cpp
   void FirstPage();                             // paging.cpp
   int64_t Find(const Value& values, const Value& fields, const Value& first = {}, const Value& last = {},
-               const Value& move = {});            // search.cpp
+               const Value& move = {});  // search.cpp
+  /// Fills both buffers with the column defaults of the table and turns
+  /// append mode on; when the defaults cannot be read (reported) it changes
+  /// nothing and returns NIL.
   Value GetBlankRow(const Value& rowObject = {});  // editing.cpp
   /// Positions on a row (default nRecNo, clamped to the result) and reads it
   /// into hRow and hOldRow; returns nRecNo, or 0 (and 9014) without a result.
@@ -193,6 +201,9 @@ class TQuellarQry : public Object {
   /// (see BuildQuery). A statement the model cannot hold runs again as it
   /// is.
   std::string Refresh(const Value& split = {});
+  /// Inserts the blank row in append mode, else updates the fields changed
+  /// in the row the buffers were read from, found as Delete finds it (9032,
+  /// 9037, nothing written). A refused insert leaves append mode on.
   Value Save();  // editing.cpp
   int64_t Seek(const Value& value, const Value& field, const Value& first = {}, const Value& last = {},
                const Value& soft = {}, const Value& move = {});  // search.cpp
