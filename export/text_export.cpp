@@ -90,6 +90,9 @@ std::unique_ptr<detail::TextRecoder> TQuellarToText::MakeRecoder(const TQuellarQ
     targetName = "code page " + std::to_string(page->number);
   }
   std::unique_ptr<detail::TextRecoder> recoder = detail::TextRecoder::Make(query, *target, targetName);
+  // A connection set this library cannot convert (binary, or a rare one)
+  // gives its bytes as they arrive, unless a code page was asked for.
+  if (!recoder && nCodePage.isNil()) return detail::TextRecoder::AsTheyArrive(query);
   if (!recoder) {
     RaiseError(TextFileValueRecord(kTextFileEncoding, "character set " + detail::SourceTextsOf(query).setName));
   }

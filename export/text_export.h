@@ -75,8 +75,10 @@ class TQuellarToText : public TQuellarExport {
   /// hold raises TEXTFILE/1020 with the operation "<column> line <n>: U+00E9
   /// (é) not in code page 437"; when the handler returns, the value goes in
   /// with a substitute, which nSubstituted counts. A page that is not
-  /// offered (or a connection set this library cannot convert) raises
-  /// TEXTFILE/1014 and ends the export before the file is touched.
+  /// offered, or one chosen for a connection set this library cannot
+  /// convert, raises TEXTFILE/1014 and ends the export before the file is
+  /// touched; without a page chosen, the texts of such a set (binary, or
+  /// one of the rare sets CharacterSets() lacks) go as they arrive.
   ///
   /// With cStyle "csv", the lines are what CSV readers and the server's
   /// LOAD DATA take: the values as CsvValue (detail/csv_values.h) gives

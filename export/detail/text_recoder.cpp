@@ -17,6 +17,13 @@ std::unique_ptr<TextRecoder> TextRecoder::Make(const TQuellarQry& query, const E
   return recoder;
 }
 
+std::unique_ptr<TextRecoder> TextRecoder::AsTheyArrive(const TQuellarQry& query) {
+  std::unique_ptr<TextRecoder> recoder(new TextRecoder());
+  recoder->source_ = SourceTextsOf(query);
+  recoder->converter_ = TextConverter::Make(Utf8Encoding(), Utf8Encoding());
+  return recoder;
+}
+
 std::string TextRecoder::describe(const ConversionLoss& loss) const {
   if (!loss.first) return {};
   const std::string lost = DescribeLostCharacter(*loss.first);

@@ -24,6 +24,9 @@ class TextRecoder {
   /// `targetName` ("code page 437", "UTF-8"); null when the connection's set
   /// is one this library cannot convert (SourceTextsOf names it).
   static std::unique_ptr<TextRecoder> Make(const TQuellarQry& query, const Encoding& target, std::string targetName);
+  /// The texts of `query` as they arrive, for a connection set this
+  /// library cannot convert when no code page was asked for.
+  static std::unique_ptr<TextRecoder> AsTheyArrive(const TQuellarQry& query);
 
   const SourceTexts& source() const { return source_; }
 

@@ -398,6 +398,26 @@ TEST_F(TableCodePages, APageNotOfferedEndsTheExportBeforeTheTable) {
   }
 }
 
+// A connection set the library has no converter for keeps its bytes in a
+// table without a chosen page, and refuses a page chosen for it.
+TEST_F(TableCodePages, ASetWithoutConverterKeepsItsBytesOrIsRefused) {
+  Fill({"Ա"});  // ARMSCII-8 0xB2
+  auto srv = ConnectWithCharset("armscii8");
+  Export(srv, File("kept.dbf"), Value());
+  EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+  const DbfBytes dbf(File("kept.dbf"));
+  EXPECT_EQ(static_cast<uint8_t>(dbf.bytes.at(29)), 0);
+  EXPECT_EQ(RTrim(dbf.field(1, "NAME")), "\xb2");
+
+  Export(srv, File("refused.dbf"), Value(437));
+  EXPECT_EQ(TakeErrors(), (std::vector<ErrorRecord>{{.subsystem = "DBCMD",
+                                                     .subCode = 1014,
+                                                     .description = "Argument error",
+                                                     .operation = "character set armscii8"}}));
+  EXPECT_FALSE(std::filesystem::exists(File("refused.dbf")));
+  srv->End();
+}
+
 // Every byte of every single-byte set the server sends is read as the
 // server means it.
 TEST_F(TableCodePages, ConnectionSetsAreReadAsTheServerWritesThem) {

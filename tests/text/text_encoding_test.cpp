@@ -97,6 +97,26 @@ TEST_F(TextEncoding, ACodePageIsWrittenAndItsLossesReported) {
                                  ";A\xc3\\'\r\n");
 }
 
+// A connection set the library has no converter for: its bytes as they
+// arrive, and a code page asked for refused.
+TEST_F(TextEncoding, ASetWithoutConverterGoesAsItArrivesOrIsRefused) {
+  Exec("INSERT INTO words VALUES (3, 'Ա', NULL)");  // ARMSCII-8 0xB2
+  auto srv = ConnectWithCharset("armscii8");
+  const std::string file = File("armscii8.txt");
+  Export(srv, file, Value(), "SELECT word FROM words WHERE id = 3");
+  EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+  EXPECT_EQ(ReadBytes(file), "word" + std::string(16, ' ') + "\r\n\xb2" + std::string(19, ' ') + "\r\n");
+
+  const std::string refused = File("armscii8-437.txt");
+  Export(srv, refused, Value(437), "SELECT word FROM words WHERE id = 3");
+  EXPECT_EQ(TakeErrors(), (std::vector<ErrorRecord>{{.subsystem = "TEXTFILE",
+                                                     .subCode = 1014,
+                                                     .description = "Argument error",
+                                                     .operation = "character set armscii8"}}));
+  EXPECT_FALSE(std::filesystem::exists(refused));
+  srv->End();
+}
+
 TEST_F(TextEncoding, APageNotOfferedEndsTheExportBeforeTheFile) {
   const std::string file = File("none.txt");
   Export(srv_, file, Value(65001));
