@@ -91,7 +91,8 @@ RawRow RawFetchRow(const Value& res);
 
 /// The row at a 0-based offset: MYSQLDATASEEK (constant time) and then
 /// RawFetchRow. Past the last row it gives no row; a streamed result gives
-/// only the row that comes next.
+/// only the row that comes next, or the one fetched last while the rows go
+/// on (not after their end, whose reading took that row's room).
 RawRow RawRowAt(const Value& res, uint64_t offset);
 
 /// The row fetched last by MYSQLFETCHROW, RawFetchRow or RawRowAt (its NULL

@@ -17,9 +17,10 @@ Value MYSQLNUMROWS(const Value& res);
 /// 0-based offset (read as a 32-bit number, taken as unsigned); past the last
 /// row the next fetch finds none. Constant time: the first seek beyond row 0
 /// walks the rows once to index them. A streamed result cannot seek: the
-/// offset of the row that comes next leaves it as it is, any other makes
-/// the next fetch find no row (and reading goes on once the next row's
-/// offset is asked again). NIL.
+/// offset of the row that comes next leaves it as it is, that of the row
+/// fetched last has the next fetch give that row again while the rows go on,
+/// and any other makes the next fetch find no row (reading goes on once the
+/// next row's offset is asked again). NIL.
 Value MYSQLDATASEEK(const Value& res, const Value& offset);
 
 /// The next row as an array of texts, one per column: each cell's exact

@@ -20,6 +20,7 @@ bool IsTrue(const Value& v) { return v.isLogical() && v.logical(); }
 }  // namespace
 
 Value TQuellarQry::Save() {
+  if (RefusedForwardOnly("Save")) return Value();
   if (!IsSingleTable()) {
     RaiseInternal(kErrSaveTables);
     return Value();
@@ -138,6 +139,7 @@ void TQuellarQry::Undo(const Value& field) {
 }
 
 bool TQuellarQry::Delete(const Value& all) {
+  if (RefusedForwardOnly(all.isLogical() && all.logical() ? "Zap" : "Delete")) return false;
   if (!IsSingleTable()) {
     RaiseInternal(kErrDeleteTables);
     return false;

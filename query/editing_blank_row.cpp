@@ -39,6 +39,7 @@ Value BlankValue(const Column& column, const std::string& defaultText, size_t wi
 }  // namespace
 
 Value TQuellarQry::GetBlankRow(const Value& rowObject) {
+  if (RefusedForwardOnly("GetBlankRow")) return Value();
   if (!IsSingleTable()) {
     RaiseInternal(kErrBlankRowTables);
     return Value();

@@ -1,6 +1,9 @@
 // Moving over the stored result: every move positions once within the
 // client's stored rows and fetches one row, whose cells the row buffers get
-// typed when they are first looked at.
+// typed when they are first looked at. A forward-only query's moves:
+// query/forward_only.cpp.
+#include <string>
+
 #include "client/raw_row.h"
 #include "core/settings.h"
 #include "query/query.h"
@@ -17,6 +20,11 @@ int64_t TQuellarQry::GetRow(const Value& row) {
     return 0;
   }
   int64_t wanted = row.isNil() ? nRecNo : row.asInt();
+  if (lForwardOnly) {
+    // Only the row it stands on: any other lies behind it or is not known.
+    if (wanted != nRecNo && RefusedForwardOnly("GoTo(" + std::to_string(wanted) + ")")) return 0;
+    return nRecNo;
+  }
   if (nRecCount < 1) {
     lBof = lEof = true;
     nRecNo = 1;
@@ -40,12 +48,21 @@ int64_t TQuellarQry::GetRow(const Value& row) {
 }
 
 void TQuellarQry::ReadRow() {
+  // The cells are kept as the stored result holds them (a NULL cell reads as
+  // the empty text); both buffers are typed from them when first looked at.
+  HoldRow(RawRowAt(hResult, static_cast<uint64_t>(nRecNo - 1)));
+}
+
+bool TQuellarQry::CellIsNull(size_t column) const {
+  if (lForwardOnly) return nRecNo > 0 && !(lBof && lEof) && pendingRow_.isNull(column);
+  const RawRow row = RawRowAt(hResult, static_cast<uint64_t>(nRecNo - 1));
+  return row && row[column].isNull();
+}
+
+void TQuellarQry::HoldRow(const RawRow& row) {
   HashData* current = hRow.hash();
   HashData* old = hOldRow.hash();
   if (!current || !old) return;
-  // The cells are kept as the stored result holds them (a NULL cell reads as
-  // the empty text); both buffers are typed from them when first looked at.
-  RawRow row = RawRowAt(hResult, static_cast<uint64_t>(nRecNo - 1));
   auto& columns = Columns();
   pendingRow_.hold(row, columns, columns_.build(), Q_SETPADRIGHT(), *current, *old);
   bufferRow_ = static_cast<uint64_t>(nRecNo - 1);
@@ -54,8 +71,19 @@ void TQuellarQry::ReadRow() {
 int64_t TQuellarQry::Skip(const Value& count) {
   int64_t step = count.isNil() ? 1 : count.asInt();
   int64_t before = nRecNo;
-  nRecNo += step;
-  if (GetRow(Value(static_cast<long long>(nRecNo))) > 0 && step != 0) {
+  int64_t at = 0;
+  if (lForwardOnly && HoldsResult()) {
+    if (step < 0) {
+      RefusedForwardOnly("Skip(" + std::to_string(step) + ")");
+      return 0;
+    }
+    StreamOn(step);
+    at = nRecNo;
+  } else {
+    nRecNo += step;
+    at = GetRow(Value(static_cast<long long>(nRecNo)));
+  }
+  if (at > 0 && step != 0) {
     auto self = [this] { return Value(std::static_pointer_cast<TQuellarQry>(shared_from_this())); };
     if (Eof() && bEof.isCallback()) bEof.call({self()});
     if (Bof() && bBof.isCallback()) bBof.call({self()});

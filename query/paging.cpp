@@ -97,6 +97,7 @@ void MoveForward(TQuellarQry& q, const std::function<Value(const TQuellarQry&)>&
 }  // namespace
 
 void TQuellarQry::SetPages(const Value& step) {
+  if (RefusedForwardOnly("SetPages")) return;
   auto keep = shared_from_this();  // callbacks of the load may drop the caller's reference
   Value total = CountRows(*this);
   // Without a count paging stays as it was; the failure has been reported.
@@ -111,11 +112,13 @@ void TQuellarQry::SetPages(const Value& step) {
 }
 
 void TQuellarQry::NextPage(const Value& count, const Value& notify) {
+  if (RefusedForwardOnly("NextPage")) return;
   MoveForward(
       *this, [&count](const TQuellarQry&) { return PageCount(count); }, notify);
 }
 
 void TQuellarQry::PrevPage(const Value& count, const Value& notify) {
+  if (RefusedForwardOnly("PrevPage")) return;
   if (!lPagination) return;
   auto keep = shared_from_this();
   if (!Recount(*this)) return;
@@ -125,10 +128,12 @@ void TQuellarQry::PrevPage(const Value& count, const Value& notify) {
 }
 
 void TQuellarQry::FirstPage() {
+  if (RefusedForwardOnly("FirstPage")) return;
   if (lPagination) PrevPage(nCurrentPage - Value(1));
 }
 
 void TQuellarQry::LastPage() {
+  if (RefusedForwardOnly("LastPage")) return;
   // The distance to the last page is taken from the move's own count: the
   // last count may be out of date.
   MoveForward(
@@ -136,6 +141,7 @@ void TQuellarQry::LastPage() {
 }
 
 void TQuellarQry::GoToPage(const Value& page) {
+  if (RefusedForwardOnly("GoToPage")) return;
   if (!lPagination) return;
   if (page < nCurrentPage) {
     PrevPage(nCurrentPage - page);

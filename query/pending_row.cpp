@@ -21,12 +21,14 @@ void PendingRow::hold(const RawRow& row, std::vector<Column>& columns, uint64_t 
   // allocation once the room has grown to the longest row.
   const size_t count = columns.size();
   cells_.resize(count);
+  nulls_.resize(count);
   size_t total = 0;
   for (size_t i = 0; i < count; ++i) {
     const RawCell raw = row[i];  // a NULL cell has no bytes
     if (bytes_.size() < total + raw.size) bytes_.resize(std::max(2 * bytes_.size(), total + raw.size));
     if (raw.size != 0) std::memcpy(bytes_.data() + total, raw.data, raw.size);
     cells_[i] = {total, raw.size};
+    nulls_[i] = raw.isNull() ? 1 : 0;
     total += raw.size;
   }
   waiting_ = {&current, &old};

@@ -63,6 +63,8 @@ class PendingRow final : public PendingFill {
   }
   /// The typed value the buffers get for the cell at a 0-based column.
   Value typed(size_t column) const;
+  /// Whether the cell at a 0-based column was SQL NULL; false beyond the cells.
+  bool isNull(size_t column) const { return column < nulls_.size() && nulls_[column] != 0; }
 
   void fill(HashData& buffer) override;
   void forget(HashData& buffer) override;
@@ -73,6 +75,7 @@ class PendingRow final : public PendingFill {
   bool padRight_ = true;
   std::string bytes_;                             // the cells' bytes, one after another
   std::vector<std::pair<size_t, size_t>> cells_;  // each cell's offset and size in bytes_
+  std::vector<char> nulls_;                       // per cell, whether it was NULL
   std::array<HashData*, 2> waiting_{};            // hRow's and hOldRow's hash while they wait
 };
 

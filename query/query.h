@@ -1,6 +1,7 @@
-// TQuellarQry: the cursor over the whole stored result of one statement, with
-// the clause model that rebuilds the statement, navigation, typed field
-// access, and field names used as members.
+// TQuellarQry: the cursor over the whole stored result of one statement (or,
+// forward only, over its rows as they arrive), with the clause model that
+// rebuilds the statement, navigation, typed field access, and field names
+// used as members.
 #pragma once
 
 #include <cstdint>
@@ -58,11 +59,24 @@ class TQuellarQry : public Object {
   bool lEof = true;
   bool lAppend = false;      ///< true from GetBlankRow until the next Save
   bool lPagination = false;  ///< paging is on
-  int64_t nFCount = 0;       ///< columns of the loaded result
-  int64_t nRecCount = 0;     ///< rows of the loaded result
-  int64_t nRecNo = 0;        ///< current row, counted from 1
-  int nQryId = 0;            ///< this query's id in its server object's registry
-  Value nCurrentPage;        ///< paging state: NIL until SetPages
+  /// The query reads its rows from the connection as they arrive, one at a
+  /// time, instead of storing them (TQuellarSrv::StreamQuery sets it before
+  /// the first load; a change takes effect at the next load). Such a query
+  /// moves only forward: Skip by a count of 1 or more, GoTo/GetRow of the
+  /// current row, GoTop while on the first row, and the row range, field
+  /// access by name and number, Get<T>, FillArray from the current row on,
+  /// GetRowObj of the current row and every export. Every other move (back,
+  /// GoTo another row, GoBottom before the end), the searches, paging and
+  /// the write-backs (GetBlankRow, Save, Delete, Zap) are refused with 9037
+  /// and change nothing. LastRec is 0 until the rows have ended (Eof), then
+  /// their count. Rows stopped by a lost connection or a server error are
+  /// reported through the error path, and the query is at its end.
+  bool lForwardOnly = false;
+  int64_t nFCount = 0;    ///< columns of the loaded result
+  int64_t nRecCount = 0;  ///< rows of the loaded result
+  int64_t nRecNo = 0;     ///< current row, counted from 1
+  int nQryId = 0;         ///< this query's id in its server object's registry
+  Value nCurrentPage;     ///< paging state: NIL until SetPages
   Value nTotalRows;
   Value nPageStep;
   Value nMaxPages;
@@ -79,7 +93,9 @@ class TQuellarQry : public Object {
   /// Returns null when no server is given; a failed load still returns it.
   static std::shared_ptr<TQuellarQry> New(const std::string& statement, const std::shared_ptr<TQuellarSrv>& server);
   /// As above; a NIL statement makes the query registered but unloaded.
-  static std::shared_ptr<TQuellarQry> New(const Value& statement, const Value& server);
+  /// With `forwardOnly`, the query is forward-only (lForwardOnly) from its
+  /// first load on.
+  static std::shared_ptr<TQuellarQry> New(const Value& statement, const Value& server, bool forwardOnly = false);
   /// Releases the stored result through the server and leaves its registry.
   void End();
   bool Bof() const { return lBof; }
@@ -178,6 +194,7 @@ class TQuellarQry : public Object {
   /// One table and no columns, or columns and no table.
   bool IsCommand() const;
   void LastPage();  // paging.cpp
+  /// The row count; for a forward-only query 0 until its rows have ended.
   int64_t LastRec() const { return nRecCount; }
   /// Runs cQuery and loads its whole result; split (default true) first
   /// splits the statement into the clause model. The row number survives.
@@ -229,6 +246,11 @@ class TQuellarQry : public Object {
   Value VerifyValue(const Value& position, const Value& value);
   void Undo(const Value& field = {});  // editing.cpp
   bool Zap();                          // editing.cpp
+
+  /// Whether the current row's cell at a 0-based column is SQL NULL as read;
+  /// false without a current row. (A forward-only query keeps the flags of
+  /// its row after the stream has moved on or ended.)
+  bool CellIsNull(size_t column) const;
 
   /// The row `buffer` waits for, when it is this query's hRow or hOldRow (the
   /// hash of either) and
@@ -291,6 +313,16 @@ class TQuellarQry : public Object {
   Value Typed(const Column& column, const Value& value) const;
   /// Reads row nRecNo of the stored result into both buffers.
   void ReadRow();
+  /// Makes both buffers wait for `row` (typed at their first access).
+  void HoldRow(const RawRow& row);
+  /// Forward-only: reads up to `rows` rows on, the last one read into the
+  /// buffers; at the end of the rows, the count and the end are set (or a
+  /// failure reported). Returns the rows moved.
+  int64_t StreamOn(int64_t rows);
+  void EndOfStream();
+  /// On a forward-only query, reports 9037 naming `operation` and why, and
+  /// is true; false on any other.
+  bool RefusedForwardOnly(std::string_view operation);
 
   QueryColumns columns_;
   // The row read last, until the buffers that wait for it are filled.

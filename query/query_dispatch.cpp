@@ -42,6 +42,7 @@ void FillQueryTable(DispatchBuilder<TQuellarQry>& b) {
       .member("lEof", &TQuellarQry::lEof)
       .member("lAppend", &TQuellarQry::lAppend)
       .member("lPagination", &TQuellarQry::lPagination)
+      .member("lForwardOnly", &TQuellarQry::lForwardOnly)
       .member("nFCount", &TQuellarQry::nFCount)
       .member("nRecCount", &TQuellarQry::nRecCount)
       .member("nRecNo", &TQuellarQry::nRecNo)

@@ -12,7 +12,7 @@ std::shared_ptr<TQuellarQry> TQuellarQry::New(const std::string& statement,
   return New(Value(statement), Value(server));
 }
 
-std::shared_ptr<TQuellarQry> TQuellarQry::New(const Value& statement, const Value& server) {
+std::shared_ptr<TQuellarQry> TQuellarQry::New(const Value& statement, const Value& server, bool forwardOnly) {
   auto srv = server.as<TQuellarSrv>();
   if (!srv) return nullptr;
   std::shared_ptr<TQuellarQry> q(new TQuellarQry());
@@ -27,6 +27,7 @@ std::shared_ptr<TQuellarQry> TQuellarQry::New(const Value& statement, const Valu
   q->aRow = Value::NewArray();
   q->aOldRow = Value::NewArray();
   q->lPagination = false;
+  q->lForwardOnly = forwardOnly;
   q->hRow = Value::NewHash();
   q->hOldRow = Value::NewHash();
   q->lEof = q->lBof = true;

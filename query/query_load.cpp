@@ -1,5 +1,6 @@
-// Loading: the statement runs, its whole result is stored on the client side,
-// the descriptors are taken and the cursor reads its row again.
+// Loading: the statement runs, its whole result is stored on the client side
+// (or, forward only, read as it arrives), the descriptors are taken and the
+// cursor reads its row again (or the first one).
 #include <algorithm>
 
 #include "client/client.h"
@@ -29,11 +30,17 @@ void TQuellarQry::LoadQuery(const Value& split) {
   bool caseSensitive = Q_SETCASESENSITIVE();
   if (bOnLoadQuery.isCallback()) bOnLoadQuery.call({self});
   auto srv = oServer.lock();
-  if (!srv || !srv->SqlQueryForResult(cQuery)) return;
+  if (!srv) return;
+  // A stream still read holds the connection: it goes before the statement.
+  if (lForwardOnly && HoldsResult()) {
+    MYSQLFREERESULT(hResult);
+    hResult = Value(0);
+  }
+  if (!srv->SqlQueryForResult(cQuery)) return;
   if (!split.isLogical() || split.logical()) BuildDatas();
   if (HoldsResult()) MYSQLFREERESULT(hResult);
   hResult = Value(0);
-  hResult = MYSQLSTORERESULT(srv->hMysql);
+  hResult = lForwardOnly ? MYSQLUSERESULT(srv->hMysql) : MYSQLSTORERESULT(srv->hMysql);
   if (!HoldsResult()) {
     // No result set: a statement without rows is fine; one whose result was
     // due but could not be stored is the client's error. A connection lost
@@ -45,18 +52,25 @@ void TQuellarQry::LoadQuery(const Value& split) {
     return;
   }
   // The query holds its statement's first result; the others (a CALL's
-  // status, further statements of a multi-statement text) are freed.
-  srv->FreeNextResults();
+  // status, further statements of a multi-statement text) are freed, those
+  // of a stream once its rows have ended.
+  if (!lForwardOnly) srv->FreeNextResults();
   aStructure = MYSQLRESULTSTRUCTURE(hResult, Value(caseSensitive), Value(Q_LOGICALVALUE()));
-  nRecCount = MYSQLNUMROWS(hResult).asInt();
-  nRecNo = std::max<int64_t>(1, nRecNo);
+  nRecCount = lForwardOnly ? 0 : MYSQLNUMROWS(hResult).asInt();
+  // A stored result's row number survives; a stream starts before its first row.
+  nRecNo = lForwardOnly ? 0 : std::max<int64_t>(1, nRecNo);
   nFCount = static_cast<int64_t>(aStructure.size());
   lEof = nRecCount <= 0;
   lBof = true;
   MakeCaseInsensitive(hRow);
   MakeCaseInsensitive(hOldRow);
   for (int64_t p = 1; p <= nFCount; ++p) SetData(Value(static_cast<long long>(p)), Value());
-  GetRow();
+  if (lForwardOnly) {
+    lEof = false;
+    StreamOn(1);
+  } else {
+    GetRow();
+  }
 }
 
 }  // namespace query

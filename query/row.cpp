@@ -69,7 +69,9 @@ Value TQuellarQry::FillArray(const Value& callback) {
   const Value each = callback.isNil() ? bOnFillArray : callback;
   Value rows = Value::NewArray();
   long long count = 0;
-  if (nRecCount > 0) {
+  // A forward-only query knows its count only at the end: its rows are
+  // there while it is not at the end.
+  if (nRecCount > 0 || (lForwardOnly && !lEof)) {
     // Without a result held (after End) no move would ever reach the end.
     while (!lEof && HoldsResult()) {
       std::vector<Value> fields;

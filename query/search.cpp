@@ -55,16 +55,19 @@ int64_t SearchFields(TQuellarQry& query, const Value& values, const Value& field
 
 int64_t TQuellarQry::Find(const Value& values, const Value& fields, const Value& first, const Value& last,
                           const Value& move) {
+  if (RefusedForwardOnly("Find")) return 0;
   return SearchFields(*this, values, fields, first, last, move, MYFIND);
 }
 
 int64_t TQuellarQry::Locate(const Value& values, const Value& fields, const Value& first, const Value& last,
                             const Value& move) {
+  if (RefusedForwardOnly("Locate")) return 0;
   return SearchFields(*this, values, fields, first, last, move, MYLOCATE);
 }
 
 int64_t TQuellarQry::Seek(const Value& value, const Value& field, const Value& first, const Value& last,
                           const Value& soft, const Value& move) {
+  if (RefusedForwardOnly("Seek")) return 0;
   if (nRecCount == 0) return 0;
   const Value position = FieldToNum(field);
   if (!IsFieldPosition(*this, position)) return 0;

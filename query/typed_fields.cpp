@@ -29,8 +29,7 @@ FieldRead ReadField(TQuellarQry& query, std::string_view name, std::string_view 
   const Value* old = query.hOldRow.hash() ? query.hOldRow.hash()->find(key) : nullptr;
   const bool unchanged = old != nullptr && read.value.exactEquals(*old);
   if (unchanged && !query.lAppend && query.nRecNo > 0) {
-    const RawRow row = RawRowAt(query.hResult, static_cast<uint64_t>(query.nRecNo - 1));
-    read.null = row && row[static_cast<size_t>(position - 1)].isNull();
+    read.null = query.CellIsNull(static_cast<size_t>(position - 1));
   }
   return read;
 }

@@ -69,7 +69,9 @@ void TQuellarSrv::ReConnect() {
   std::vector<Value> queries = aQueries.array()->items;
   for (const Value& query : queries) {
     Send(query, "_oServer", {self});
-    Send(query, "Refresh");
+    // A forward-only query's rows went with the old connection; running it
+    // again would hand out its first rows a second time.
+    if (!Send(query, "lForwardOnly").logical()) Send(query, "Refresh");
   }
   reconnecting_ = false;
 }

@@ -69,6 +69,10 @@ enum InternalError : int {
   kErrImportCodePage = 9043,  ///< Import with a code page this library does not know; extra text: its number
   kErrImportNoColumns =
       9044,  ///< Import into an existing table none of whose columns a field names; extra text: the table
+  /// A move, search, paging or write-back that a forward-only query cannot
+  /// make (extra text: the operation and why), or rows of one lost with
+  /// its stream
+  kErrForwardOnly = 9045,
 };
 
 class Transaction;
@@ -162,6 +166,12 @@ class TQuellarSrv : public Object {
   void CloseQuery(const Value& id);
   void CloseAllQuery();
   std::shared_ptr<TQuellarQry> Query(const std::string& statement);
+  /// A forward-only query over the statement's rows, read from the
+  /// connection as they arrive, one row in memory whatever their number
+  /// (lForwardOnly, query/query.h). The connection is busy until the last
+  /// row has been read or the query ends or loads again: any other
+  /// statement meanwhile is refused with the client's 2014.
+  std::shared_ptr<TQuellarQry> StreamQuery(const std::string& statement);
 
   bool BeginTransaction();
   bool CommitTransaction();

@@ -47,6 +47,7 @@ void FillServerTable(DispatchBuilder<TQuellarSrv>& b) {
       .method("CloseQuery", &TQuellarSrv::CloseQuery)
       .method("CloseAllQuery", &TQuellarSrv::CloseAllQuery)
       .method("Query", &TQuellarSrv::Query)
+      .method("StreamQuery", &TQuellarSrv::StreamQuery)
       .method("BeginTransaction", &TQuellarSrv::BeginTransaction)
       .method("CommitTransaction", &TQuellarSrv::CommitTransaction)
       .method("RollBack", &TQuellarSrv::RollBack)

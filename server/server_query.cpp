@@ -1,4 +1,4 @@
-// The server operation that makes query objects.
+// The server operations that make query objects.
 #include "query/query.h"
 #include "server/server.h"
 
@@ -7,6 +7,10 @@ inline namespace server {
 
 std::shared_ptr<TQuellarQry> TQuellarSrv::Query(const std::string& statement) {
   return TQuellarQry::New(statement, std::static_pointer_cast<TQuellarSrv>(shared_from_this()));
+}
+
+std::shared_ptr<TQuellarQry> TQuellarSrv::StreamQuery(const std::string& statement) {
+  return TQuellarQry::New(Value(statement), Value(std::static_pointer_cast<TQuellarSrv>(shared_from_this())), true);
 }
 
 }  // namespace server

@@ -14,9 +14,15 @@ Result::Result(const Driver& driver, MYSQL_RES* res, MYSQL* connection)
       columnCount_(driver.mysql_num_fields(res)) {}
 
 RawRow Result::fetchStreamed() {
+  if (again_) {
+    again_ = false;
+    return current_ = last_;
+  }
   if (skipFetch_ || state_ != RowsState::kComing) return current_ = {};
   const Driver& d = driver();
   MYSQL_ROW row = d.mysql_fetch_row(res_.get());
+  // Reading on overwrites the room the last row's bytes were in.
+  last_ = {};
   if (row == nullptr) {
     // The library gives no row both at the end and when reading failed; only
     // the connection's error tells them apart. A failure is never an end.
@@ -25,7 +31,7 @@ RawRow Result::fetchStreamed() {
     return current_ = {};
   }
   ++next_;
-  return current_ = RawRow(row, d.mysql_fetch_lengths(res_.get()), columnCount_);
+  return current_ = last_ = RawRow(row, d.mysql_fetch_lengths(res_.get()), columnCount_);
 }
 
 void Result::buildIndex() {

@@ -54,12 +54,14 @@ class Result {
 
   /// The next fetch returns the row at the 0-based offset; past the last
   /// row it finds none. A streamed result moves only forward, one row at a
-  /// time: a seek to any other row than the next one makes the next fetch
-  /// find none and leaves the rows where they are.
+  /// time: it gives the next row, or the one fetched last again while the
+  /// rows go on (the library still holds it); a seek to any other row makes
+  /// the next fetch find none and leaves the rows where they are.
   void seek(uint64_t offset) {
     current_ = {};
     if (streamFrom_ != nullptr) {
-      skipFetch_ = offset != next_;
+      again_ = last_ && offset + 1 == next_;
+      skipFetch_ = offset != next_ && !again_;
       return;
     }
     if (offset > rowCount_) offset = rowCount_;
@@ -102,6 +104,8 @@ class Result {
   RowsState state_ = RowsState::kStored;
   unsigned error_ = 0;
   bool skipFetch_ = false;  // a streamed result was asked for a row it cannot give next
+  bool again_ = false;      // ... for the row it fetched last, which it gives again
+  RawRow last_;             // the row a streamed result fetched last, while the library holds it
   uint64_t rowCount_ = 0;
   unsigned columnCount_;
   std::vector<MYSQL_ROW_OFFSET> offsets_;

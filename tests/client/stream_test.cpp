@@ -86,12 +86,17 @@ TEST_F(Streams, TextRowsMoveOnlyForward) {
   ASSERT_TRUE(Exec("INSERT INTO t VALUES (1, 'one'), (2, NULL), (3, 'three')"));
   const Value res = Stream(h_, "SELECT id, name FROM t ORDER BY id");
   EXPECT_EQ(Texts(MYSQLFETCHROW(res)), (std::vector<std::string>{"1", "one"}));
-  // Backwards, or beyond the next row: no row, and the rows stay where they are.
-  for (int offset : {0, 5, -1}) {
-    SCOPED_TRACE(offset);
-    MYSQLDATASEEK(res, Value(offset));
-    EXPECT_EQ(Kinds(MYSQLFETCHROW(res)), "UU");
-    EXPECT_FALSE(RawRowAt(res, static_cast<uint64_t>(offset)));
+  // The row fetched last again, while the library holds it; anything further
+  // back or beyond the next row: no row, and the rows stay where they are.
+  struct Case {
+    int offset;
+    std::string kinds;
+  };
+  for (const Case& c : {Case{0, "CC"}, Case{5, "UU"}, Case{-1, "UU"}, Case{0, "CC"}}) {
+    SCOPED_TRACE(c.offset);
+    MYSQLDATASEEK(res, Value(c.offset));
+    EXPECT_EQ(Kinds(MYSQLFETCHROW(res)), c.kinds);
+    EXPECT_EQ(static_cast<bool>(RawRowAt(res, static_cast<uint64_t>(c.offset))), c.kinds == "CC");
   }
   const RawRow second = RawRowAt(res, 1);
   ASSERT_TRUE(second) << "the next row's offset goes on";
@@ -102,6 +107,7 @@ TEST_F(Streams, TextRowsMoveOnlyForward) {
       << "a streamed result is not searched";
   EXPECT_EQ(Kinds(MYSQLFETCHROW(res)), "UU");
   EXPECT_EQ(RawRowsState(res), RowsState::kEnded);
+  EXPECT_FALSE(RawRowAt(res, 2)) << "the end took the last row's room";
   MYSQLFREERESULT(res);
 }
 

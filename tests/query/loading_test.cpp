@@ -34,24 +34,27 @@ TEST_F(LoadingTest, NewWithoutStatementSetsEveryMemberAndRegisters) {
   auto q = TQuellarQry::New(Value(), Value(srv_));
   ASSERT_TRUE(q);
   const std::vector<std::string> members = {
-      "aColumns",     "aTables",       "aRow",         "aStructure", "aOldRow",       "bBof",    "bEof",
-      "bOnFillArray", "bOnChangePage", "bOnLoadQuery", "cQuery",     "cWhere",        "cGroup",  "cHaving",
-      "cOrder",       "cLimit",        "Cargo",        "hOldRow",    "hResult",       "hRow",    "lBof",
-      "lEof",         "lAppend",       "lPagination",  "nFCount",    "nRecCount",     "nRecNo",  "nQryId",
-      "nCurrentPage", "nTotalRows",    "nPageStep",    "nMaxPages",  "nCurrentLimit", "oServer", "oRow"};
+      "aColumns",     "aTables",      "aRow",          "aStructure",    "aOldRow", "bBof",
+      "bEof",         "bOnFillArray", "bOnChangePage", "bOnLoadQuery",  "cQuery",  "cWhere",
+      "cGroup",       "cHaving",      "cOrder",        "cLimit",        "Cargo",   "hOldRow",
+      "hResult",      "hRow",         "lBof",          "lEof",          "lAppend", "lPagination",
+      "lForwardOnly", "nFCount",      "nRecCount",     "nRecNo",        "nQryId",  "nCurrentPage",
+      "nTotalRows",   "nPageStep",    "nMaxPages",     "nCurrentLimit", "oServer", "oRow"};
   EXPECT_EQ(q->memberNames(), members);
 
   struct Expected {
     const char* member;
     Value value;
   };
-  const std::vector<Expected> scalars = {
-      {"aStructure", {}},   {"bBof", {}},           {"bEof", {}},      {"bOnFillArray", {}}, {"bOnChangePage", {}},
-      {"bOnLoadQuery", {}}, {"cWhere", ""},         {"cGroup", ""},    {"cHaving", ""},      {"cOrder", ""},
-      {"cLimit", ""},       {"Cargo", {}},          {"hResult", {}},   {"lBof", true},       {"lEof", true},
-      {"lAppend", false},   {"lPagination", false}, {"nFCount", 0},    {"nRecCount", 0},     {"nRecNo", 0},
-      {"nCurrentPage", {}}, {"nTotalRows", {}},     {"nPageStep", {}}, {"nMaxPages", {}},    {"nCurrentLimit", {}},
-      {"oRow", {}}};
+  const std::vector<Expected> scalars = {{"aStructure", {}},   {"bBof", {}},           {"bEof", {}},
+                                         {"bOnFillArray", {}}, {"bOnChangePage", {}},  {"bOnLoadQuery", {}},
+                                         {"cWhere", ""},       {"cGroup", ""},         {"cHaving", ""},
+                                         {"cOrder", ""},       {"cLimit", ""},         {"Cargo", {}},
+                                         {"hResult", {}},      {"lBof", true},         {"lEof", true},
+                                         {"lAppend", false},   {"lPagination", false}, {"lForwardOnly", false},
+                                         {"nFCount", 0},       {"nRecCount", 0},       {"nRecNo", 0},
+                                         {"nCurrentPage", {}}, {"nTotalRows", {}},     {"nPageStep", {}},
+                                         {"nMaxPages", {}},    {"nCurrentLimit", {}},  {"oRow", {}}};
   for (const auto& e : scalars) {
     SCOPED_TRACE(e.member);
     EXPECT_TRUE(q->send(e.member).exactEquals(e.value)) << q->send(e.member).str();
