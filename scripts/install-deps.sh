@@ -21,6 +21,8 @@ packages=(
   libreoffice-base-drivers
   # the benchmarks' plots of time against rows
   gnuplot-nox
+  # the import benchmark's other way into the server
+  dbf2mysql
   # the format and tidy checks, and the API reference (the docs target)
   clang-format-16 clang-tidy-16 doxygen
   locales
