@@ -142,32 +142,13 @@ bool ReadStyle(const Value& section, bool& csv) {
   return false;
 }
 
-// What the reader did to a key line, and how to write what it took.
-std::string Alteration(KeyLineFate fate) {
-  switch (fate) {
-    case KeyLineFate::kCutAtComment:
-      return "\"#\" starts a comment (\\x23 writes \"#\")";
-    case KeyLineFate::kCutAtEquals:
-      return "a second \"=\" ends the value (\\x3D writes \"=\")";
-    case KeyLineFate::kSectionHeader:
-      return "\"[\" and a later \"]\" make a section header (\\x5B and \\x5D write them)";
-    case KeyLineFate::kInclude:
-      return "\"include \" reads a file (\\x20 writes the blank)";
-    case KeyLineFate::kStored:
-      break;
-  }
-  return {};
-}
-
 // Reads the settings file, raising EXPORT/1004 for the first key line of
 // section "export" that the reader did not take as written: its key would
 // hold a value the user did not write, or keys after it would leave the
 // section, and the run would export other rows without a word.
 std::optional<Value> ReadAsWritten(std::string_view fileSpec) {
   std::optional<KeyLine> altered;
-  const Value settings = ReadSettingsFile(fileSpec, [&altered](const KeyLine& line) {
-    if (!altered && line.fate != KeyLineFate::kStored && line.section == kExportSection) altered = line;
-  });
+  const Value settings = ReadSettingsFile(fileSpec, FirstAlteredLine(kExportSection, altered));
   if (altered) {
     RaiseError(ExportErrorRecord(kExportNotAsWritten, altered->key + ": " + Alteration(altered->fate)));
     return std::nullopt;

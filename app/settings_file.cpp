@@ -222,4 +222,26 @@ Value ReadSettingsFile(std::string_view fileSpec, const KeyLineObserver& observe
   return reader.table();
 }
 
+KeyLineObserver FirstAlteredLine(std::string_view section, std::optional<KeyLine>& altered) {
+  return [section = std::string(section), &altered](const KeyLine& line) {
+    if (!altered && line.fate != KeyLineFate::kStored && line.section == section) altered = line;
+  };
+}
+
+std::string Alteration(KeyLineFate fate) {
+  switch (fate) {
+    case KeyLineFate::kCutAtComment:
+      return "\"#\" starts a comment (\\x23 writes \"#\")";
+    case KeyLineFate::kCutAtEquals:
+      return "a second \"=\" ends the value (\\x3D writes \"=\")";
+    case KeyLineFate::kSectionHeader:
+      return "\"[\" and a later \"]\" make a section header (\\x5B and \\x5D write them)";
+    case KeyLineFate::kInclude:
+      return "\"include \" reads a file (\\x20 writes the blank)";
+    case KeyLineFate::kStored:
+      break;
+  }
+  return {};
+}
+
 }  // namespace quellar::app

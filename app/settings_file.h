@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,5 +55,14 @@ using KeyLineObserver = std::function<void(const KeyLine&)>;
 /// including file's folder. An `observer` learns what became of each key
 /// line; the table is the same with or without one.
 Value ReadSettingsFile(std::string_view fileSpec, const KeyLineObserver& observer = {});
+
+/// An observer that keeps in `altered` the first key line of `section` that
+/// the reader did not take as written (cut at a "#" or a second "=", read as
+/// a section header or an include): its key would not mean what it says.
+KeyLineObserver FirstAlteredLine(std::string_view section, std::optional<KeyLine>& altered);
+
+/// What the reader did to a key line, and how to write what it took:
+/// "\"#\" starts a comment (\\x23 writes \"#\")"; "" for a stored line.
+std::string Alteration(KeyLineFate fate);
 
 }  // namespace quellar::app

@@ -384,6 +384,7 @@ ImportResult ImportTable(TQuellarSrv& server, const std::string& file, const Imp
   }
 
   const std::string table = options.table.empty() ? DefaultTable(file) : options.table;
+  result.table = table;
   const std::string where = "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = " + TextLiteral(table);
   const auto exists = FirstRow(server, "SELECT COUNT(*) FROM information_schema.TABLES WHERE " + where);
   if (!exists || exists->empty()) return result;

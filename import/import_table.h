@@ -49,6 +49,7 @@ struct ImportResult {
   bool stopped = false;      ///< the progress callback stopped it
   uint64_t rows = 0;         ///< rows the table received
   bool localInfile = false;  ///< the rows went through LOAD DATA LOCAL INFILE
+  std::string table;         ///< the table that was to receive them
 };
 
 /// Imports the table file `file` (its memo file beside it) into the current

@@ -5,8 +5,9 @@
 # fresh work folder and shows the client.dbf it wrote as python3-dbfread reads
 # it. Then two runs with a section export in connect.ini write a delimited
 # text file and a workbook beside it, shown as Python's csv module and
-# openpyxl read them. The server is stopped however the demo ends; the work
-# folder is kept.
+# openpyxl read them, and quellar-import reads client.dbf back into a table
+# clientes_back, compared row by row with clientes. The server is stopped
+# however the demo ends; the work folder is kept.
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -14,6 +15,7 @@ cd "$repo"
 build=${QUELLAR_BUILD_DIR:-build}
 jobs=${QUELLAR_JOBS:-$(nproc)}
 exporter=$repo/$build/app/quellar-export
+importer=$repo/$build/app/quellar-import
 rows=3000
 
 say() { echo "demo.sh: $*" >&2; }
@@ -22,7 +24,7 @@ say() { echo "demo.sh: $*" >&2; }
 bash scripts/install-deps.sh
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug \
   -DQUELLAR_SANITIZE=ON -DQUELLAR_WERROR=ON -DQUELLAR_TESTS=ON -DQUELLAR_BENCH=OFF
-cmake --build "$build" -j"$jobs" --target quellar-export
+cmake --build "$build" -j"$jobs" --target quellar-export quellar-import
 
 # 2. A work folder and a server of its own, stopped however the demo ends.
 work=$(mktemp -d "${TMPDIR:-/tmp}/quellar-demo.XXXXXX")
@@ -194,4 +196,22 @@ print(f"the rows add up to {counted} clients and a balance of {summed} (server: 
 if counted != int(clients) or summed != Decimal(balance):
     sys.exit("the workbook does not add up to the table")
 PY
+# 8. The table back into the server: quellar-import reads client.dbf and its
+#    memo file into a new table clientes_back, and the rows are compared
+#    with clientes column by column as the table file holds them: a NULL
+#    text as blanks (back as ''), a NULL number as 0 and a NULL logical as F.
+settings "[import]"$'\n'"file=client.dbf"$'\n'"table=clientes_back"
+say "running quellar-import in $work"
+status=0
+(cd "$work" && "$importer") || status=$?
+say "quellar-import ended with status $status"
+((status == 0)) || exit "$status"
+sql quellar_demo <<'SQL'
+SELECT CONCAT(COUNT(*), ' rows came back, ',
+              SUM(b.name = c.name AND IFNULL(b.city, '') = IFNULL(c.city, '') AND b.visits = IFNULL(c.visits, 0)
+                  AND b.balance = IFNULL(c.balance, 0) AND b.birthday <=> c.birthday
+                  AND b.active = IFNULL(c.active, 0) AND IFNULL(b.notes, '') = IFNULL(c.notes, '')),
+              ' of them equal to their row in clientes in name, city, visits, balance, birthday, active and notes')
+FROM clientes_back AS b JOIN clientes AS c ON c.id = b.id;
+SQL
 say "the table, its memo file, the text file and the workbook are in $work (remove it with: rm -r $work)"

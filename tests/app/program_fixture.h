@@ -45,17 +45,19 @@ inline std::string ReadFile(const fs::path& path) {
 
 inline void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-// The program, started in `dir` with `args`; its error output goes to
-// `errors`. Runs in the child that RunOnTerminal or RunWithPipedOutput made.
-inline int ExecProgram(const fs::path& dir, const fs::path& errors, const std::vector<std::string>& args) {
+// The program (by default the exporter), started in `dir` with `args`; its
+// error output goes to `errors`. Runs in the child that RunOnTerminal or
+// RunWithPipedOutput made.
+inline int ExecProgram(const fs::path& dir, const fs::path& errors, const std::vector<std::string>& args,
+                       const char* program = QUELLAR_EXPORT_PROGRAM) {
   if (::chdir(dir.c_str()) != 0) return 126;
   const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0) return 126;
   ::close(fd);
-  std::vector<char*> argv{const_cast<char*>(QUELLAR_EXPORT_PROGRAM)};
+  std::vector<char*> argv{const_cast<char*>(program)};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
-  ::execv(QUELLAR_EXPORT_PROGRAM, argv.data());
+  ::execv(program, argv.data());
   return 127;
 }
 
@@ -204,7 +206,7 @@ class Program : public ::testing::Test {
     const ChildResult child = RunOnTerminal(
         [&] {
           if (::write(STDOUT_FILENO, kEarlierOutput.data(), kEarlierOutput.size()) < 0) return 125;
-          return ExecProgram(work_.path(), logs_ / "errors.txt", args);
+          return ExecProgram(work_.path(), logs_ / "errors.txt", args, program_);
         },
         size, typist);
     return {child.exit_status, child.terminal, ReadFile(logs_ / "errors.txt"), screenAtKeys};
@@ -213,7 +215,8 @@ class Program : public ::testing::Test {
   /// The program with no terminal at all: standard input is empty, the
   /// output goes to a pipe.
   RunResult Piped() {
-    const ChildResult child = RunWithPipedOutput([&] { return ExecProgram(work_.path(), logs_ / "errors.txt", {}); });
+    const ChildResult child =
+        RunWithPipedOutput([&] { return ExecProgram(work_.path(), logs_ / "errors.txt", {}, program_); });
     return {child.exit_status, child.piped, ReadFile(logs_ / "errors.txt"), {}};
   }
 
@@ -245,8 +248,9 @@ class Program : public ::testing::Test {
 
   TestServer server_;
   std::string database_;
-  TempDir work_;  // the program's current directory
-  TempDir logs_;  // where its error output is kept
+  TempDir work_;                                  // the program's current directory
+  TempDir logs_;                                  // where its error output is kept
+  const char* program_ = QUELLAR_EXPORT_PROGRAM;  // the program the runs start
 };
 
 inline std::vector<std::string> Blank(std::vector<std::string> rows, int count) {
