@@ -54,9 +54,17 @@ int LibraryImport(const std::string& database, const std::string& file, const st
 
 // The rows of clientes as LOAD DATA reads them: tab between fields, \N for
 // NULL, a backslash before a tab, a line end and a backslash.
-void WriteRows(const BenchDatabase& db, const fs::path& file) {
+int WriteRows(const std::string& database, const std::string& file) {
+  const Value h =
+      MYSQLCONNECT(Value(Env("QUELLAR_TEST_HOST")), Value(Env("QUELLAR_TEST_USER")), Value(Env("QUELLAR_TEST_PSW")),
+                   Value(std::atoi(Env("QUELLAR_TEST_PORT").c_str())), Value(), Value(database));
+  const std::string query = kClientesQuery;
+  if (MYSQLGETERRNO(h).asInt() != 0 ||
+      MYSQLQUERY(h, Value(query), Value(static_cast<int>(query.size()))).asInt() != 0) {
+    return 1;
+  }
   std::ofstream out(file, std::ios::binary);
-  const Value res = db.store(kClientesQuery);
+  const Value res = MYSQLSTORERESULT(h);
   std::string line;
   while (const RawRow row = RawFetchRow(res)) {
     line.clear();
@@ -75,6 +83,9 @@ void WriteRows(const BenchDatabase& db, const fs::path& file) {
     out << line;
   }
   MYSQLFREERESULT(res);
+  MYSQLCLOSE(h);
+  std::printf("0\n");
+  return out ? 0 : 1;
 }
 
 std::vector<std::string> MariadbClient(const std::string& database, const std::string& statement) {
@@ -98,17 +109,20 @@ int Main(const Options& options) {
   const bool dbf2mysql = OnPath("dbf2mysql");
   // dbf2mysql takes no port: the client library reads it from here.
   ::setenv("MYSQL_TCP_PORT", Env("QUELLAR_TEST_PORT").c_str(), 1);
-  SideBySide table("import", "client.dbf of \"" + std::string(kClientesQuery) + "\" into a new table, median of " +
-                                 std::to_string(options.runs) + " runs" +
-                                 (options.cores.empty() ? "" : ", on processors " + options.cores),
+  SideBySide table("import",
+                   "client.dbf of \"" + std::string(kClientesQuery) + "\" into a new table, median of " +
+                       std::to_string(options.runs) + " runs" +
+                       (options.cores.empty() ? "" : ", on processors " + options.cores),
                    {"LOAD DATA", "library", "inserts", "ogr2ogr", "dbf2mysql"});
   for (const long rows : options.rows) {
     BenchDatabase db("import");
     GenerateClientes(db, rows);
     const fs::path dir = work / "files";
     fs::create_directories(dir);
-    if (LibraryExport(db.name(), dir.string(), kExportDbf, "client.dbf") != 0) Fail("the export of clientes");
-    WriteRows(db, dir / "clientes.tsv");
+    // The files are written by processes of their own: a child forked from
+    // a process that held the rows would count them in its peak memory.
+    RunSelf({"--library", db.name(), dir.string()}, "the export of clientes", "");
+    RunSelf({"--rows", db.name(), (dir / "clientes.tsv").string()}, "the rows of clientes", "");
     const std::string file = (dir / "client.dbf").string();
     const std::string& cores = options.cores;
     const auto drop = [&db](const char* name) { db.exec(std::string("DROP TABLE IF EXISTS ") + name); };
@@ -136,8 +150,8 @@ int Main(const Options& options) {
                        : std::function<Run()>());
     ways.push_back(dbf2mysql ? std::function<Run()>([&] {
       drop("dbf2mysql");
-      return RunProgram({"dbf2mysql", "-h", Env("QUELLAR_TEST_HOST"), "-d", db.name(), "-t", "dbf2mysql", "-c",
-                         "-U", Env("QUELLAR_TEST_USER"), "-P", Env("QUELLAR_TEST_PSW"), file},
+      return RunProgram({"dbf2mysql", "-h", Env("QUELLAR_TEST_HOST"), "-d", db.name(), "-t", "dbf2mysql", "-c", "-U",
+                         Env("QUELLAR_TEST_USER"), "-P", Env("QUELLAR_TEST_PSW"), file},
                         dir.string(), cores, false);
     })
                              : std::function<Run()>());
@@ -158,6 +172,7 @@ int Main(const Options& options) {
 
 int main(int argc, char** argv) {
   using namespace quellar::bench;
+  if (argc == 4 && std::string(argv[1]) == "--rows") return WriteRows(argv[2], argv[3]);
   if (argc == 6 && std::string(argv[1]) == "--import") {
     return LibraryImport(argv[2], argv[3], argv[4], std::string(argv[5]) == "1");
   }
