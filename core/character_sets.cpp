@@ -91,13 +91,15 @@ struct DriverAlias {
   int codePage;
 };
 
-// The other bytes that name an offered page: dBase IV's per-language bytes
-// and the later tables' second bytes for one page.
-constexpr std::array<DriverAlias, 33> kDriverAliases = {{
-    {0x08, 865}, {0x09, 437}, {0x0A, 850}, {0x0B, 437}, {0x0D, 437}, {0x0E, 850}, {0x0F, 437}, {0x10, 850}, {0x11, 437},
-    {0x12, 850}, {0x13, 932}, {0x14, 850}, {0x15, 437}, {0x16, 850}, {0x17, 865}, {0x18, 437}, {0x19, 437}, {0x1A, 850},
-    {0x1B, 437}, {0x1D, 850}, {0x1F, 852}, {0x22, 852}, {0x23, 852}, {0x25, 850}, {0x26, 866}, {0x37, 850}, {0x40, 852},
-    {0x4D, 936}, {0x4E, 949}, {0x4F, 950}, {0x50, 874}, {0x6C, 863}, {0x86, 737},
+// The other bytes that name an offered page: dBase IV's per-language bytes,
+// the later tables' second bytes for one page, and 0x57, the "ANSI" byte
+// that GDAL and ESRI write for Windows ANSI texts.
+constexpr std::array<DriverAlias, 34> kDriverAliases = {{
+    {0x08, 865}, {0x09, 437}, {0x0A, 850}, {0x0B, 437},  {0x0D, 437}, {0x0E, 850}, {0x0F, 437},
+    {0x10, 850}, {0x11, 437}, {0x12, 850}, {0x13, 932},  {0x14, 850}, {0x15, 437}, {0x16, 850},
+    {0x17, 865}, {0x18, 437}, {0x19, 437}, {0x1A, 850},  {0x1B, 437}, {0x1D, 850}, {0x1F, 852},
+    {0x22, 852}, {0x23, 852}, {0x25, 850}, {0x26, 866},  {0x37, 850}, {0x40, 852}, {0x4D, 936},
+    {0x4E, 949}, {0x4F, 950}, {0x50, 874}, {0x57, 1252}, {0x6C, 863}, {0x86, 737},
 }};
 
 // The server's sjis is taken as Windows 932, which agrees with it on every

@@ -120,6 +120,7 @@ TEST(CharacterSets, FindPagesByNumberAndByEveryByteThatNamesThem) {
   EXPECT_EQ(CodePageOfDriver(0x09)->number, 437);
   EXPECT_EQ(CodePageOfDriver(0x13)->number, 932);
   EXPECT_EQ(CodePageOfDriver(0x86)->number, 737);
+  EXPECT_EQ(CodePageOfDriver(0x57)->number, 1252);
   EXPECT_EQ(CodePageOfDriver(0), nullptr);
   EXPECT_EQ(CodePageOfDriver(0xFF), nullptr);
   EXPECT_EQ(FindCodePage(65001), nullptr);

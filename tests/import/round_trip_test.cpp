@@ -28,11 +28,12 @@ TEST_P(ImportRoundTrip, GivesBackTheServersRows) {
                    "amount DECIMAL(12,2) NOT NULL, tiny TINYINT NOT NULL, born DATE NULL, ok TINYINT(1) NOT NULL, "
                    "note TEXT NULL) DEFAULT CHARSET=") +
        GetParam().charset);
-  Exec("INSERT INTO rows_out VALUES "
-       "(1, 'Ann', 9223372036854775807, 1234567890.12, -128, '1990-05-17', 1, 'first\\r\\nnote \\t\\\\ ''q'''),"
-       "(2, ' M\xC3\xBCller', -9223372036854775807, -0.5, 127, NULL, 0, NULL),"
-       "(3, '', 0, 0, 0, '0001-01-01', 1, REPEAT('m\\n', 700)),"
-       "(4, 'tab\\tin', 42, 9999999999.99, 1, '9999-12-31', 0, 'SELECT 1; -- \\0 end')");
+  Exec(
+      "INSERT INTO rows_out VALUES "
+      "(1, 'Ann', 9223372036854775807, 1234567890.12, -128, '1990-05-17', 1, 'first\\r\\nnote \\t\\\\ ''q'''),"
+      "(2, ' M\xC3\xBCller', -9223372036854775807, -0.5, 127, NULL, 0, NULL),"
+      "(3, '', 0, 0, 0, '0001-01-01', 1, REPEAT('m\\n', 700)),"
+      "(4, 'tab\\tin', 42, 9999999999.99, 1, '9999-12-31', 0, 'SELECT 1; -- \\0 end')");
   auto query = Query("SELECT * FROM rows_out ORDER BY id");
   const std::string file = (dir / "rows_out.dbf").string();
   EXPECT_TRUE(query->Export(Value(kExportDbf), Value(file))->Start().isNil());
@@ -54,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Connections, ImportRoundTrip,
                          ::testing::Values(RoundTrip{"utf8mb4", true}, RoundTrip{"utf8mb4", false},
                                            RoundTrip{"latin1", true}, RoundTrip{"latin1", false}),
                          [](const auto& info) {
-                           return std::string(info.param.charset) + (info.param.localInfile ? "LocalInfile" : "Inserts");
+                           return std::string(info.param.charset) +
+                                  (info.param.localInfile ? "LocalInfile" : "Inserts");
                          });
 
 }  // namespace
