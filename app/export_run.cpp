@@ -4,6 +4,8 @@
 // the run takes the row number from the query itself.
 #include "app/export_run.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@
 #include "export/export_driver.h"
 #include "export/text_export.h"
 #include "query/query.h"
+#include "query/row_estimate.h"
 
 namespace quellar::app {
 namespace {
@@ -66,11 +69,38 @@ long long SubstitutedCount(const TQuellarExport& exporter) {
   return 0;
 }
 
+// The rows the progress line counts to while a forward-only query's rows
+// come: the server's estimate, held below what shows as 100.00% until the
+// last row, however far the rows run past it.
+class StreamProgress {
+ public:
+  // The cap is the highest row number whose share of the estimate stays
+  // below 99.995%, which would show as 100.00.
+  explicit StreamProgress(int64_t estimate)
+      : estimate_(std::max<int64_t>(estimate, 1)),
+        cap_(static_cast<int64_t>((static_cast<__int128>(estimate_) * 19999 + 19999) / 20000) - 1) {}
+  int64_t current(int64_t recNo) const { return std::min(recNo, cap_); }
+  int64_t total() const { return estimate_; }
+
+ private:
+  int64_t estimate_;
+  int64_t cap_;
+};
+
 }  // namespace
 
 void ExportRun(platform::Console& console, const std::shared_ptr<TQuellarSrv>& server, const ExportSettings& settings) {
   console.Clear();
-  const std::shared_ptr<TQuellarQry> query = server->Query(settings.query);
+  // Streamed, the rows are written as they arrive, in the memory of one row
+  // whatever their number; their count comes with the last of them, so the
+  // progress line runs on the server's estimate until then. A statement the
+  // server gives no estimate for (not one SELECT) is stored whole.
+  std::optional<int64_t> estimate;
+  if (settings.stream.value_or(true)) estimate = EstimatedRows(*server, settings.query);
+  const std::shared_ptr<TQuellarQry> query =
+      estimate ? server->StreamQuery(settings.query) : server->Query(settings.query);
+  const std::optional<StreamProgress> streamed =
+      estimate ? std::optional<StreamProgress>(StreamProgress(*estimate)) : std::nullopt;
   if (query->FCount() == 0) {
     // No columns: the statement gave no result set. A failed one has been
     // reported already; one that ran without rows to give would export
@@ -90,16 +120,26 @@ void ExportRun(platform::Console& console, const std::shared_ptr<TQuellarSrv>& s
     return Value();
   });
   const auto progress = std::make_shared<ProgressLine>();
-  exporter->bOnRow = Value::NewCallback([&console, query, progress](Args&) {
-    progress->Show(console, Value(static_cast<long long>(query->RecNo())),
-                   Value(static_cast<long long>(query->LastRec())));
+  exporter->bOnRow = Value::NewCallback([&console, query, progress, streamed](Args&) {
+    if (streamed && !query->Eof()) {
+      progress->Show(console, Value(static_cast<long long>(streamed->current(query->RecNo()))),
+                     Value(static_cast<long long>(streamed->total())));
+    } else {
+      progress->Show(console, Value(static_cast<long long>(query->RecNo())),
+                     Value(static_cast<long long>(query->LastRec())));
+    }
     return Value();
   });
   // Marks that the worker went through its rows; the end lines wait until
   // Start returns, when the worker has closed or saved its file. A worker
-  // stopped before its end does not call it, and no end lines follow.
-  exporter->bOnEnd = Value::NewCallback([ended](Args&) {
+  // stopped before its end does not call it, and no end lines follow. After
+  // the last streamed row the count is known, and the line shows 100.00%.
+  exporter->bOnEnd = Value::NewCallback([&console, query, progress, streamed, ended](Args&) {
     *ended = true;
+    if (streamed && query->LastRec() > 0) {
+      progress->Show(console, Value(static_cast<long long>(query->RecNo())),
+                     Value(static_cast<long long>(query->LastRec())));
+    }
     return Value();
   });
 
@@ -119,6 +159,8 @@ void ExportRun(platform::Console& console, const std::shared_ptr<TQuellarSrv>& s
       ~Restore() { SetErrorHandler(handler); }
     } restore{previous};
     exporter->Start();
+    // Rows a stopped export left unread would keep the connection busy.
+    if (streamed) query->End();
   }
   if (*ended) {
     WriteLine(console, "Elapse time: " + ElapsedTime(startTime->text(), TimeText()));

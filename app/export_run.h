@@ -31,6 +31,14 @@ namespace quellar::app {
 /// result set raises EXPORT/1003 and a failed one is reported by the server;
 /// either way the run ends there, before an export is made. A table stays
 /// open; it is closed, with its final header, when the process ends.
+///
+/// The rows are read as they arrive (a forward-only query, one row in
+/// memory whatever their number) unless `settings.stream` is false or the
+/// server gives no estimate of their number (EstimatedRows: the statement
+/// is not one SELECT, such as a CALL); then the result is stored whole, as
+/// before. Streamed, the progress line runs on that estimate, held below
+/// 100.00% until the last row, and shows 100.00% once the last row has been
+/// written; the query ends with the run, so the connection is free again.
 void ExportRun(platform::Console& console, const std::shared_ptr<TQuellarSrv>& server, const ExportSettings& settings);
 
 }  // namespace quellar::app

@@ -210,6 +210,7 @@ std::optional<ExportSettings> ReadExportSettings(std::string_view fileSpec) {
   std::optional<bool> substitute;
   if (!ReadSwitch(section, "substitute", substitute)) return std::nullopt;
   result.substitute = substitute.value_or(false);
+  if (!ReadSwitch(section, "stream", result.stream)) return std::nullopt;
   switch (result.format) {
     case ExportFormat::kDbf:
       if (!ReadCodePage(section, "codepage", false, result.codePage)) return std::nullopt;

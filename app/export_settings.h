@@ -32,10 +32,13 @@ struct ExportSettings {
   std::optional<std::string> qualifier;  ///< text: cTextQualifer
   std::optional<bool> header;            ///< text and workbook: lAddHeader
   std::optional<bool> totals;            ///< workbook: lMakeTotals
-  std::optional<int> codePage;           ///< table: nCodePage
-  std::optional<int> encoding;           ///< text: nCodePage; 0 for UTF-8
-  bool csv = false;                      ///< text: cStyle "csv"
-  bool substitute = false;               ///< characters a code page lacks may be written as substitutes
+  /// Whether the rows are read as they arrive (a forward-only query) instead
+  /// of stored whole; unset is yes (ExportRun says when it stores anyway).
+  std::optional<bool> stream;
+  std::optional<int> codePage;  ///< table: nCodePage
+  std::optional<int> encoding;  ///< text: nCodePage; 0 for UTF-8
+  bool csv = false;             ///< text: cStyle "csv"
+  bool substitute = false;      ///< characters a code page lacks may be written as substitutes
 
   bool operator==(const ExportSettings&) const = default;
 };
@@ -52,9 +55,9 @@ struct ExportSettings {
 ///    for a tab, "\xHH" for the byte of two hex digits (a blank, "#" or "=",
 ///    which a settings line cannot hold) and "\\" for a backslash; an empty
 ///    value is an empty text.
-///  - "header", "totals", "substitute": yes, no, true, false, on, off, 1,
+///  - "header", "totals", "substitute", "stream": yes, no, true, false, on, off, 1,
 ///    0, y, n, t, f, .t. or .f., in any case; an empty value is the
-///    worker's default (substitute: no).
+///    worker's default (substitute: no; stream: yes).
 ///  - "codepage" (table), "encoding" (text): the number of a code page the
 ///    library offers (core/character_sets.h: 437, 850, 1252, 932 ...), and
 ///    for "encoding" also "utf-8" or "utf8" in any case.

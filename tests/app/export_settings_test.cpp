@@ -25,7 +25,7 @@ void PrintTo(const ExportSettings& s, std::ostream* os) {
       << ", delimiter " << text(s.delimiter) << ", qualifier " << text(s.qualifier) << ", header " << flag(s.header)
       << ", totals " << flag(s.totals) << ", codepage " << (s.codePage ? std::to_string(*s.codePage) : "unset")
       << ", encoding " << (s.encoding ? std::to_string(*s.encoding) : "unset") << ", csv " << s.csv << ", substitute "
-      << s.substitute << "}";
+      << s.substitute << ", stream " << flag(s.stream) << "}";
 }
 
 namespace {
@@ -108,6 +108,10 @@ TEST(ExportSettings, CodePagesStylesAndSubstitutes) {
   ExportSettings csvTabs = csv;
   csvTabs.delimiter = "\t";
   ExportSettings padded = With(Format::kText, "t.csv");
+  ExportSettings stored = With(Format::kDbf, "t.dbf");
+  stored.stream = false;
+  ExportSettings streamed = With(Format::kText, "t.txt");
+  streamed.stream = true;
   struct Case {
     std::string section;
     ExportSettings expected;
@@ -123,6 +127,9 @@ TEST(ExportSettings, CodePagesStylesAndSubstitutes) {
       // Keys of the other formats are ignored.
       {"file=t.csv\ncodepage=437\n", padded},
       {"file=t.dbf\ncodepage=437\nencoding=nowhere\nstyle=odd\nsubstitute=yes\n", table},
+      {"file=t.dbf\nstream=no\n", stored},
+      {"file=t.txt\nstream=ON\n", streamed},
+      {"file=t.txt\nstream=\n", With(Format::kText, "t.txt")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.section);
@@ -239,6 +246,7 @@ TEST(ExportSettings, AnUnknownTypeOrSwitchIsReportedAndGivesNothing) {
       {"file=a.xlsx\nheader=yes\ntotals=2", record(kExportNotASwitch, "Neither yes nor no", "totals=2")},
       {"type=xlsx\nheader=oui", record(kExportNotASwitch, "Neither yes nor no", "header=oui")},
       {"type=text\nsubstitute=maybe", record(kExportNotASwitch, "Neither yes nor no", "substitute=maybe")},
+      {"stream=later", record(kExportNotASwitch, "Neither yes nor no", "stream=later")},
       {"codepage=1234", record(kExportUnknownCodePage, "Unknown code page", "codepage=1234")},
       {"codepage=utf-8", record(kExportUnknownCodePage, "Unknown code page", "codepage=utf-8")},
       {"codepage=437x", record(kExportUnknownCodePage, "Unknown code page", "codepage=437x")},

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <string>
@@ -272,36 +274,59 @@ TEST_F(Program, FailingQueryIsReportedAfterTheScreenWasCleared) {
 }
 
 // The connection killed while the query's rows are read: the user sees the
-// lost connection, not the table layer's refusal of a table without fields,
-// and no table is made.
-TEST_F(Program, AConnectionLostWhileTheQueryLoadsIsReportedAndNothingIsMade) {
+// lost connection, not the table layer's refusal of a table without fields.
+// Stored, no table is made; streamed, the rows before the loss are in a
+// table whose header counts them, and the loss ends the run.
+TEST_F(Program, AConnectionLostWhileTheRowsAreReadIsReportedAndNoRecordIsHalfWritten) {
   // The rows before the 300th fill the network buffer, so the program is
   // reading the result when the server pauses.
   Sql("CREATE TABLE base (id INT PRIMARY KEY, name VARCHAR(600))");
   Sql("INSERT INTO base SELECT seq, REPEAT('n', 500) FROM seq_1_to_600");
   Sql("CREATE VIEW clientes AS SELECT id, name, IF(id = 300, SLEEP(20), 0) AS pause FROM base");
-  WriteSettings(SettingsText(Settings()));
-  bool killed = false;
-  std::thread killer([&] {
-    for (int attempt = 0; attempt < 200 && !killed; ++attempt) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      const std::string id = SqlIn("",
-                                   "SELECT ID FROM information_schema.PROCESSLIST WHERE INFO = "
-                                   "'SELECT * FROM clientes' AND TIME_MS > 300");
-      if (!id.empty()) {
-        SqlIn("", "KILL " + id);
-        killed = true;
+  for (const bool stream : {false, true}) {
+    SCOPED_TRACE(stream ? "streamed" : "stored");
+    WriteSettings(SettingsText(Settings()) + (stream ? "" : "[export]\nstream=no\n"));
+    fs::remove(work_ / "client.dbf");
+    bool killed = false;
+    std::thread killer([&] {
+      for (int attempt = 0; attempt < 200 && !killed; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::string id = SqlIn("",
+                                     "SELECT ID FROM information_schema.PROCESSLIST WHERE INFO = "
+                                     "'SELECT * FROM clientes' AND TIME_MS > 300");
+        if (!id.empty()) {
+          SqlIn("", "KILL " + id);
+          killed = true;
+        }
       }
+    });
+    const RunResult run = Piped();
+    killer.join();
+    ASSERT_TRUE(killed);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(std::regex_search(run.errors, std::regex("^\nError MYSQL/(1927|2013|2006) "))) << run.errors;
+    EXPECT_EQ(run.errors.find("DBCMD"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.output.find("Finished..."), std::string::npos) << run.output;
+    if (!stream) {
+      EXPECT_EQ(run.output.find("Started..."), std::string::npos) << run.output;
+      EXPECT_FALSE(fs::exists(work_ / "client.dbf"));
+    } else {
+      // The header's record count (bytes 4 to 7) and the file's length agree.
+      ASSERT_TRUE(fs::exists(work_ / "client.dbf"));
+      std::ifstream in(work_ / "client.dbf", std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      ASSERT_GT(bytes.size(), 12u);
+      const auto word = [&](size_t at, size_t n) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < n; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+        return v;
+      };
+      const uint32_t records = word(4, 4), header = word(8, 2), length = word(10, 2);
+      EXPECT_GT(records, 0u);
+      EXPECT_LT(records, 300u);
+      EXPECT_EQ(bytes.size(), header + static_cast<size_t>(records) * length + 1);
     }
-  });
-  const RunResult run = Piped();
-  killer.join();
-  ASSERT_TRUE(killed);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(std::regex_search(run.errors, std::regex("^\nError MYSQL/(1927|2013|2006) "))) << run.errors;
-  EXPECT_EQ(run.errors.find("DBCMD"), std::string::npos) << run.errors;
-  EXPECT_EQ(run.output.find("Started..."), std::string::npos) << run.output;
-  EXPECT_FALSE(fs::exists(work_ / "client.dbf"));
+  }
 }
 
 TEST_F(Program, TableThatCannotBeCreatedIsReportedWithTheSystemsCode) {

@@ -164,9 +164,10 @@ TEST_F(ForwardOnlyTest, RefusesWhatItCannotDoAndChangesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.operation);
     c.call(*q);
-    EXPECT_EQ(TakeErrors(), (std::vector<ErrorRecord>{Internal(
-                                kErrForwardOnly,
-                                std::string(c.operation) + ": a forward-only query reads its rows once, in order")}));
+    EXPECT_EQ(
+        TakeErrors(),
+        (std::vector<ErrorRecord>{Internal(
+            kErrForwardOnly, std::string(c.operation) + ": a forward-only query reads its rows once, in order")}));
     EXPECT_EQ(q->RecNo(), 5);
     EXPECT_FALSE(q->lPagination);
     EXPECT_EQ(Fields(*q), before);
@@ -239,8 +240,8 @@ TEST_F(ForwardOnlyTest, LossPartWayIsReportedNotAnEnd) {
   Exec("CREATE TABLE big AS SELECT seq, REPEAT('w', 150) AS pad FROM seq_1_to_4000");
   LossProxy proxy;
   const auto connect = [&] {
-    auto srv = TQuellarSrv::New(Value("127.0.0.1"), Value(address_.user), Value(address_.password),
-                                Value(proxy.port()), Value(0), Value(Database()));
+    auto srv = TQuellarSrv::New(Value("127.0.0.1"), Value(address_.user), Value(address_.password), Value(proxy.port()),
+                                Value(0), Value(Database()));
     EXPECT_TRUE(srv->Connected());
     return srv;
   };
