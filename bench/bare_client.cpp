@@ -30,6 +30,15 @@ MYSQL_RES* BareClient::store(const std::string& sql) const {
   return res;
 }
 
+MYSQL_RES* BareClient::use(const std::string& sql) const {
+  MYSQL_RES* res = mysql_real_query(mysql, sql.data(), sql.size()) == 0 ? mysql_use_result(mysql) : nullptr;
+  if (res == nullptr) {
+    std::fprintf(stderr, "no result for %s\n", sql.c_str());
+    std::exit(1);
+  }
+  return res;
+}
+
 BareClient BareClientOf(const Value& handle) {
   const NativeConnection native = NativeConnectionOf(handle);
   if (native.mysql == nullptr) {
@@ -40,6 +49,7 @@ BareClient BareClientOf(const Value& handle) {
   c.mysql = native.mysql;
   Bind(native.library, "mysql_real_query", c.mysql_real_query);
   Bind(native.library, "mysql_store_result", c.mysql_store_result);
+  Bind(native.library, "mysql_use_result", c.mysql_use_result);
   Bind(native.library, "mysql_free_result", c.mysql_free_result);
   Bind(native.library, "mysql_num_fields", c.mysql_num_fields);
   Bind(native.library, "mysql_fetch_row", c.mysql_fetch_row);

@@ -13,6 +13,7 @@ struct BareClient {
   MYSQL* mysql;
   decltype(&::mysql_real_query) mysql_real_query;
   decltype(&::mysql_store_result) mysql_store_result;
+  decltype(&::mysql_use_result) mysql_use_result;
   decltype(&::mysql_free_result) mysql_free_result;
   decltype(&::mysql_num_fields) mysql_num_fields;
   decltype(&::mysql_fetch_row) mysql_fetch_row;
@@ -21,6 +22,8 @@ struct BareClient {
 
   /// Runs `sql` and stores its result; ends the process when there is none.
   MYSQL_RES* store(const std::string& sql) const;
+  /// Runs `sql` and reads its result as the rows arrive; likewise.
+  MYSQL_RES* use(const std::string& sql) const;
 };
 
 /// The connection of `handle`; ends the process when it has none.

@@ -33,14 +33,14 @@ void GenerateClientes(const BenchDatabase& db, long rows) {
       std::to_string(rows));
 }
 
-int BareClientLoop(const std::string& database) {
+int BareClientLoop(const std::string& database, bool stream) {
   const Value h =
       MYSQLCONNECT(Value(Env("QUELLAR_TEST_HOST")), Value(Env("QUELLAR_TEST_USER")), Value(Env("QUELLAR_TEST_PSW")),
                    Value(std::atoi(Env("QUELLAR_TEST_PORT").c_str())), Value(), Value(database));
   if (MYSQLGETERRNO(h).asInt() != 0) return 1;
   const BareClient d = BareClientOf(h);
   const auto start = std::chrono::steady_clock::now();
-  MYSQL_RES* res = d.store(kClientesQuery);
+  MYSQL_RES* res = stream ? d.use(kClientesQuery) : d.store(kClientesQuery);
   const unsigned columns = d.mysql_num_fields(res);
   size_t total = 0;
   while (MYSQL_ROW row = d.mysql_fetch_row(res)) {
@@ -57,11 +57,11 @@ int BareClientLoop(const std::string& database) {
   return 0;
 }
 
-int LibraryExport(const std::string& database, const std::string& dir, int type, const char* file) {
+int LibraryExport(const std::string& database, const std::string& dir, int type, const char* file, bool stream) {
   return WithServer(database, [&](TQuellarSrv& srv) {
     if (::chdir(dir.c_str()) != 0) return 1;
     const auto start = std::chrono::steady_clock::now();
-    auto query = srv.Query(kClientesQuery);
+    auto query = stream ? srv.StreamQuery(kClientesQuery) : srv.Query(kClientesQuery);
     auto exporter = query->Export(Value(type), Value(file));
     const auto calls = std::make_shared<long long>(0);
     const Value count = Value::NewCallback([calls](Args&) {
@@ -85,8 +85,10 @@ int LibraryExport(const std::string& database, const std::string& dir, int type,
 
 std::optional<int> ClientesPart(int argc, char** argv, int type, const char* file) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "--bare" && argc == 3) return BareClientLoop(argv[2]);
-  if (mode == "--library" && argc == 4) return LibraryExport(argv[2], argv[3], type, file);
+  if ((mode == "--bare" || mode == "--bare-stream") && argc == 3) return BareClientLoop(argv[2], mode != "--bare");
+  if ((mode == "--library" || mode == "--library-stored") && argc == 4) {
+    return LibraryExport(argv[2], argv[3], type, file, mode == "--library");
+  }
   return std::nullopt;
 }
 
@@ -96,7 +98,13 @@ std::vector<std::function<Run()>> BareAndLibrary(const std::string& database, co
             return RunSelf({"--bare", database}, "the bare loop", cores);
           },
           [=] {
+            return RunSelf({"--bare-stream", database}, "the bare streaming loop", cores);
+          },
+          [=] {
             return RunSelf({"--library", database, libraryDir}, "the library's export", cores);
+          },
+          [=] {
+            return RunSelf({"--library-stored", database, libraryDir + "-stored"}, "the stored export", cores);
           }};
 }
 

@@ -22,25 +22,28 @@ inline constexpr const char* kClientesQuery = "SELECT * FROM clientes";
 void GenerateClientes(const BenchDatabase& db, long rows);
 
 /// The bare client loop, in this process: `kClientesQuery` through the
-/// client library the exporter loads, mysql_store_result and a
-/// mysql_fetch_row loop touching every cell; prints its seconds. The exit
-/// status of a part.
-int BareClientLoop(const std::string& database);
+/// client library the exporter loads, mysql_store_result (with `stream`,
+/// mysql_use_result) and a mysql_fetch_row loop touching every cell; prints
+/// its seconds. The exit status of a part.
+int BareClientLoop(const std::string& database, bool stream);
 
 /// The library's export in this process: `kClientesQuery` through a server
 /// object and its query, exported with `type` (kExportDbf, ...) to `file` in
 /// `dir` with the three callbacks set, to the closed file; prints its
 /// seconds. The exit status of a part.
-int LibraryExport(const std::string& database, const std::string& dir, int type, const char* file);
+/// With `stream` the query is forward-only (StreamQuery), else stored.
+int LibraryExport(const std::string& database, const std::string& dir, int type, const char* file, bool stream);
 
 /// The part a command line names, run in this process: "--bare DATABASE"
-/// (BareClientLoop) or "--library DATABASE DIR" (LibraryExport with `type`
-/// and `file`); nothing when it names none.
+/// or "--bare-stream DATABASE" (BareClientLoop), "--library DATABASE DIR"
+/// (LibraryExport streamed, with `type` and `file`) or "--library-stored
+/// DATABASE DIR" (stored); nothing when it names none.
 std::optional<int> ClientesPart(int argc, char** argv, int type, const char* file);
 
 /// The ways every clientes table is measured by first, each this program
-/// run again on the processors in `cores`: the bare client loop, then the
-/// library's export into `libraryDir`.
+/// run again on the processors in `cores`: the bare client loop stored and
+/// streamed, then the library's export streamed into `libraryDir` and
+/// stored into `libraryDir` + "-stored".
 std::vector<std::function<Run()>> BareAndLibrary(const std::string& database, const std::string& libraryDir,
                                                  const std::string& cores);
 

@@ -2,15 +2,17 @@
 // clientes table of n rows written to a workbook by
 //   bare loop: the bare client library: mysql_store_result and a
 //       mysql_fetch_row loop touching every cell, through the same library;
+//   bare stream: the same loop over mysql_use_result;
 //   library: the library's spreadsheet export of "SELECT * FROM clientes"
-//       through TQuellarExport, with the three callbacks set, to the saved
-//       workbook;
+//       through TQuellarExport over a forward-only query, with the three
+//       callbacks set, to the saved workbook;
+//   library stored: the same over a stored query;
 //   ogr2ogr: GDAL's ogr2ogr writing the same query to a workbook, where
 //       installed.
 // Each in a process of its own, taking turns, median of the runs.
 //
 //   quellar-bench-excel [--runs N] [--cores LIST] [rows ...]
-//   default: 5 runs at 200,000 and 1,000,000 rows, every processor
+//   default: 5 runs at 200,000, 1,000,000 and 10,000,000 rows, every processor
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,12 +32,13 @@ namespace fs = std::filesystem;
 int Main(const Options& options) {
   const fs::path work = fs::temp_directory_path() / ("quellar-bench-excel-" + std::to_string(::getpid()));
   const bool ogr = OnPath("ogr2ogr");
-  SideBySide table("excel", ClientesTitle("a workbook", options), {"bare loop", "library", "ogr2ogr"});
+  SideBySide table("excel", ClientesTitle("a workbook", options),
+                   {"bare loop", "bare stream", "library", "library stored", "ogr2ogr"});
   for (const long rows : options.rows) {
     BenchDatabase db("excel");
     GenerateClientes(db, rows);
     const fs::path libraryDir = work / "library", ogrDir = work / "ogr";
-    for (const fs::path& dir : {libraryDir, ogrDir}) fs::create_directories(dir);
+    for (const fs::path& dir : {libraryDir, work / "library-stored", ogrDir}) fs::create_directories(dir);
     const std::string& cores = options.cores;
     std::function<Run()> viaOgr;
     if (ogr) {
@@ -51,7 +54,8 @@ int Main(const Options& options) {
     fs::remove_all(work);
   }
   table.report(
-      "Bare loop: query, store and fetch of every cell; library: query, export and saved workbook; ogr2ogr: the "
+      "Bare loop: query, store and fetch of every cell; bare stream: the same with mysql_use_result; library: "
+      "forward-only query, export and saved workbook; library stored: the same over a stored result; ogr2ogr: the "
       "whole run" +
       std::string(ogr ? "" : " (not installed)") +
       ". Peak RSS: the highest of the runs; own CPU: the process's user and system time, without the server's.");
@@ -64,5 +68,5 @@ int Main(const Options& options) {
 int main(int argc, char** argv) {
   using namespace quellar::bench;
   if (const auto part = ClientesPart(argc, argv, quellar::kExportSpreadsheet, "client.xlsx")) return *part;
-  return Main(ParseOptions(argc, argv, {200000, 1000000}));
+  return Main(ParseOptions(argc, argv, {200000, 1000000, 10000000}));
 }

@@ -2,19 +2,22 @@
 // of n rows written to a DBF table by
 //   bare loop: the bare client library: mysql_store_result and a
 //       mysql_fetch_row loop touching every cell, through the same library;
+//   bare stream: the same loop over mysql_use_result;
 //   library: the library's export of "SELECT * FROM clientes" to a DBF
-//       through TQuellarExport, with the three callbacks set, to the closed
-//       table;
+//       through TQuellarExport over a forward-only query, with the three
+//       callbacks set, to the closed table;
+//   library stored: the same over a stored query;
 //   program: the quellar-export program writing client.dbf, its console a
 //       pseudo-terminal, from its start to its end (connection included);
 //   program 1252: the same with codepage=1252, its texts (names such as
 //       João, Zoë, García and Müller) converted into Windows 1252;
 //   ogr2ogr: GDAL's ogr2ogr writing the same query to a DBF, where installed.
 // Each in a process of its own, taking turns, median of the runs. The tables
-// the library and the program wrote are compared byte for byte.
+// the library wrote streamed and stored and the program wrote are compared
+// byte for byte.
 //
 //   quellar-bench-export [--runs N] [--cores LIST] [rows ...]
-//   default: 5 runs at 100,000, 1,000,000 and 3,000,000 rows, every processor
+//   default: 5 runs at 100,000, 1,000,000, 3,000,000 and 10,000,000 rows, every processor
 #include <unistd.h>
 
 #include <cstdio>
@@ -64,14 +67,14 @@ int Main(const Options& options) {
   const fs::path work = fs::temp_directory_path() / ("quellar-bench-export-" + std::to_string(::getpid()));
   const bool ogr = OnPath("ogr2ogr");
   SideBySide table("export", ClientesTitle("a DBF table", options),
-                   {"bare loop", "library", "program", "program 1252", "ogr2ogr"});
+                   {"bare loop", "bare stream", "library", "library stored", "program", "program 1252", "ogr2ogr"});
   bool same = true;
   for (const long rows : options.rows) {
     BenchDatabase db("export");
     GenerateClientes(db, rows);
-    const fs::path libraryDir = work / "library", programDir = work / "program", pageDir = work / "page",
-                   ogrDir = work / "ogr";
-    for (const fs::path& dir : {libraryDir, programDir, pageDir, ogrDir}) fs::create_directories(dir);
+    const fs::path libraryDir = work / "library", storedDir = work / "library-stored", programDir = work / "program",
+                   pageDir = work / "page", ogrDir = work / "ogr";
+    for (const fs::path& dir : {libraryDir, storedDir, programDir, pageDir, ogrDir}) fs::create_directories(dir);
     WriteSettings(programDir, db.name());
     WriteSettings(pageDir, db.name(), "codepage=1252\n");
     const std::string& cores = options.cores;
@@ -88,15 +91,20 @@ int Main(const Options& options) {
     ways.push_back([&] { return RunProgram({QUELLAR_EXPORT_PROGRAM}, pageDir.string(), cores, true); });
     ways.push_back(viaOgr);
     table.measure(rows, options.runs, ways);
-    same = same && SameFiles(libraryDir / "client.dbf", programDir / "client.dbf", 1, 4) &&
-           SameFiles(libraryDir / "client.dbt", programDir / "client.dbt");
+    for (const fs::path& other : {storedDir, programDir}) {
+      same = same && SameFiles(libraryDir / "client.dbf", other / "client.dbf", 1, 4) &&
+             SameFiles(libraryDir / "client.dbt", other / "client.dbt");
+    }
     fs::remove_all(work);
   }
   const std::string note =
-      "Bare loop: query, store and fetch of every cell; library: query, export and close; program: the whole "
-      "run of quellar-export on a pseudo-terminal, and with codepage=1252 (program 1252); ogr2ogr: the whole run" +
+      "Bare loop: query, store and fetch of every cell; bare stream: the same with mysql_use_result; library: "
+      "query (forward-only, as the program's default), export and close; library stored: the same over a stored "
+      "result; program: the whole run of quellar-export on a pseudo-terminal, and with codepage=1252 (program "
+      "1252), every run after the first writing over the last run's files; ogr2ogr: the whole run" +
       std::string(ogr ? "" : " (not installed)") + ". Peak RSS: the highest of the runs; own CPU: the process's " +
-      "user and system time, without the server's. Tables written by the library and the program: " +
+      "user and system time, without the server's. Tables written by the library streamed and stored and by the "
+      "program: " +
       (same ? "identical." : "DIFFERENT.");
   table.report(note);
   return same ? 0 : 1;
@@ -108,5 +116,5 @@ int Main(const Options& options) {
 int main(int argc, char** argv) {
   using namespace quellar::bench;
   if (const auto part = ClientesPart(argc, argv, quellar::kExportDbf, "client.dbf")) return *part;
-  return Main(ParseOptions(argc, argv, {100000, 1000000, 3000000}));
+  return Main(ParseOptions(argc, argv, {100000, 1000000, 3000000, 10000000}));
 }

@@ -46,8 +46,9 @@ std::optional<int64_t> EstimatedRows(TQuellarSrv& server, const std::string& sta
     // optimized away", a constant table) counts once.
     const int64_t expected = Number(row[rows].bytes()).value_or(1);
     const int64_t sofar = estimate.value_or(1);
-    estimate = expected > 0 && sofar > std::numeric_limits<int64_t>::max() / expected ? std::numeric_limits<int64_t>::max()
-                                                                                       : sofar * expected;
+    estimate = expected > 0 && sofar > std::numeric_limits<int64_t>::max() / expected
+                   ? std::numeric_limits<int64_t>::max()
+                   : sofar * expected;
   }
   MYSQLFREERESULT(res);
   MYSQLFREENEXTRESULTS(h);

@@ -4,8 +4,8 @@
 // to 100.00% at the last row on the server's estimate.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "app/export_run.h"
+#include "table/work_areas.h"
 #include "tests/client/every_type.h"
 #include "tests/server/server_fixture.h"
 #include "tests/support/run_command.h"
-#include "table/work_areas.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/vt_screen.h"
 
@@ -111,9 +111,9 @@ class StreamedExport : public test::ServerFixture {
       const char* file;
       bool csv;
     };
-    for (const Format& f : {Format{ExportFormat::kDbf, "out.dbf", false}, Format{ExportFormat::kText, "out.txt", false},
-                            Format{ExportFormat::kText, "out.csv", true},
-                            Format{ExportFormat::kWorkbook, "out.xlsx", false}}) {
+    for (const Format& f :
+         {Format{ExportFormat::kDbf, "out.dbf", false}, Format{ExportFormat::kText, "out.txt", false},
+          Format{ExportFormat::kText, "out.csv", true}, Format{ExportFormat::kWorkbook, "out.xlsx", false}}) {
       SCOPED_TRACE(f.file);
       ExportSettings settings;
       settings.query = statement;
@@ -149,8 +149,9 @@ TEST_F(StreamedExport, EveryColumnTypeAlikeInEveryFormat) {
 }
 
 TEST_F(StreamedExport, RowsDrawnAtRandomAlikeAndTheProgressRises) {
-  Exec("CREATE TABLE t (id INT PRIMARY KEY, name VARCHAR(30) NULL, amount DECIMAL(12,2) NULL, born DATE NULL, "
-       "ok TINYINT(1), note TEXT NULL)");
+  Exec(
+      "CREATE TABLE t (id INT PRIMARY KEY, name VARCHAR(30) NULL, amount DECIMAL(12,2) NULL, born DATE NULL, "
+      "ok TINYINT(1), note TEXT NULL)");
   std::mt19937 random(5);
   std::string insert = "INSERT INTO t VALUES ";
   for (int i = 1; i <= 3000; ++i) {
