@@ -14,5 +14,6 @@
 #include "client/native.h"
 #include "client/raw_row.h"
 #include "client/results.h"
+#include "client/sql_literal.h"
 #include "client/statements.h"
 #include "client/structure.h"

@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "client/detail/connectionless_escape.h"
 #include "client/detail/driver.h"
 #include "client/detail/handles.h"
-#include "core/sql_text.h"
 
 namespace quellar {
 inline namespace client {
@@ -23,18 +23,14 @@ std::string Escaped(std::string_view text, EscapeCall call) {
   return out;
 }
 
+}  // namespace
+
 // Without the library nothing can be escaped; "" is the only safe answer.
-std::string EscapeWithoutConnection(std::string_view text) {
+std::string detail::EscapeWithoutConnection(std::string_view text) {
   const Driver* d = RemoteDriver();
   if (text.empty() || d == nullptr) return "";
   return Escaped(text, d->mysql_escape_string);
 }
-
-}  // namespace
-
-// Linked into every program that links the client (CMakeLists.txt forces it),
-// so that CLIPVALUE2SQL's "B" rendering finds its escape function.
-extern "C" const bool quellar_client_escape_registered = (SetConnectionlessEscape(EscapeWithoutConnection), true);
 
 Value VAL2ESCAPE(const Value& text) { return Value(EscapeWithoutConnection(text.text())); }
 

@@ -9,7 +9,7 @@ inline namespace client {
 /// The text escaped without regard to a connection (mysql_escape_string):
 /// NUL, line feed, carriage return, backslash, both quotes and Control-Z get
 /// a backslash. A value that is not text, and "", give "". This is also the
-/// escape that CLIPVALUE2SQL's "B" rendering uses.
+/// escape of CLIPVALUE2SQL's "B" rendering (client/sql_literal.h).
 Value VAL2ESCAPE(const Value& text);
 
 /// The text escaped in the connection's character set

@@ -13,11 +13,6 @@ namespace quellar {
 inline namespace core {
 namespace {
 
-EscapeFunction& RegisteredEscape() {
-  static EscapeFunction fn;
-  return fn;
-}
-
 std::string NumberLiteral(const Value& value) {
   if (value.isNumber()) return value.number().plain();
   return Number::FromText(value.text()).plain();
@@ -84,22 +79,14 @@ std::string NumberPicture(const Number& n, std::string_view picture) {
 
 }  // namespace
 
-EscapeFunction SetConnectionlessEscape(EscapeFunction fn) {
-  EscapeFunction previous = std::move(RegisteredEscape());
-  RegisteredEscape() = std::move(fn);
-  return previous;
-}
-
-std::string ConnectionlessEscape(std::string_view text) {
-  if (text.empty()) return "";
-  if (RegisteredEscape()) return RegisteredEscape()(text);
-  // Without the client layer there is no escaping; refusing is the only
-  // safe answer, since an unescaped text could end its literal early.
-  RaiseError(BaseErrorRecord(kBaseNoEscape, "CLIPVALUE2SQL"));
-  return "";
-}
-
-std::string CLIPVALUE2SQL(const Value& value, const Value& type, const Value& quoteFlag, const Value& notNullFlag) {
+std::string SqlLiteral(const Value& value, const Value& type, const Value& quoteFlag, const Value& notNullFlag,
+                       EscapeFunction escape) {
+  auto escaped = [escape](std::string_view text) -> std::string {
+    if (text.empty()) return "";
+    if (escape != nullptr) return escape(text);
+    RaiseError(BaseErrorRecord(kBaseNoEscape, "CLIPVALUE2SQL"));
+    return "";
+  };
   char letter = type.isText() && !type.text().empty() ? type.text()[0] : value.code();
   std::string quote = quoteFlag.isLogical() && !quoteFlag.logical() ? "" : "'";
   bool notNull = notNullFlag.isLogical() && notNullFlag.logical();
@@ -121,14 +108,14 @@ std::string CLIPVALUE2SQL(const Value& value, const Value& type, const Value& qu
       return quote + AllTrim(value.text()) + quote;
     case 'B':
       if (value.empty()) return quote + quote;
-      return quote + ConnectionlessEscape(value.text()) + quote;
+      return quote + escaped(value.text()) + quote;
     case 'L':
       return value.logical() ? "1" : "0";
     case 'T':
       if (value.isNumber()) return value.number().asDouble() < 0 ? "NULL" : NumberLiteral(value);
       // Timestamp columns hold text; it is placed as an escaped literal.
       if (IsEmptyText(value.text())) return notNull ? quote + quote : "NULL";
-      return quote + ConnectionlessEscape(AllTrim(value.text())) + quote;
+      return quote + escaped(AllTrim(value.text())) + quote;
     default:
       return quote + quote;
   }

@@ -2,7 +2,6 @@
 // text of values under a picture.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,11 +10,19 @@
 namespace quellar {
 inline namespace core {
 
-/// SQL literal of a value by type letter ("N", "I", "D", "C", "M", "B", "L",
-/// "T"; default: the value's own kind letter). Quote flag default true,
-/// not-null flag default false. Texts are trimmed, not escaped (except "B").
-std::string CLIPVALUE2SQL(const Value& value, const Value& type = Value(), const Value& quote = Value(),
-                          const Value& notNull = Value());
+/// A text escaped for use inside a quoted SQL literal.
+using EscapeFunction = std::string (*)(std::string_view text);
+
+/// The rules of CLIPVALUE2SQL (client/sql_literal.h): the SQL literal of a
+/// value by type letter ("N", "I", "D", "C", "M", "B", "L", "T"; NIL: the
+/// value's own kind letter), quote flag (NIL: true), not-null flag (NIL:
+/// false). Texts are trimmed, not escaped, except "B" and a timestamp's text,
+/// which go through `escape`; CLIPVALUE2SQL gives it the client library's.
+/// With no escape (nullptr) such a text raises BASE/1001 "Escape function not
+/// available", operation "CLIPVALUE2SQL", and its literal holds "", since an
+/// unescaped text could end its literal early.
+std::string SqlLiteral(const Value& value, const Value& type, const Value& quote, const Value& notNull,
+                       EscapeFunction escape);
 
 /// "YYYY-MM-DD" to a date: characters 1-4, 6-7 and the last two; invalid
 /// texts give the empty date.
@@ -59,18 +66,6 @@ inline Value ARRAYFROMSQLSTRING(const Value& text) { return ARRAYFROMSQLSTRING(s
 /// A name as one quoted identifier, whatever bytes it holds: backquotes
 /// around it, a backquote inside doubled ("a`b" gives "`a``b`").
 std::string QuotedName(std::string_view name);
-
-/// Escaping without a connection is a client-library call: the client layer
-/// registers it here so that the "B" rendering reaches it without core
-/// depending on the client.
-using EscapeFunction = std::function<std::string(std::string_view)>;
-/// Registers the escape function (an empty function unregisters it); returns
-/// the one registered before.
-EscapeFunction SetConnectionlessEscape(EscapeFunction fn);
-/// The registered escape of a text; "" for an empty text. With no function
-/// registered it raises BASE/1001 "Escape function not available", operation
-/// "CLIPVALUE2SQL", and yields "".
-std::string ConnectionlessEscape(std::string_view text);
 
 }  // namespace core
 }  // namespace quellar

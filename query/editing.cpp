@@ -2,7 +2,7 @@
 // changed fields, INSERT of a blank row, DELETE of the row or of the whole
 // table, and undoing edits. After a write that ran the query loads again.
 #include "client/client.h"
-#include "core/sql_text.h"
+#include "client/sql_literal.h"
 #include "query/detail/editing_conditions.h"
 #include "query/detail/query_dispatch.h"
 #include "query/detail/row_matches.h"

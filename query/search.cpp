@@ -3,7 +3,7 @@
 // which read the raw cells; on a find the cursor moves there when asked.
 #include "client/search.h"
 
-#include "core/sql_text.h"
+#include "client/sql_literal.h"
 #include "query/detail/query_dispatch.h"
 #include "query/query.h"
 

@@ -1,8 +1,8 @@
 // CreateTable: a CREATE TABLE statement made from a column list, with a fixed
 // mapping from type letters to column types.
 #include "client/client.h"
+#include "client/sql_literal.h"
 #include "core/settings.h"
-#include "core/sql_text.h"
 #include "core/text.h"
 #include "server/server.h"
 #include "server/table_definition.h"

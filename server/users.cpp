@@ -1,6 +1,7 @@
 // Accounts and privileges: grant (creating the database on request), drop,
 // rename, revoke, and the privilege names the server knows.
 #include "client/client.h"
+#include "client/sql_literal.h"
 #include "core/sql_text.h"
 #include "core/text.h"
 #include "query/query.h"

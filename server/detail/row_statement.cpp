@@ -1,8 +1,8 @@
 // The literal of one value of a row write and the INSERT statement.
 #include "server/detail/row_statement.h"
 
+#include "client/sql_literal.h"
 #include "core/settings.h"
-#include "core/sql_text.h"
 
 namespace quellar {
 inline namespace server {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/sql_text.h"
+#include "client/sql_literal.h"
 #include "tests/client/client_fixture.h"
 
 namespace quellar::test {

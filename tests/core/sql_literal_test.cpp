@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/sql_literal.h"
 #include "core/error.h"
 #include "core/settings.h"
 #include "core/sql_text.h"
@@ -25,47 +26,6 @@ Value Num(const char* text) { return Value(Number::FromText(text)); }
 Value Real(double value) { return Value(Number::Real(value, 2)); }
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 Value Day(int y, int m, int d) { return Value(Date::FromYmd(y, m, d)); }
-
-// Escapes as the client library does without a connection: a backslash before
-// NUL, LF, CR, backslash, both quotes and Control-Z.
-std::string TestEscape(std::string_view in) {
-  std::string out;
-  for (char c : in) {
-    switch (c) {
-      case '\0':
-        out += "\\0";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\x1a':
-        out += "\\Z";
-        break;
-      case '\\':
-      case '\'':
-      case '"':
-        out += '\\';
-        out += c;
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
-// Registers the test escape for the length of a test.
-class EscapeRegistration {
- public:
-  EscapeRegistration() : previous_(SetConnectionlessEscape(TestEscape)) {}
-  ~EscapeRegistration() { SetConnectionlessEscape(previous_); }
-
- private:
-  EscapeFunction previous_;
-};
 
 const Value kNoQuote(false);
 const Value kNotNull(true);
@@ -146,7 +106,6 @@ TEST(ClipValueToSql, TextAndMemo) {
 }
 
 TEST(ClipValueToSql, EscapedText) {
-  EscapeRegistration escape;
   CheckLiterals({
       {"inner quote escaped", Value("a'b"), Value("B"), {}, {}, "'a\\'b'"},
       {"line feed", Value("a\nb"), Value("B"), {}, {}, "'a\\nb'"},
@@ -160,19 +119,17 @@ TEST(ClipValueToSql, EscapedText) {
   });
 }
 
-TEST(ClipValueToSql, EscapeWithoutRegisteredFunctionRaises) {
-  EscapeFunction previous = SetConnectionlessEscape(nullptr);
+TEST(ClipValueToSql, EscapeWithoutAnEscapeFunctionRaises) {
   RecordingErrorHandler errors;
-  EXPECT_EQ(CLIPVALUE2SQL(Value("a'b"), Value("B")), "''");
+  EXPECT_EQ(SqlLiteral(Value("a'b"), Value("B"), {}, {}, nullptr), "''");
+  EXPECT_EQ(SqlLiteral(Value("x'"), Value("T"), {}, {}, nullptr), "''");
   // An empty text needs no escaping and raises nothing.
-  EXPECT_EQ(ConnectionlessEscape(""), "");
-  SetConnectionlessEscape(previous);
-  EXPECT_EQ(errors.records(),
-            std::vector<ErrorRecord>{BaseRecord(1001, "Escape function not available", "CLIPVALUE2SQL")});
+  EXPECT_EQ(SqlLiteral(Value(""), Value("B"), {}, {}, nullptr), "''");
+  const ErrorRecord noEscape = BaseRecord(1001, "Escape function not available", "CLIPVALUE2SQL");
+  EXPECT_EQ(errors.records(), (std::vector<ErrorRecord>{noEscape, noEscape}));
 }
 
 TEST(ClipValueToSql, LogicalsTimestampsAndOtherLetters) {
-  EscapeRegistration escape;
   Value array = Value::NewArray(std::vector<Value>{Value(1)});
   CheckLiterals({
       {"true", Value(true), {}, {}, {}, "1"},

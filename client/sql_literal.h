@@ -1,0 +1,21 @@
+// CLIPVALUE2SQL: a value as SQL literal text, its escaped renderings going
+// through the client library's escape.
+#pragma once
+
+#include <string>
+
+#include "core/value.h"
+
+namespace quellar {
+inline namespace client {
+
+/// SQL literal of a value by type letter ("N", "I", "D", "C", "M", "B", "L",
+/// "T"; default: the value's own kind letter), by the rules of SqlLiteral
+/// (core/sql_text.h). Quote flag default true, not-null flag default false.
+/// Texts are trimmed, not escaped, except "B" and a timestamp's text, which
+/// are escaped as VAL2ESCAPE escapes them.
+std::string CLIPVALUE2SQL(const Value& value, const Value& type = Value(), const Value& quote = Value(),
+                          const Value& notNull = Value());
+
+}  // namespace client
+}  // namespace quellar
