@@ -37,8 +37,8 @@ foreach(header ${quellar_headers})
   install(FILES ${header} DESTINATION ${QUELLAR_INCLUDE_ROOT}/${folder})
 endforeach()
 
-install(TARGETS quellar quellar_core quellar_client quellar_server quellar_query quellar_table
-                quellar_import quellar_platform quellar_automation quellar_export
+install(TARGETS quellar quellar_core quellar_client quellar_table quellar_platform quellar_automation
+                quellar_import
   EXPORT QuellarTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
@@ -54,14 +54,32 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/QuellarConfigVersion.cmak
 install(FILES ${PROJECT_BINARY_DIR}/QuellarConfig.cmake ${PROJECT_BINARY_DIR}/QuellarConfigVersion.cmake
   DESTINATION ${QUELLAR_CMAKE_DIR})
 
-# pkg-config: the libraries in link order (static archives: each before the
-# ones it needs), the linker option that keeps the registrations, and the
-# sanitizers' run-time when the library was built with them.
-# The prefix is found from the file's own place, so that an install with
-# --prefix elsewhere finds itself.
-if(QUELLAR_SANITIZE)
-  set(QUELLAR_PC_SANITIZE "-fsanitize=address,undefined")
-endif()
+# pkg-config: one package a target, quellar for quellar::quellar and
+# quellar-<name> for quellar::<name>, each requiring the packages of the
+# targets its target links, with its own archive and the system libraries it
+# needs; quellar-core and quellar-platform, which the others require, carry
+# the sanitizers' run-time when the library was built with them. The prefix is found from the file's own place, so that an
+# install with --prefix elsewhere finds itself.
 file(RELATIVE_PATH QUELLAR_PC_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
-configure_file(cmake/quellar.pc.in ${PROJECT_BINARY_DIR}/quellar.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/quellar.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+function(quellar_pkg_config package library description requires libs)
+  set(QUELLAR_PC_NAME ${package})
+  set(QUELLAR_PC_DESCRIPTION ${description})
+  set(QUELLAR_PC_REQUIRES ${requires})
+  set(QUELLAR_PC_LIBS "-l${library} ${libs}")
+  configure_file(cmake/quellar.pc.in ${PROJECT_BINARY_DIR}/${package}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/${package}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endfunction()
+set(sanitize "")
+if(QUELLAR_SANITIZE)
+  set(sanitize "-fsanitize=address,undefined")
+endif()
+quellar_pkg_config(quellar-core quellar_core "Values, errors and SQL text" "" "${sanitize}")
+quellar_pkg_config(quellar-client quellar_client "MySQL and MariaDB client calls" "quellar-core" "-ldl")
+quellar_pkg_config(quellar-table quellar_table "dBase table files" "quellar-core" "-pthread")
+quellar_pkg_config(quellar-platform quellar_platform "Console, message box, clipboard and locale" "" "${sanitize}")
+quellar_pkg_config(quellar-automation quellar_automation "Spreadsheet automation objects and workbooks"
+  "quellar-platform, quellar-core, zlib" "-pthread")
+quellar_pkg_config(quellar quellar "MySQL and MariaDB access library with DBF, text and spreadsheet export"
+  "quellar-client, quellar-table, quellar-automation, quellar-platform, quellar-core" "")
+quellar_pkg_config(quellar-import quellar_import "DBF import into MySQL and MariaDB tables"
+  "quellar, quellar-table, quellar-client, quellar-core" "")

@@ -338,12 +338,6 @@ class TQuellarQry : public Object {
   std::optional<uint64_t> bufferRow_;
 };
 
-/// Adds methods that a library above the query defines (the export
-/// driver's Export) to TQuellarQry's name table, so that the query library
-/// needs nothing from that library. Call it from a static initializer, which
-/// runs before the first query is made.
-void AddQueryMethodGroup(void (*group)(DispatchBuilder<TQuellarQry>&));
-
 /// The same as `query`'s VerifyValue(position, value); NIL for a value that
 /// is no query object.
 Value VERIFYVALUE(const Value& query, const Value& position, const Value& value);

@@ -1,21 +1,12 @@
 // The members and methods of TQuellarQry reachable by name.
 #include "query/detail/query_dispatch.h"
 
-#include <vector>
-
 #include "query/query.h"
 #include "server/server.h"
 
 namespace quellar {
 inline namespace query {
 namespace {
-
-// Made on first use: the groups arrive from other libraries' static
-// initializers, whose order against this file's is not fixed.
-std::vector<void (*)(DispatchBuilder<TQuellarQry>&)>& OuterGroups() {
-  static std::vector<void (*)(DispatchBuilder<TQuellarQry>&)> groups;
-  return groups;
-}
 
 void FillQueryTable(DispatchBuilder<TQuellarQry>& b) {
   b.member("aColumns", &TQuellarQry::aColumns)
@@ -94,12 +85,10 @@ void FillQueryTable(DispatchBuilder<TQuellarQry>& b) {
   detail::AddEditingMethods(b);
   detail::AddRowMethods(b);
   detail::AddSearchMethods(b);
-  for (auto* group : OuterGroups()) group(b);
+  detail::AddExportMethods(b);
 }
 
 }  // namespace
-
-void AddQueryMethodGroup(void (*group)(DispatchBuilder<TQuellarQry>&)) { OuterGroups().push_back(group); }
 
 const Dispatch& TQuellarQry::dispatchTable() const { return DispatchTableOf<TQuellarQry>(FillQueryTable); }
 

@@ -49,10 +49,37 @@ c++ -o "$work/walk_query_pc" "$source/examples/walk_query.cpp" $(pkg-config --cf
   fail "walk_query does not build with pkg-config"
 printf '#include <quellar/query/query.h>\n' | c++ -std=c++20 -fsyntax-only $(pkg-config --cflags quellar) -x c++ - ||
   fail "<quellar/query/query.h> is not found with pkg-config"
+# 3. Each library target alone, its library whole, with find_package and
+# with its own pkg-config package, and the programs run.
+libraries=(core client table platform automation import)
+mkdir "$work/links"
+{
+  echo 'cmake_minimum_required(VERSION 3.25)'
+  echo 'project(QuellarLinks LANGUAGES CXX)'
+  echo 'find_package(Quellar 1.0 REQUIRED)'
+  for name in "${libraries[@]}"; do
+    echo "add_executable(${name}_only $source/tests/package/links/${name}_only.cpp)"
+    echo "target_link_libraries(${name}_only PRIVATE \"\$<LINK_LIBRARY:WHOLE_ARCHIVE,quellar::${name}>\")"
+  done
+} >"$work/links/CMakeLists.txt"
+cmake -S "$work/links" -B "$work/links/build" -DCMAKE_PREFIX_PATH="$prefix" >"$work/links.log" 2>&1 &&
+  cmake --build "$work/links/build" -j"$(nproc)" >>"$work/links.log" 2>&1 ||
+  { cat "$work/links.log"; fail "a library target does not link alone with find_package"; }
+for name in "${libraries[@]}"; do
+  # shellcheck disable=SC2046 # the flags are words
+  c++ -o "$work/links/${name}_only_pc" "$source/tests/package/links/${name}_only.cpp" \
+    -Wl,--whole-archive -lquellar_$name -Wl,--no-whole-archive $(pkg-config --cflags --libs "quellar-$name") ||
+    fail "quellar-$name does not link alone with pkg-config"
+  for program in "$work/links/build/${name}_only" "$work/links/${name}_only_pc"; do
+    out=$program.dbf
+    [[ $name != automation ]] || out=$program.xlsx
+    "$program" "$out" >/dev/null || fail "$program failed"
+  done
+done
 [[ $(pkg-config --modversion quellar) == "$(sed -nE 's/^project\(Quellar VERSION ([0-9.]+).*/\1/p' "$source/CMakeLists.txt")" ]] ||
   fail "quellar.pc carries another version than the project"
 
-# 3. The examples at work.
+# 4. The examples at work.
 sql -e "CREATE DATABASE $database"
 sql "$database" <"$source/examples/fruit.sql"
 args=("$QUELLAR_TEST_HOST" "$QUELLAR_TEST_PORT" "$QUELLAR_TEST_USER" "$database")

@@ -19,7 +19,7 @@ project(Consumer LANGUAGES C CXX)
 add_custom_target(docs COMMAND \${CMAKE_COMMAND} -E echo consumer-docs-target)
 add_subdirectory("$source" quellar)
 add_executable(walk_query "$source/examples/walk_query.cpp")
-target_link_libraries(walk_query PRIVATE quellar::query)
+target_link_libraries(walk_query PRIVATE quellar::quellar)
 CMAKE
 
 cmake -S "$work/consumer" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-Werror \

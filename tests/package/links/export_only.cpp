@@ -1,5 +1,5 @@
-// Links quellar::export (or the umbrella quellar::quellar) alone: a query
-// reached by name answers Export, and the driver writes a text file.
+// Links quellar::quellar and calls only the query's Export, by name: the
+// query answers it, and the driver writes a text file.
 #include <cstdio>
 #include <fstream>
 #include <sstream>

@@ -1,5 +1,5 @@
-// Links quellar::query alone: a query over two rows is walked to its end,
-// its fields read by name.
+// Links quellar::quellar and uses only the query: a query over two rows is
+// walked to its end, its fields read by name.
 #include <cstdio>
 
 #include "address.h"

@@ -1,5 +1,5 @@
-// Links quellar::server alone: the server object connects, runs a statement,
-// lists the databases and ends.
+// Links quellar::quellar and uses only the server object: it connects, runs
+// a statement, lists the databases and ends.
 #include <cstdio>
 
 #include "address.h"
