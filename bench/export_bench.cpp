@@ -20,10 +20,10 @@
 //   default: 5 runs at 100,000, 1,000,000, 3,000,000 and 10,000,000 rows, every processor
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -37,24 +37,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Byte for byte but for the bytes `datedFrom`..`datedTo`: a table's header
 // holds the day it was written, which changes when a run passes midnight.
+// Read in pieces: a table of ten million rows is gigabytes.
 bool SameFiles(const fs::path& a, const fs::path& b, size_t datedFrom = 0, size_t datedTo = 0) {
   std::error_code ignored;
   if (fs::exists(a, ignored) != fs::exists(b, ignored)) return false;
   if (!fs::exists(a, ignored)) return true;
   if (fs::file_size(a) != fs::file_size(b)) return false;
-  std::string first = ReadFile(a), second = ReadFile(b);
-  for (size_t i = datedFrom; i < datedTo && i < first.size(); ++i) first[i] = second[i];
-  return first == second;
+  std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
+  std::vector<char> one(1 << 20), other(1 << 20);
+  for (size_t at = 0;; at += static_cast<size_t>(first.gcount())) {
+    first.read(one.data(), static_cast<std::streamsize>(one.size()));
+    second.read(other.data(), static_cast<std::streamsize>(other.size()));
+    if (first.gcount() != second.gcount()) return false;
+    if (first.gcount() == 0) return true;
+    for (size_t i = datedFrom; i < datedTo; ++i) {
+      if (i >= at && i < at + static_cast<size_t>(first.gcount())) one[i - at] = other[i - at];
+    }
+    if (!std::equal(one.begin(), one.begin() + first.gcount(), other.begin())) return false;
+  }
 }
 
-// `exportSection` (lines of section export) follows section mysql.
 void WriteSettings(const fs::path& dir, const std::string& database, const std::string& exportSection = "") {
   std::ofstream ini(dir / "connect.ini");
   ini << "[mysql]\nhost=" << Env("QUELLAR_TEST_HOST") << "\nuser=" << Env("QUELLAR_TEST_USER")
