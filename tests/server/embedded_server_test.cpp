@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/error.h"
 #include "query/query.h"
@@ -42,6 +44,20 @@ TEST(EmbeddedServerObject, RunsStatementsAndQueries) {
   q->GoBottom();
   EXPECT_EQ(q->FieldGet(Value("id")).asInt(), 2);
   q->End();
+  EXPECT_TRUE(errors.records().empty());
+
+  // Streamed through the embedded library as well: the rows in order, the
+  // count at their end, and the connection free again after it.
+  ASSERT_TRUE(srv->SqlQuery("INSERT INTO t VALUES (3, NULL)"));
+  auto streamed = srv->StreamQuery("SELECT id, name FROM t ORDER BY id");
+  std::vector<std::string> rows;
+  for (; !streamed->Eof(); streamed->Skip()) {
+    rows.push_back(streamed->FieldGet(Value("id")).str() + (streamed->CellIsNull(1) ? " NULL" : " text"));
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"1 text", "2 text", "3 NULL"}));
+  EXPECT_EQ(streamed->LastRec(), 3);
+  EXPECT_TRUE(srv->SqlQuery("DO 1"));
+  streamed->End();
   EXPECT_TRUE(errors.records().empty());
 
   // A database the embedded server does not have: reported, object ended.
