@@ -65,14 +65,7 @@ void TQuellarSrv::ReConnect() {
   reconnecting_ = true;
   inTransaction_ = false;
   hMysql = Connect();
-  Value self(std::static_pointer_cast<TQuellarSrv>(shared_from_this()));
-  std::vector<Value> queries = aQueries.array()->items;
-  for (const Value& query : queries) {
-    Send(query, "_oServer", {self});
-    // A forward-only query's rows went with the old connection; running it
-    // again would hand out its first rows a second time.
-    if (!Send(query, "lForwardOnly").logical()) Send(query, "Refresh");
-  }
+  RefreshQueries();
   reconnecting_ = false;
 }
 

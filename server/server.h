@@ -319,6 +319,9 @@ class TQuellarSrv : public Object {
   bool SendStatement(const std::string& statement, const std::string& shown, std::source_location where);
   // Frees every result of the last statement, the first included.
   bool FreeAllResults();
+  // ReConnect's work on the registry: each query is given this object again
+  // and reloaded.
+  void RefreshQueries();
   // Hands an error to bOnError, or without one to QUELLAR_DEFERROR.
   void Report(int number, bool internal, const Value& extra);
   // The reports handed on so far and the number of the last one: an

@@ -1,5 +1,10 @@
-// The registry of the query objects made on a server object.
+// The registry of the query objects made on a server object, which reaches
+// its queries' ids, results, End and Refresh as their members.
+#include <memory>
+#include <vector>
+
 #include "client/client.h"
+#include "query/query.h"
 #include "server/server.h"
 
 namespace quellar {
@@ -18,14 +23,13 @@ void TQuellarSrv::AddQuery(const Value& query) { aQueries.push(query); }
 void TQuellarSrv::CloseQuery(const Value& id) {
   auto& items = aQueries.array()->items;
   for (size_t i = 0; i < items.size(); ++i) {
-    Value query = items[i];
-    if (!Send(query, "nQryId").exactEquals(id)) continue;
-    Value result = Send(query, "hResult");
-    if (result.asInt() > 0) {
-      MYSQLFREERESULT(result);
-      Send(query, "_hResult", {Value()});
+    const std::shared_ptr<TQuellarQry> query = items[i].as<TQuellarQry>();
+    if (!query || !Value(query->nQryId).exactEquals(id)) continue;
+    if (query->hResult.asInt() > 0) {
+      MYSQLFREERESULT(query->hResult);
+      query->hResult = Value();
     }
-    aQueries.array()->items.erase(aQueries.array()->items.begin() + static_cast<long>(i));
+    items.erase(items.begin() + static_cast<long>(i));
     return;
   }
 }
@@ -34,12 +38,27 @@ void TQuellarSrv::CloseAllQuery() {
   // Each query's End removes it from the registry, so walk a copy; whatever a
   // query left behind is closed here.
   std::vector<Value> queries = aQueries.array()->items;
-  for (const Value& query : queries) Send(query, "End");
+  for (const Value& entry : queries) {
+    if (const auto query = entry.as<TQuellarQry>()) query->End();
+  }
   auto& items = aQueries.array()->items;
   while (!items.empty()) {
     size_t before = items.size();
-    CloseQuery(Send(items.front(), "nQryId"));
+    if (const auto query = items.front().as<TQuellarQry>()) CloseQuery(Value(query->nQryId));
     if (items.size() == before) items.erase(items.begin());
+  }
+}
+
+void TQuellarSrv::RefreshQueries() {
+  const auto self = std::static_pointer_cast<TQuellarSrv>(shared_from_this());
+  std::vector<Value> queries = aQueries.array()->items;
+  for (const Value& entry : queries) {
+    const auto query = entry.as<TQuellarQry>();
+    if (!query) continue;
+    query->oServer = self;
+    // A forward-only query's rows went with the old connection; running it
+    // again would hand out its first rows a second time.
+    if (!query->lForwardOnly) query->Refresh();
   }
 }
 
