@@ -1,42 +1,25 @@
 #include "app/connection_options.h"
 
-#include <array>
-#include <string_view>
+#include <string>
 
+#include "client/connect_options.h"
 #include "core/text.h"
 
 namespace quellar::app {
 namespace {
 
-enum class KeyKind { kText, kSwitch, kSeconds };
-
-struct Key {
-  std::string_view name;
-  KeyKind kind;
-};
-
-constexpr std::array<Key, 10> kKeys = {{
-    {"charset", KeyKind::kText},
-    {"socket", KeyKind::kText},
-    {"tls", KeyKind::kSwitch},
-    {"tls_ca", KeyKind::kText},
-    {"tls_cert", KeyKind::kText},
-    {"tls_key", KeyKind::kText},
-    {"tls_verify", KeyKind::kSwitch},
-    {"connect_timeout", KeyKind::kSeconds},
-    {"read_timeout", KeyKind::kSeconds},
-    {"write_timeout", KeyKind::kSeconds},
-}};
-
-Value Converted(KeyKind kind, const std::string& text) {
+// The text of a key line as the value its key takes: a logical from "yes"
+// or "no" (any other text passes on for the connection to refuse), seconds
+// as the number the text starts with.
+Value Converted(ConnectOptionKind kind, const std::string& text) {
   switch (kind) {
-    case KeyKind::kText:
+    case ConnectOptionKind::kText:
       return Value(text);
-    case KeyKind::kSwitch:
+    case ConnectOptionKind::kLogical:
       if (CaseInsensitiveEquals(text, "yes")) return Value(true);
       if (CaseInsensitiveEquals(text, "no")) return Value(false);
       return Value(text);
-    case KeyKind::kSeconds:
+    case ConnectOptionKind::kSeconds:
       return Value(Number::FromText(text));
   }
   return Value(text);
@@ -46,7 +29,7 @@ Value Converted(KeyKind kind, const std::string& text) {
 
 Value ConnectionOptions(const Value& section) {
   Value options;
-  for (const Key& key : kKeys) {
+  for (const ConnectOptionKey& key : kConnectOptionKeys) {
     if (section.keyPos(Value(key.name)) == 0) continue;
     const std::string text = section.get(Value(key.name)).text();
     if (text.empty()) continue;

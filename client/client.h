@@ -7,6 +7,7 @@
 #pragma once
 
 #include "client/connect.h"
+#include "client/connect_options.h"
 #include "client/errors.h"
 #include "client/escape.h"
 #include "client/listings.h"

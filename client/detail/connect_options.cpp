@@ -1,68 +1,11 @@
 #include "client/detail/connect_options.h"
 
-#include <array>
-#include <limits>
-
-#include "core/text.h"
+#include <string>
 
 namespace quellar {
 inline namespace client {
 namespace detail {
 namespace {
-
-enum class OptionKind { kText, kLogical, kSeconds };
-
-struct OptionKey {
-  const char* name;
-  OptionKind kind;
-  std::string ConnectOptions::*text = nullptr;
-  bool ConnectOptions::*logical = nullptr;
-  unsigned ConnectOptions::*seconds = nullptr;
-};
-
-const std::array<OptionKey, 10> kOptionKeys = {{
-    {"charset", OptionKind::kText, &ConnectOptions::charset},
-    {"socket", OptionKind::kText, &ConnectOptions::socket},
-    {"tls", OptionKind::kLogical, nullptr, &ConnectOptions::tls},
-    {"tls_ca", OptionKind::kText, &ConnectOptions::tlsCa},
-    {"tls_cert", OptionKind::kText, &ConnectOptions::tlsCert},
-    {"tls_key", OptionKind::kText, &ConnectOptions::tlsKey},
-    {"tls_verify", OptionKind::kLogical, nullptr, &ConnectOptions::tlsVerify},
-    {"connect_timeout", OptionKind::kSeconds, nullptr, nullptr, &ConnectOptions::connectTimeout},
-    {"read_timeout", OptionKind::kSeconds, nullptr, nullptr, &ConnectOptions::readTimeout},
-    {"write_timeout", OptionKind::kSeconds, nullptr, nullptr, &ConnectOptions::writeTimeout},
-}};
-
-const OptionKey* FindKey(const Value& key) {
-  if (!key.isText()) return nullptr;
-  for (const OptionKey& entry : kOptionKeys) {
-    if (CaseInsensitiveEquals(entry.name, key.text())) return &entry;
-  }
-  return nullptr;
-}
-
-// Whether the value is of the key's kind, stored when it is. Seconds are
-// whole numbers from 0 (the library's default) up.
-bool Store(const OptionKey& key, const Value& value, ConnectOptions& out) {
-  switch (key.kind) {
-    case OptionKind::kText:
-      if (!value.isText()) return false;
-      out.*key.text = value.text();
-      return true;
-    case OptionKind::kLogical:
-      if (!value.isLogical()) return false;
-      out.*key.logical = value.logical();
-      return true;
-    case OptionKind::kSeconds: {
-      if (!value.isNumber() || !value.number().isInteger()) return false;
-      const int64_t seconds = value.asInt();
-      if (seconds < 0 || seconds > std::numeric_limits<int>::max()) return false;
-      out.*key.seconds = static_cast<unsigned>(seconds);
-      return true;
-    }
-  }
-  return false;
-}
 
 void SetText(const Driver& d, MYSQL* mysql, mysql_option option, const std::string& text) {
   if (!text.empty()) d.mysql_options(mysql, option, text.c_str());
@@ -73,22 +16,6 @@ void SetSeconds(const Driver& d, MYSQL* mysql, mysql_option option, unsigned sec
 }
 
 }  // namespace
-
-bool ReadConnectOptions(const Value& options, ConnectOptions& out, std::string& bad) {
-  if (options.isNil()) return true;
-  if (!options.isHash()) {
-    bad = "options";  // no hash at all
-    return false;
-  }
-  for (const auto& [key, value] : options.hash()->items()) {
-    const OptionKey* entry = FindKey(key);
-    if (entry == nullptr || !Store(*entry, value, out)) {
-      bad = key.str();
-      return false;
-    }
-  }
-  return true;
-}
 
 void ApplyConnectOptions(const Driver& d, MYSQL* mysql, const ConnectOptions& options) {
   SetText(d, mysql, MYSQL_SET_CHARSET_NAME, options.charset);

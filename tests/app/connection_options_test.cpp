@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/connection_options.h"
+#include "client/connect_options.h"
 #include "tests/app/program_fixture.h"
 
 namespace quellar::test {
@@ -53,6 +54,35 @@ TEST(ConnectionOptions, KeysBecomeTheServerObjectsOptions) {
     for (const auto& [key, value] : c.expected) {
       SCOPED_TRACE(key);
       EXPECT_TRUE(options.get(Value(key)).exactEquals(value)) << options.get(Value(key)).str();
+    }
+  }
+}
+
+// Every key the client layer takes, written in the section as its kind is
+// written there, reaches the client's reading of the options, which takes it
+// into its place.
+TEST(ConnectionOptions, EveryKeyOfTheClientLayerIsReadAndTaken) {
+  for (const ConnectOptionKey& key : kConnectOptionKeys) {
+    SCOPED_TRACE(std::string(key.name));
+    const char* written = key.kind == ConnectOptionKind::kText      ? "value"
+                          : key.kind == ConnectOptionKind::kLogical ? "yes"
+                                                                    : "7";
+    const Value options = app::ConnectionOptions(Section({{std::string(key.name), written}}));
+    ASSERT_TRUE(options.isHash());
+    EXPECT_EQ(options.size(), 1u);
+    ConnectOptions read;
+    std::string bad;
+    ASSERT_TRUE(ReadConnectOptions(options, read, bad)) << bad;
+    switch (key.kind) {
+      case ConnectOptionKind::kText:
+        EXPECT_EQ(read.*key.text, "value");
+        break;
+      case ConnectOptionKind::kLogical:
+        EXPECT_TRUE(read.*key.logical);
+        break;
+      case ConnectOptionKind::kSeconds:
+        EXPECT_EQ(read.*key.seconds, 7u);
+        break;
     }
   }
 }
