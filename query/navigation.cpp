@@ -59,6 +59,19 @@ bool TQuellarQry::CellIsNull(size_t column) const {
   return row && row[column].isNull();
 }
 
+std::optional<std::string> TQuellarQry::CellText(size_t column) const {
+  if (lForwardOnly) {
+    if (nRecNo <= 0 || (lBof && lEof) || column >= pendingRow_.cellCount() || pendingRow_.isNull(column)) {
+      return std::nullopt;
+    }
+    return std::string(pendingRow_.cell(column));
+  }
+  if (nRecNo <= 0) return std::nullopt;
+  const RawRow row = RawRowAt(hResult, static_cast<uint64_t>(nRecNo - 1));
+  if (!row || column >= row.size() || row[column].isNull()) return std::nullopt;
+  return std::string(row[column].bytes());
+}
+
 void TQuellarQry::HoldRow(const RawRow& row) {
   HashData* current = hRow.hash();
   HashData* old = hOldRow.hash();

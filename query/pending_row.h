@@ -55,6 +55,8 @@ class PendingRow final : public PendingFill {
   /// (it changes whenever the query makes its columns again).
   const std::vector<Column>& columns() const { return *columns_; }
   uint64_t columnsBuild() const { return build_; }
+  /// How many cells are kept.
+  size_t cellCount() const { return cells_.size(); }
   /// The bytes of the cell at a 0-based column as the server sent them; a
   /// NULL cell reads as "", as it is typed.
   std::string_view cell(size_t column) const {

@@ -251,6 +251,9 @@ class TQuellarQry : public Object {
   /// false without a current row. (A forward-only query keeps the flags of
   /// its row after the stream has moved on or ended.)
   bool CellIsNull(size_t column) const;
+  /// The current row's cell at a 0-based column as the server sent it,
+  /// unpadded; none for SQL NULL and without a current row.
+  std::optional<std::string> CellText(size_t column) const;
 
   /// The row `buffer` waits for, when it is this query's hRow or hOldRow (the
   /// hash of either) and

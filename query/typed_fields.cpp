@@ -30,6 +30,7 @@ FieldRead ReadField(TQuellarQry& query, std::string_view name, std::string_view 
   const bool unchanged = old != nullptr && read.value.exactEquals(*old);
   if (unchanged && !query.lAppend && query.nRecNo > 0) {
     read.null = query.CellIsNull(static_cast<size_t>(position - 1));
+    if (!read.null && (letter == "C" || letter == "M")) read.cell = query.CellText(static_cast<size_t>(position - 1));
   }
   return read;
 }

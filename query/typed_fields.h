@@ -29,10 +29,12 @@ struct Decimal {
 namespace detail {
 
 /// What a typed read found: the field's value, whether its cell is SQL NULL,
-/// and whether the read may go on (false after a report).
+/// the cell as the server sent it while the field keeps the value it was
+/// read with, and whether the read may go on (false after a report).
 struct FieldRead {
   Value value;
   bool null = false;
+  std::optional<std::string> cell;
   bool ok = false;
 };
 
@@ -105,8 +107,8 @@ std::optional<T> FloatingAs(const Number& number) {
 
 /// The named field of the current row as T: an integer type or double for
 /// N fields, Decimal for the exact digits of an N field, std::string for C
-/// and M fields (padded as the query holds them while Q_SETPADRIGHT is on),
-/// Date for D fields, bool for L fields. Empty for SQL NULL in a row as
+/// and M fields (the text as the server holds it, whatever Q_SETPADRIGHT
+/// says: FieldGet pads it), Date for D fields, bool for L fields. Empty for SQL NULL in a row as
 /// read; a field changed with FieldPut reads as its new value. Empty too,
 /// after a report, for a name that is no field (9012), a field whose type
 /// letter T does not take (9035), or a value that T cannot hold (9035): an
@@ -156,7 +158,7 @@ std::optional<T> Get(TQuellarQry& query, std::string_view name) {
   } else if constexpr (std::is_same_v<T, Date>) {
     return read.value.date();
   } else {
-    return read.value.text();
+    return read.cell ? *read.cell : read.value.text();
   }
 }
 

@@ -128,6 +128,52 @@ TEST_F(TypedAccess, GetGivesEachTypeAndNullAsEmpty) {
   EXPECT_TRUE(TakeErrors().empty());
 }
 
+// Get<std::string> gives a text as the server holds it, with its own blanks
+// and bytes and none added, whatever Q_SETPADRIGHT says, from a stored query
+// and from a forward-only one alike; FieldGet keeps padding it to the field's
+// width while the setting is on.
+TEST_F(TypedAccess, GetOfATextGivesTheServersTextUnpadded) {
+  Exec("CREATE TABLE texts (id INT PRIMARY KEY, c CHAR(8), v VARCHAR(8), m TEXT, b VARBINARY(8))");
+  Exec(
+      "INSERT INTO texts VALUES (1, 'ab', ' ab  ', 'memo ', x'610062'), (2, '', '', '', ''), "
+      "(3, NULL, NULL, NULL, NULL)");
+  struct Case {
+    int id;
+    const char* field;
+    std::optional<std::string> server;
+  };
+  const Case cases[] = {
+      {1, "c", "ab"},         {1, "v", " ab  "},      {1, "m", "memo "},      {1, "b", std::string("a\0b", 3)},
+      {2, "c", ""},           {2, "v", ""},           {2, "m", ""},           {2, "b", ""},
+      {3, "c", std::nullopt}, {3, "v", std::nullopt}, {3, "m", std::nullopt}, {3, "b", std::nullopt},
+  };
+  for (const bool pad : {true, false}) {
+    ScopedSetting padRight(Q_SETPADRIGHT, pad);
+    for (const bool forwardOnly : {false, true}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " of row " + std::to_string(c.id) + (pad ? ", padded" : "") +
+                     (forwardOnly ? ", forward-only" : ""));
+        const std::string sql = "SELECT c, v, m, b FROM texts WHERE id = " + std::to_string(c.id);
+        QueryHandle query(forwardOnly ? srv_->StreamQuery(sql) : srv_->Query(sql));
+        EXPECT_EQ(query.Get<std::string>(c.field), c.server);
+        // FieldGet: the same text, followed by the padding's blanks only.
+        const std::string server = c.server.value_or("");
+        const std::string held = query->FieldGet(Value(c.field)).text();
+        ASSERT_GE(held.size(), server.size());
+        EXPECT_EQ(held.substr(0, server.size()), server);
+        EXPECT_EQ(held.find_first_not_of(' ', server.size()), std::string::npos);
+        if (!pad) {
+          EXPECT_EQ(held, server);
+        }
+        if (pad && std::string_view(c.field) == "c") {
+          EXPECT_GE(held.size(), 8u);
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(TakeErrors().empty());
+}
+
 TEST_F(TypedAccess, AChangedFieldReadsAsItsNewValue) {
   auto query = Query("SELECT * FROM t WHERE id = 2");
   EXPECT_EQ(Get<double>(*query, "ratio"), std::nullopt);
