@@ -56,7 +56,7 @@ void TQuellarQry::EndOfStream() {
 }
 
 bool TQuellarQry::RefusedForwardOnly(std::string_view operation) {
-  if (!lForwardOnly) return false;
+  if (!streamed_) return false;
   if (auto srv = oServer.lock()) {
     srv->RaiseInternal(kErrForwardOnly,
                        Value(std::string(operation) + ": a forward-only query reads its rows once, in order"));

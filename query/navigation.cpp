@@ -20,7 +20,7 @@ int64_t TQuellarQry::GetRow(const Value& row) {
     return 0;
   }
   int64_t wanted = row.isNil() ? nRecNo : row.asInt();
-  if (lForwardOnly) {
+  if (streamed_) {
     // Only the row it stands on: any other lies behind it or is not known.
     if (wanted != nRecNo && RefusedForwardOnly("GoTo(" + std::to_string(wanted) + ")")) return 0;
     return nRecNo;
@@ -54,7 +54,7 @@ void TQuellarQry::ReadRow() {
 }
 
 bool TQuellarQry::CellIsNull(size_t column) const {
-  if (lForwardOnly) return nRecNo > 0 && !(lBof && lEof) && pendingRow_.isNull(column);
+  if (streamed_) return nRecNo > 0 && !(lBof && lEof) && pendingRow_.isNull(column);
   const RawRow row = RawRowAt(hResult, static_cast<uint64_t>(nRecNo - 1));
   return row && row[column].isNull();
 }
@@ -85,7 +85,7 @@ int64_t TQuellarQry::Skip(const Value& count) {
   int64_t step = count.isNil() ? 1 : count.asInt();
   int64_t before = nRecNo;
   int64_t at = 0;
-  if (lForwardOnly && HoldsResult()) {
+  if (streamed_ && HoldsResult()) {
     if (step < 0) {
       RefusedForwardOnly("Skip(" + std::to_string(step) + ")");
       return 0;

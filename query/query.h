@@ -61,7 +61,8 @@ class TQuellarQry : public Object {
   bool lPagination = false;  ///< paging is on
   /// The query reads its rows from the connection as they arrive, one at a
   /// time, instead of storing them (TQuellarSrv::StreamQuery sets it before
-  /// the first load; a change takes effect at the next load). Such a query
+  /// the first load). Each load reads as it says, and the query moves as the
+  /// rows it holds were read: a change takes effect at the next load. Such a query
   /// moves only forward: Skip by a count of 1 or more, GoTo/GetRow of the
   /// current row, GoTop while on the first row, and the row range, field
   /// access by name and number, Get<T>, FillArray from the current row on,
@@ -328,6 +329,8 @@ class TQuellarQry : public Object {
   bool RefusedForwardOnly(std::string_view operation);
 
   QueryColumns columns_;
+  // The rows held were read as they arrived (lForwardOnly at their load).
+  bool streamed_ = false;
   // The row read last, until the buffers that wait for it are filled.
   // Declared after columns_, by which it types, so that it is destroyed
   // first and fills what still waits.

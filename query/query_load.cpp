@@ -32,7 +32,7 @@ void TQuellarQry::LoadQuery(const Value& split) {
   auto srv = oServer.lock();
   if (!srv) return;
   // A stream still read holds the connection: it goes before the statement.
-  if (lForwardOnly && HoldsResult()) {
+  if (streamed_ && HoldsResult()) {
     MYSQLFREERESULT(hResult);
     hResult = Value(0);
   }
@@ -41,6 +41,7 @@ void TQuellarQry::LoadQuery(const Value& split) {
   if (HoldsResult()) MYSQLFREERESULT(hResult);
   hResult = Value(0);
   hResult = lForwardOnly ? MYSQLUSERESULT(srv->hMysql) : MYSQLSTORERESULT(srv->hMysql);
+  streamed_ = lForwardOnly;
   if (!HoldsResult()) {
     // No result set: a statement without rows is fine; one whose result was
     // due but could not be stored is the client's error. A connection lost

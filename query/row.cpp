@@ -71,7 +71,7 @@ Value TQuellarQry::FillArray(const Value& callback) {
   long long count = 0;
   // A forward-only query knows its count only at the end: its rows are
   // there while it is not at the end.
-  if (nRecCount > 0 || (lForwardOnly && !lEof)) {
+  if (nRecCount > 0 || (streamed_ && !lEof)) {
     // Without a result held (after End) no move would ever reach the end.
     while (!lEof && HoldsResult()) {
       std::vector<Value> fields;

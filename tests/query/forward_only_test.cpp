@@ -179,6 +179,26 @@ TEST_F(ForwardOnlyTest, RefusesWhatItCannotDoAndChangesNothing) {
   EXPECT_EQ(q->FieldGet(Value("id")).str(), "6") << "the rows go on after the refusals";
 }
 
+// The member says how the next load reads; the query moves as the rows it
+// holds were read.
+TEST_F(ForwardOnlyTest, TheModeChangesAtTheNextLoad) {
+  MakeRows(10);
+  QueryHandle q(Query("SELECT * FROM t ORDER BY id"));
+  q->lForwardOnly = true;
+  EXPECT_EQ(q->GoTo(Value(5)), 5) << "the stored rows still move anywhere";
+  q->Refresh();
+  EXPECT_EQ(q->RecNo(), 1);
+  EXPECT_EQ(q->GoTo(Value(5)), 0);
+  EXPECT_EQ(TakeErrors().size(), 1u);
+  q->lForwardOnly = false;
+  EXPECT_EQ(q->Skip(Value(-1)), 0) << "the rows held still came as a stream";
+  EXPECT_EQ(TakeErrors().size(), 1u);
+  q->Refresh();
+  EXPECT_EQ(q->GoTo(Value(7)), 7);
+  EXPECT_EQ(q->LastRec(), 10);
+  EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+}
+
 TEST_F(ForwardOnlyTest, ConnectionBusyUntilTheEndOrAReload) {
   MakeRows(50);
   QueryHandle q(Stream("SELECT * FROM t ORDER BY id"));
