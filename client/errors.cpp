@@ -1,5 +1,7 @@
 #include "client/errors.h"
 
+#include "core/text.h"
+
 namespace quellar {
 inline namespace client {
 
@@ -17,8 +19,15 @@ const char* ClientErrorText(ClientErrorCode code) {
       return "Embedded connection failed (see the error output)";
     case kClientBadOption:
       return "Connection option not known or of another kind: ";
+    case kClientTlsMissing:
+      return "Connection without TLS refused: the server did not take TLS";
   }
   return "";
+}
+
+bool IsConnectionLost(int number, std::string_view text) {
+  if (IsConnectionLost(number)) return true;
+  return number == kClientTlsError && Contains(Lower(text), "unexpected eof");
 }
 
 }  // namespace client

@@ -7,6 +7,8 @@
 // one for a dropped connection and reconnects.
 #pragma once
 
+#include <string_view>
+
 namespace quellar {
 inline namespace client {
 
@@ -37,6 +39,11 @@ enum ClientErrorCode : unsigned {
   /// name: MYSQLCONNECT was given an option it does not take, and connected
   /// nowhere.
   kClientBadOption = 2994,
+  /// "Connection without TLS refused: the server did not take TLS": the
+  /// options asked for TLS, and the connection made had no cipher (the
+  /// server offers no TLS, or something on the way removed the offer). The
+  /// connection is closed before any statement.
+  kClientTlsMissing = 2995,
 };
 
 /// The client library's own numbers for a connection that the server has
@@ -50,6 +57,17 @@ enum ConnectionLostCode : int {
 /// Whether a client error number says that the server has dropped the
 /// connection (either code of ConnectionLostCode).
 constexpr bool IsConnectionLost(int number) { return number == kClientServerGone || number == kClientServerLost; }
+
+/// The client library's number for a failure of the TLS layer
+/// (CR_SSL_CONNECTION_ERROR).
+constexpr int kClientTlsError = 2026;
+
+/// Whether a client error, by its number and text, says that the connection
+/// is lost: either code of ConnectionLostCode, or kClientTlsError whose text
+/// says the stream ended ("unexpected eof"), which is how a connection over
+/// TLS meets the same drop. Other TLS failures (a refused certificate, say)
+/// are not a lost connection.
+bool IsConnectionLost(int number, std::string_view text);
 
 /// The fixed text of each code (kClientLibraryUnavailable's is followed by
 /// the loader's reason).

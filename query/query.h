@@ -276,6 +276,14 @@ class TQuellarQry : public Object {
   /// Assigns the member or field of that name as send("_" + name) does.
   Value Member(std::string_view name, const Value& value);
 
+  /// Told by its server object after a reconnection: takes the server and
+  /// loads again when it holds a result of a statement that only reads and
+  /// is not being loaded right now. A query still being made, one whose
+  /// load failed, one whose statement may change data and a forward-only
+  /// one are left as they are: running them again would send another
+  /// statement, the same write twice, or hand out rows a second time.
+  void Reconnected(const std::shared_ptr<TQuellarSrv>& server);
+
   std::string_view className() const override { return "TQuellarQry"; }
   ~TQuellarQry() override;
 
@@ -342,6 +350,8 @@ class TQuellarQry : public Object {
   KeptClauses keptClauses_;
   // See BufferRow.
   std::optional<uint64_t> bufferRow_;
+  // A load is under way: a reconnection inside it leaves this query to it.
+  bool loading_ = false;
 };
 
 /// The same as `query`'s VerifyValue(position, value); NIL for a value that

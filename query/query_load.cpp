@@ -2,9 +2,12 @@
 // (or, forward only, read as it arrives), the descriptors are taken and the
 // cursor reads its row again (or the first one).
 #include <algorithm>
+#include <utility>
 
 #include "client/client.h"
 #include "core/settings.h"
+#include "query/detail/clause_split.h"
+#include "query/detail/read_statement.h"
 #include "query/query.h"
 #include "server/server.h"
 
@@ -22,7 +25,30 @@ void MakeCaseInsensitive(Value& buffer) {
   }
 }
 
+// Marks a query's load as under way for the extent of the scope, also when
+// a guarded region's handler throws out of it.
+class LoadUnderWay {
+ public:
+  explicit LoadUnderWay(bool& flag) : flag_(flag), was_(std::exchange(flag, true)) {}
+  ~LoadUnderWay() { flag_ = was_; }
+  LoadUnderWay(const LoadUnderWay&) = delete;
+  LoadUnderWay& operator=(const LoadUnderWay&) = delete;
+
+ private:
+  bool& flag_;
+  bool was_;
+};
+
 }  // namespace
+
+void TQuellarQry::Reconnected(const std::shared_ptr<TQuellarSrv>& server) {
+  oServer = server;
+  // A forward-only query's rows went with the old connection: running it
+  // again would hand out its first rows a second time.
+  if (lForwardOnly || loading_ || !HoldsResult() || !detail::IsReadStatement(cQuery, detail::BackslashEscapes(*this)))
+    return;
+  Refresh();
+}
 
 void TQuellarQry::LoadQuery(const Value& split) {
   // Held for the whole load: a callback may drop the caller's reference.
@@ -36,7 +62,14 @@ void TQuellarQry::LoadQuery(const Value& split) {
     MYSQLFREERESULT(hResult);
     hResult = Value(0);
   }
-  if (!srv->SqlQueryForResult(cQuery)) return;
+  {
+    LoadUnderWay underWay(loading_);
+    // A statement that only reads is sent again when the connection was
+    // found lost and has been reopened; the loss of any other is reported.
+    const bool sent = detail::IsReadStatement(cQuery, detail::BackslashEscapes(*this)) ? srv->SqlQueryForRead(cQuery)
+                                                                                       : srv->SqlQueryForResult(cQuery);
+    if (!sent) return;
+  }
   if (!split.isLogical() || split.logical()) BuildDatas();
   if (HoldsResult()) MYSQLFREERESULT(hResult);
   hResult = Value(0);

@@ -59,16 +59,6 @@ Value TQuellarSrv::Connect(const Value& host, const Value& user, const Value& pa
                       flags.isNil() ? nFlags : flags, dbName.isNil() ? Value(cDBName) : dbName, hOptions);
 }
 
-void TQuellarSrv::ReConnect() {
-  // The old handle is closed first: it is dead, and keeping it would leak it.
-  if (hMysql.asInt() > 0) MYSQLCLOSE(hMysql);
-  reconnecting_ = true;
-  inTransaction_ = false;
-  hMysql = Connect();
-  RefreshQueries();
-  reconnecting_ = false;
-}
-
 void TQuellarSrv::End() {
   if (hMysql.asInt() <= 0) return;
   MYSQLCLOSE(hMysql);
@@ -78,11 +68,15 @@ void TQuellarSrv::End() {
 }
 
 bool TQuellarSrv::Ping() {
-  if (MYSQLPING(hMysql).asInt() > 0) {
-    CheckError();
-    return false;
+  if (MYSQLPING(hMysql).asInt() == 0) return true;
+  // Asking again on a reopened connection changes nothing: the answer is
+  // whether the server is reached now.
+  if (LostConnection(ErrorNo()) && MayReconnect()) {
+    ReConnect();
+    if (MYSQLPING(hMysql).asInt() == 0) return true;
   }
-  return true;
+  CheckError();
+  return false;
 }
 
 }  // namespace server

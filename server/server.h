@@ -130,8 +130,12 @@ class TQuellarSrv : public Object {
   /// after a failed connection and after End it is false.
   bool Connected() const { return hMysql.asInt() != 0; }
   bool Ping();
-  /// The error path: reconnects on a dropped connection, else reports through
-  /// bOnError or QUELLAR_DEFERROR.
+  /// The error path: reports through bOnError or QUELLAR_DEFERROR. A dropped
+  /// connection (2006, 2013, or 2026 with the TLS layer's "unexpected eof")
+  /// is reopened first when lReConnect is set and no transaction of this
+  /// object is open, and reported all the same: the operation that met it
+  /// has not done its work. Until the report returns, ErrorTxt gives the
+  /// dropped connection's message.
   void CheckError(const Value& errorNo = {}, const Value& extra = {});
   int ErrorNo();
   std::string ErrorTxt();
@@ -149,14 +153,18 @@ class TQuellarSrv : public Object {
   /// result is left to be stored (MYSQLSTORERESULT), after which the caller
   /// frees the rest with FreeNextResults.
   bool SqlQueryForResult(const std::string& statement, std::source_location where = std::source_location::current());
+  /// SqlQueryForResult of a statement that only reads: when it finds the
+  /// connection lost and lReConnect allows, the connection is reopened and
+  /// the statement sent once more, and only a failure of that is reported.
+  bool SqlQueryForRead(const std::string& statement, std::source_location where = std::source_location::current());
   /// Frees every result of the last statement after the first, which the
   /// caller has stored; a further statement that failed is reported, and the
   /// result is false.
   bool FreeNextResults();
-  /// Reports why the result of the last statement could not be stored. A
-  /// connection lost while the result was read is reported, not reopened
-  /// silently: its rows are gone, and a caller must not take the missing
-  /// result for an empty one.
+  /// Reports why the result of the last statement could not be stored, as
+  /// CheckError does: a connection lost while the result was read is
+  /// reported (and reopened), so that no caller takes the missing result
+  /// for an empty one.
   void CheckResultError();
   bool Execute(const std::string& statement, std::source_location where = std::source_location::current());
   bool MultiQuery(const Value& statements, const Value& useTransaction = {}, const Value& callback = {});
@@ -315,12 +323,23 @@ class TQuellarSrv : public Object {
   MaskedStatement masked_;  // the last statement sent, when it held a secret
   std::string lastShown_;
   std::string lastOperation_;
-  // SqlQuery's work, with `shown` traced in place of the statement.
-  bool SendStatement(const std::string& statement, const std::string& shown, std::source_location where);
+  // The dropped connection's message and SQLSTATE while its loss is reported
+  // (the connection is a new one by then).
+  std::string lossText_;
+  std::string lossSqlState_;
+  // SqlQuery's work, with `shown` traced in place of the statement; a read
+  // is sent again after reopening a dropped connection.
+  enum class Resend { kNever, kAfterReconnect };
+  bool SendStatement(const std::string& statement, const std::string& shown, std::source_location where,
+                     Resend resend = Resend::kNever);
+  // Whether the error `number` says the connection is lost.
+  bool LostConnection(int number);
+  // Whether a lost connection is reopened now.
+  bool MayReconnect() const { return lReConnect && !inTransaction_ && !reconnecting_; }
   // Frees every result of the last statement, the first included.
   bool FreeAllResults();
   // ReConnect's work on the registry: each query is given this object again
-  // and reloaded.
+  // and reloaded where TQuellarQry::Reconnected says it may be.
   void RefreshQueries();
   // Hands an error to bOnError, or without one to QUELLAR_DEFERROR.
   void Report(int number, bool internal, const Value& extra);

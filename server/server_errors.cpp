@@ -1,4 +1,7 @@
 // The error check of the server object and the default reporter.
+#include <string>
+#include <utility>
+
 #include "client/client.h"
 #include "core/error.h"
 #include "server/server.h"
@@ -11,9 +14,19 @@ int TQuellarSrv::ErrorNo() {
   return static_cast<int>(MYSQLGETERRNO(hMysql).asInt());
 }
 
-std::string TQuellarSrv::SqlState() { return MYSQLSQLSTATE(hMysql).text(); }
+std::string TQuellarSrv::SqlState() {
+  if (!lossText_.empty()) return lossSqlState_;
+  return MYSQLSQLSTATE(hMysql).text();
+}
 
-std::string TQuellarSrv::ErrorTxt() { return !Connected() ? "" : masked_.mask(MYSQLERROR(hMysql).text()); }
+std::string TQuellarSrv::ErrorTxt() {
+  if (!lossText_.empty()) return lossText_;
+  return !Connected() ? "" : masked_.mask(MYSQLERROR(hMysql).text());
+}
+
+bool TQuellarSrv::LostConnection(int number) {
+  return Connected() && IsConnectionLost(number, MYSQLERROR(hMysql).text());
+}
 
 void TQuellarSrv::RaiseInternal(int code, const Value& extra) {
   // The connection may still hold the error of an earlier failed statement;
@@ -39,29 +52,29 @@ void TQuellarSrv::CheckError(const Value& errorNo, const Value& extra) {
   }
   if (!lError) return;
 
-  // A dropped connection is reopened silently, except while a transaction of
-  // this object is open (the server has rolled it back, and the statements
-  // after it would autocommit) or while a reconnection is already running.
-  if (!internal && IsConnectionLost(number) && lReConnect && !inTransaction_ && !reconnecting_) {
+  // A dropped connection is reopened, except while a transaction of this
+  // object is open (the server has rolled it back, and the statements after
+  // it would autocommit) or while a reconnection is already running; the
+  // loss is reported either way, with the dropped connection's message.
+  if (!internal && LostConnection(number) && MayReconnect()) {
+    struct LossReported {
+      std::string& text;
+      ~LossReported() { text.clear(); }
+    } reported{lossText_};
+    // Taken before the reconnection, whose reloads send statements of their own.
+    std::string text = ErrorTxt(), sqlState = SqlState(), statement = lastShown_, operation = lastOperation_;
     ReConnect();
+    lossText_ = std::move(text);
+    lossSqlState_ = std::move(sqlState);
+    lastShown_ = std::move(statement);
+    lastOperation_ = std::move(operation);
+    Report(number, internal, extra);
     return;
   }
   Report(number, internal, extra);
 }
 
-void TQuellarSrv::CheckResultError() {
-  const int number = ErrorNo();
-  // The rows of a result lost with its connection are gone: reopening the
-  // connection silently would let the caller take the missing result for
-  // an empty one. The next statement finds the connection dropped and
-  // reopens it.
-  if (!IsConnectionLost(number)) {
-    CheckError(Value(number));
-    return;
-  }
-  lError = true;
-  Report(number, false, Value());
-}
+void TQuellarSrv::CheckResultError() { CheckError(Value(ErrorNo())); }
 
 void TQuellarSrv::Report(int number, bool internal, const Value& extra) {
   ++reports_;

@@ -53,12 +53,7 @@ void TQuellarSrv::RefreshQueries() {
   const auto self = std::static_pointer_cast<TQuellarSrv>(shared_from_this());
   std::vector<Value> queries = aQueries.array()->items;
   for (const Value& entry : queries) {
-    const auto query = entry.as<TQuellarQry>();
-    if (!query) continue;
-    query->oServer = self;
-    // A forward-only query's rows went with the old connection; running it
-    // again would hand out its first rows a second time.
-    if (!query->lForwardOnly) query->Refresh();
+    if (const auto query = entry.as<TQuellarQry>()) query->Reconnected(self);
   }
 }
 

@@ -31,6 +31,11 @@ bool TQuellarSrv::SqlQueryForResult(const std::string& statement, std::source_lo
   return SendStatement(statement, statement, where);
 }
 
+bool TQuellarSrv::SqlQueryForRead(const std::string& statement, std::source_location where) {
+  masked_ = MaskedStatement();
+  return SendStatement(statement, statement, where, Resend::kAfterReconnect);
+}
+
 bool TQuellarSrv::FreeNextResults() {
   if (MYSQLFREENEXTRESULTS(hMysql).asInt() == 0) return true;
   CheckError();
@@ -51,21 +56,28 @@ bool TQuellarSrv::FreeAllResults() {
   return FreeNextResults();
 }
 
-bool TQuellarSrv::SendStatement(const std::string& statement, const std::string& shown, std::source_location where) {
-  int result;
-  if (!IsEmptyText(statement)) {
+bool TQuellarSrv::SendStatement(const std::string& statement, const std::string& shown, std::source_location where,
+                                Resend resend) {
+  if (IsEmptyText(statement)) {
+    RaiseInternal(kErrEmptyStatement);
+    return false;
+  }
+  const auto send = [&] {
     lastShown_ = shown;
     lastOperation_ = OperationName(where);
     if (bDebug.isCallback())
       bDebug.call({Value(shown), Value(lastOperation_), Value(static_cast<long long>(where.line()))});
-    result =
-        static_cast<int>(MYSQLQUERY(hMysql, Value(statement), Value(static_cast<long long>(statement.size()))).asInt());
-    if (result > 0) CheckError();
-  } else {
-    RaiseInternal(kErrEmptyStatement);
-    result = kErrEmptyStatement;
+    return MYSQLQUERY(hMysql, Value(statement), Value(static_cast<long long>(statement.size()))).asInt() == 0;
+  };
+  if (send()) return true;
+  // Sending a read twice cannot change data; any other statement may have
+  // run before the connection dropped, and is reported instead.
+  if (resend == Resend::kAfterReconnect && LostConnection(ErrorNo()) && MayReconnect()) {
+    ReConnect();
+    if (send()) return true;
   }
-  return result == 0;
+  CheckError();
+  return false;
 }
 
 bool TQuellarSrv::Execute(const std::string& statement, std::source_location where) {

@@ -14,10 +14,6 @@
 
 namespace quellar::test {
 
-/// The client library's number for a failed TLS connection; its "unexpected
-/// eof" form is how a connection over TLS is seen to be lost.
-constexpr int kTlsConnectionError = 2026;
-
 class FaultFixture : public ServerFixture {
  protected:
   /// Options of the connection that asks for TLS with the test server.
@@ -33,9 +29,17 @@ class FaultFixture : public ServerFixture {
                             Value(0), Value(""), Value(), options);
   }
 
+  /// The first cell of a one-row query, trimmed.
+  static std::string Probe(TQuellarSrv& srv, const std::string& sql) {
+    auto query = srv.Query(sql);
+    const std::string cell = query->FieldGet(Value(1)).str();
+    query->End();
+    return cell.substr(0, cell.find_last_not_of(' ') + 1);
+  }
+
   /// Whether `rec` reports a lost connection, in its plain or its TLS form.
   static bool ReportsLoss(const ErrorRecord& rec) {
-    return rec.subsystem == "MYSQL" && (IsConnectionLost(rec.subCode) || rec.subCode == kTlsConnectionError);
+    return rec.subsystem == "MYSQL" && IsConnectionLost(rec.subCode, rec.description);
   }
 
   LossProxy proxy_;

@@ -12,16 +12,7 @@
 namespace quellar::test {
 namespace {
 
-class LossProxyTest : public FaultFixture {
- protected:
-  /// The first cell of a one-row query, trimmed.
-  static std::string Probe(TQuellarSrv& srv, const std::string& sql) {
-    auto query = srv.Query(sql);
-    const std::string cell = query->FieldGet(Value(1)).str();
-    query->End();
-    return cell.substr(0, cell.find_last_not_of(' ') + 1);
-  }
-};
+using LossProxyTest = FaultFixture;
 
 TEST_F(LossProxyTest, RelaysAConnectionAndSeesItsStatements) {
   auto srv = ConnectThroughProxy();

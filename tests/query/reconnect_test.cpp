@@ -1,11 +1,16 @@
-// A connection the server drops: the server object reconnects and reloads
-// every registered query, whose rows read as before.
+// A connection the server drops: the statement that meets the drop reports
+// it, the server object reconnects and reloads every registered query that
+// was loaded by a read, whose rows read as before; a query being loaded runs
+// its own statement again when it reads, and reports the loss when it may
+// write.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "client/client.h"
+#include "client/errors.h"
 #include "tests/query/query_fixture.h"
 
 namespace quellar::test {
@@ -35,6 +40,34 @@ class ReconnectTest : public QueryFixture {
     EXPECT_NE(MYSQLPING(srv_->hMysql).asInt(), 0);
   }
 
+  /// The statements the server object sends from now on, in order.
+  std::shared_ptr<std::vector<std::string>> TraceStatements() {
+    auto sent = std::make_shared<std::vector<std::string>>();
+    srv_->bDebug = Value::NewCallback([sent](Args& a) {
+      sent->push_back(Arg(a, 0).text());
+      return Value();
+    });
+    return sent;
+  }
+
+  /// Takes the records raised so far, which must be one lost connection.
+  void ExpectOneLoss() {
+    const std::vector<ErrorRecord> errors = errors_.records();
+    errors_.clear();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].subsystem, "MYSQL");
+    EXPECT_TRUE(IsConnectionLost(errors[0].subCode)) << ErrorMessageText(errors[0]);
+  }
+
+  int64_t RowsOfT() {
+    auto q = Connect();
+    q->SelectDB(Value(Database()));
+    auto count = q->Query("SELECT COUNT(*) FROM t");
+    const int64_t rows = count->FieldGet(Value(1)).asInt();
+    q->End();
+    return rows;
+  }
+
   static std::vector<std::string> Row(TQuellarQry& q) {
     std::vector<std::string> cells;
     for (int i = 1; i <= q.FCount(); ++i) cells.push_back(q.FieldGet(Value(i)).str());
@@ -58,7 +91,7 @@ TEST_F(ReconnectTest, TheReconnectingServerReloadsEveryRegisteredQuery) {
 
   DropConnection();
   EXPECT_FALSE(srv_->SqlQuery("SELECT 1"));  // the statement that met the drop
-  EXPECT_TRUE(errors_.records().empty()) << ErrorMessageText(errors_.records().front());
+  ExpectOneLoss();
   EXPECT_EQ(reloads, 2);
 
   for (auto& q : {byId, filtered}) {
@@ -106,13 +139,68 @@ TEST_F(ReconnectTest, AStatementTheModelCannotHoldIsReloadedAsItIs) {
   }
   DropConnection();
   EXPECT_FALSE(srv_->SqlQuery("SELECT 1"));  // the statement that met the drop
-  EXPECT_TRUE(errors_.records().empty()) << ErrorMessageText(errors_.records().front());
+  ExpectOneLoss();
   for (size_t i = 0; i < statements.size(); ++i) {
     SCOPED_TRACE(statements[i]);
     EXPECT_EQ(queries[i]->cQuery, statements[i]);
     EXPECT_EQ(queries[i]->nRecCount, counts[i]);
   }
   EXPECT_EQ(queries[0]->nRecCount, 2);
+}
+
+TEST_F(ReconnectTest, AQueryMadeAfterTheDropRunsItsOwnStatement) {
+  DropConnection();
+  auto sent = TraceStatements();
+  const std::string statement = "SELECT id, name FROM t WHERE id > 1 ORDER BY id";
+  auto q = Query(statement);
+  EXPECT_TRUE(errors_.records().empty()) << ErrorMessageText(errors_.records().front());
+  EXPECT_EQ(q->nRecCount, 2);
+  EXPECT_EQ(q->FieldGet(Value("id")).asInt(), 2);
+  EXPECT_EQ(q->cQuery, statement);
+  // Once into the dropped connection, once into the new one; nothing else.
+  EXPECT_EQ(*sent, (std::vector<std::string>{statement, statement}));
+}
+
+TEST_F(ReconnectTest, AQueryThatMayWriteIsReportedAndNeverSentTwice) {
+  Exec("CREATE SEQUENCE s");
+  const std::vector<std::string> statements = {
+      "INSERT INTO t VALUES (7, 'seven')",
+      "INSERT INTO t VALUES (8, 'eight') RETURNING id",
+      "DELETE FROM t WHERE id = 1 RETURNING name",
+      "SELECT NEXTVAL(s)",
+      "SELECT id FROM t INTO OUTFILE '/nonexistent/t.txt'",
+      "SELECT 1; DELETE FROM t",
+      "/*!50000 DELETE FROM t */",
+      "CALL nosuch()",
+  };
+  for (const std::string& statement : statements) {
+    SCOPED_TRACE(statement);
+    DropConnection();
+    auto sent = TraceStatements();
+    auto q = Query(statement);
+    ExpectOneLoss();
+    EXPECT_EQ(*sent, std::vector<std::string>{statement});
+    EXPECT_EQ(q->hResult.asInt(), 0);
+    q->End();
+    EXPECT_EQ(RowsOfT(), 3);
+  }
+}
+
+TEST_F(ReconnectTest, AReconnectionReloadsOnlyTheQueriesLoadedByARead) {
+  const std::string read = "SELECT id FROM t ORDER BY id";
+  auto loaded = Query(read);
+  auto written = Query("INSERT INTO t VALUES (4, 'four') RETURNING id");
+  auto failed = Query("SELECT id FROM nosuch");
+  auto unloaded = TQuellarQry::New(Value(), Value(srv_));
+  ASSERT_EQ(written->nRecCount, 1);
+  errors_.clear();
+  DropConnection();
+  auto sent = TraceStatements();
+  EXPECT_FALSE(srv_->SqlQuery("SELECT 2"));
+  ExpectOneLoss();
+  EXPECT_EQ(*sent, (std::vector<std::string>{"SELECT 2", read}));
+  EXPECT_EQ(RowsOfT(), 4);
+  for (auto& q : {loaded, written, failed, unloaded}) EXPECT_EQ(q->send("oServer").object(), srv_);
 }
 
 }  // namespace

@@ -220,17 +220,25 @@ TEST_F(ConnectOptionsTest, ASilentServerFailsWithinTheConnectTimeout) {
 }
 
 TEST_F(ConnectOptionsTest, AStatementLongerThanTheReadTimeoutIsCutOff) {
-  auto srv = ConnectWith(Options({{"read_timeout", Value(1)}}));
-  ASSERT_FALSE(srv->lError);
-  srv->lReConnect = false;
-  const auto began = std::chrono::steady_clock::now();
-  EXPECT_FALSE(srv->SqlQuery("DO SLEEP(5)"));
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  EXPECT_LT(seconds, 4.0);
-  const std::vector<ErrorRecord> errors = TakeErrors();
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].subCode, kLostConnection);
-  srv->End();
+  // Reported as a lost connection in about the timeout, whether or not the
+  // connection is then reopened; a reopened one keeps the option.
+  for (const bool reconnect : {false, true}) {
+    SCOPED_TRACE(reconnect ? "reconnecting" : "not reconnecting");
+    auto srv = ConnectWith(Options({{"read_timeout", Value(1)}}));
+    ASSERT_FALSE(srv->lError);
+    srv->lReConnect = reconnect;
+    for (int round = 0; round < (reconnect ? 2 : 1); ++round) {
+      const auto began = std::chrono::steady_clock::now();
+      EXPECT_FALSE(srv->SqlQuery("DO SLEEP(5)"));
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+      EXPECT_GE(seconds, 0.9);
+      EXPECT_LT(seconds, 2.5);
+      const std::vector<ErrorRecord> errors = TakeErrors();
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_EQ(errors[0].subCode, kLostConnection);
+    }
+    srv->End();
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A connection killed while a query reads its result: the load reports
 // what happened, holds no result, and the server object goes on with a new
-// connection at its next statement.
+// connection.
 #include <chrono>
 #include <string>
 #include <thread>
@@ -64,9 +64,7 @@ TEST_F(LostLoadTest, AConnectionKilledWhileTheResultIsReadIsReported) {
   EXPECT_EQ(q->FCount(), 0);
   q->End();
 
-  // The next statement meets the dropped connection, which is reopened; the
-  // one after it runs.
-  srv_->SqlQuery("SELECT 1");
+  // The connection has been reopened: the next statement runs.
   EXPECT_TRUE(srv_->SqlQuery("SELECT 1"));
   EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
 }

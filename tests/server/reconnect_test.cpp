@@ -1,6 +1,9 @@
 // Dropped connections for real: a second connection KILLs the test's one.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "client/errors.h"
 #include "query/query.h"
 #include "tests/server/server_fixture.h"
@@ -20,14 +23,55 @@ class ReconnectTest : public ServerFixture {
   }
 };
 
-TEST_F(ReconnectTest, DroppedConnectionIsReopenedWithoutAReport) {
-  Value before = srv_->hMysql;
+TEST_F(ReconnectTest, ADroppedConnectionIsReportedOnceAndReopened) {
+  // Each operation meets a connection dropped just before it: it has not
+  // done its work, so it says so once (MultiQuery by its own code, naming
+  // the statement it stopped at), and the one after it runs on the reopened
+  // connection in the same database.
+  struct Case {
+    const char* name;
+    std::function<bool()> operation;
+    int internal;  // 0: the client's lost connection
+  };
+  const Case cases[] = {
+      {"SqlQuery", [&] { return srv_->SqlQuery("SELECT 1"); }, 0},
+      {"Execute", [&] { return srv_->Execute("DO 1"); }, 0},
+      {"MultiQuery without a transaction",
+       [&] {
+         return srv_->MultiQuery(Value::NewArray({Value("DO 1"), Value("DO 2")}), Value(false));
+       },
+       kErrMultiQueryFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DropConnection();
+    EXPECT_FALSE(c.operation());
+    const std::vector<ErrorRecord> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    if (c.internal != 0) {
+      EXPECT_EQ(errors[0], Internal(c.internal, "DO 1"));
+    } else {
+      EXPECT_EQ(errors[0].subsystem, "MYSQL");
+      EXPECT_TRUE(IsConnectionLost(errors[0].subCode)) << ErrorMessageText(errors[0]);
+      EXPECT_NE(errors[0].description, " ") << "the dropped connection's message";
+    }
+    EXPECT_TRUE(srv_->SqlQuery("SELECT 1"));
+    EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+    EXPECT_EQ(srv_->cDBName, Database());
+  }
+}
+
+TEST_F(ReconnectTest, APingAfterADropReopensTheConnectionAndAnswersTrue) {
   DropConnection();
-  EXPECT_FALSE(srv_->SqlQuery("SELECT 1"));  // the statement that met the drop fails
-  EXPECT_TRUE(errors_.records().empty()) << ErrorMessageText(errors_.records()[0]);
+  EXPECT_TRUE(srv_->Ping());
+  EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
   EXPECT_TRUE(srv_->SqlQuery("SELECT 1"));
-  EXPECT_TRUE(errors_.records().empty());
-  EXPECT_EQ(srv_->cDBName, Database());
+  srv_->lReConnect = false;
+  DropConnection();
+  EXPECT_FALSE(srv_->Ping());
+  const std::vector<ErrorRecord> errors = TakeErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(IsConnectionLost(errors[0].subCode)) << ErrorMessageText(errors[0]);
 }
 
 TEST_F(ReconnectTest, DropInsideATransactionIsReported) {
