@@ -36,8 +36,15 @@ Value MYSQLCONNECT(const Value& host, const Value& user, const Value& psw, const
   const unsigned portNumber = port.isNumber() ? static_cast<unsigned>(Int32(port)) : kDefaultPort;
   const unsigned long clientFlags = static_cast<uint32_t>(Int32(flags));
   // A failed connection keeps its handle: its error is read from it.
-  d->mysql_real_connect(mysql, TextOrNull(host), TextOrNull(user), TextOrNull(psw), TextOrNull(db), portNumber,
-                        chosen.socket.empty() ? nullptr : chosen.socket.c_str(), clientFlags);
+  const bool connected =
+      d->mysql_real_connect(mysql, TextOrNull(host), TextOrNull(user), TextOrNull(psw), TextOrNull(db), portNumber,
+                            chosen.socket.empty() ? nullptr : chosen.socket.c_str(), clientFlags) != nullptr;
+  // A connection that asked for TLS and talks in plain text is closed before
+  // anything is sent on it.
+  if (connected && chosen.TlsAsked() && d->mysql_get_ssl_cipher(mysql) == nullptr) {
+    TakeConnection(handle);
+    return AddConnection(FailedConnection(kClientTlsMissing, ClientErrorText(kClientTlsMissing)));
+  }
   return handle;
 }
 

@@ -26,6 +26,9 @@ struct ConnectOptions {
   unsigned connectTimeout = 0;
   unsigned readTimeout = 0;
   unsigned writeTimeout = 0;
+
+  /// Whether the options ask for TLS: tls, tlsVerify or any of the files.
+  bool TlsAsked() const { return tls || tlsVerify || !tlsCa.empty() || !tlsCert.empty() || !tlsKey.empty(); }
 };
 
 /// The kind of value an option key takes.

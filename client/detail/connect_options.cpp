@@ -23,9 +23,10 @@ void ApplyConnectOptions(const Driver& d, MYSQL* mysql, const ConnectOptions& op
   SetText(d, mysql, MYSQL_OPT_SSL_CERT, options.tlsCert);
   SetText(d, mysql, MYSQL_OPT_SSL_KEY, options.tlsKey);
   // Without enforcement the library falls back to a plain connection when
-  // the server offers no TLS; an option that asks for TLS must not.
-  const my_bool enforce = static_cast<my_bool>(options.tls || options.tlsVerify || !options.tlsCa.empty() ||
-                                               !options.tlsCert.empty() || !options.tlsKey.empty());
+  // the server offers no TLS; an option that asks for TLS must not. The
+  // library may still connect in plain text, so MYSQLCONNECT checks the
+  // cipher of the connection made.
+  const auto enforce = static_cast<my_bool>(options.TlsAsked());
   if (enforce) {
     d.mysql_options(mysql, MYSQL_OPT_SSL_ENFORCE, &enforce);
     const auto verify = static_cast<my_bool>(options.tlsVerify);

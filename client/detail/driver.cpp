@@ -65,6 +65,7 @@ Loaded Load(const char* file) {
   QUELLAR_BIND(mysql_error);
   QUELLAR_BIND(mysql_sqlstate);
   QUELLAR_BIND(mysql_ping);
+  QUELLAR_BIND(mysql_get_ssl_cipher);
   QUELLAR_BIND(mysql_commit);
   QUELLAR_BIND(mysql_rollback);
   QUELLAR_BIND(mysql_list_dbs);

@@ -44,6 +44,7 @@ struct Driver {
   decltype(&::mysql_error) mysql_error;
   decltype(&::mysql_sqlstate) mysql_sqlstate;
   decltype(&::mysql_ping) mysql_ping;
+  decltype(&::mysql_get_ssl_cipher) mysql_get_ssl_cipher;
   decltype(&::mysql_commit) mysql_commit;
   decltype(&::mysql_rollback) mysql_rollback;
   decltype(&::mysql_list_dbs) mysql_list_dbs;

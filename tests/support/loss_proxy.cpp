@@ -90,6 +90,7 @@ struct LossProxy::State {
   std::vector<std::unique_ptr<Link>> links;
   bool stopping = false;
   bool refuse = false;
+  bool strip_tls = false;
   bool has_cut = false;
   Armed armed = Armed::kNothing;
   Cut where = Cut::kBeforeRequest;
@@ -194,8 +195,9 @@ struct LossProxy::State {
 
   // Under the lock: how many of the `size` bytes just read go on, and
   // whether the connection is cut after them.
-  std::size_t Admit(Link& link, bool from_client, const char* data, std::size_t size, bool& cut) {
+  std::size_t Admit(Link& link, bool from_client, char* data, std::size_t size, bool& cut) {
     const Direction direction = from_client ? Direction::kToServer : Direction::kToClient;
+    if (!from_client && link.last == Direction::kNone && strip_tls) StripTls(data, size);
     std::size_t admitted = size;
     // The farewell of a plain connection awaits no reply and may arrive after
     // the caller has gone on: counting it would shift the count of what
@@ -226,6 +228,20 @@ struct LossProxy::State {
     bytes += static_cast<std::int64_t>(admitted);
     if (from_client && !link.opaque) Parse(link, data, admitted);
     return admitted;
+  }
+
+  // Clears the TLS bit of the capabilities in a greeting that came whole:
+  // length and sequence, protocol version 10, the server's version up to its
+  // NUL, the connection id and 8 bytes of the scramble with a filler byte,
+  // then the low two bytes of the capabilities.
+  static void StripTls(char* data, std::size_t size) {
+    constexpr unsigned char kTlsCapability = 0x08;  // CLIENT_SSL (0x0800), in the second byte
+    if (size < 5 || static_cast<unsigned char>(data[4]) != 10) return;
+    const void* nul = std::memchr(data + 5, 0, size - 5);
+    if (nul == nullptr) return;
+    const std::size_t capabilities = static_cast<std::size_t>(static_cast<const char*>(nul) - data) + 1 + 4 + 8 + 1;
+    if (capabilities + 2 > size) return;
+    data[capabilities + 1] = static_cast<char>(static_cast<unsigned char>(data[capabilities + 1]) & ~kTlsCapability);
   }
 
   static bool IsFarewell(const Link& link, const char* data, std::size_t size) {
@@ -327,6 +343,11 @@ void LossProxy::CutNow() {
 void LossProxy::RefuseNewConnections(bool refuse) {
   std::lock_guard<std::mutex> hold(state_->lock);
   state_->refuse = refuse;
+}
+
+void LossProxy::OfferNoTls(bool strip) {
+  std::lock_guard<std::mutex> hold(state_->lock);
+  state_->strip_tls = strip;
 }
 
 void LossProxy::Reset() {

@@ -66,6 +66,10 @@ class LossProxy {
   void CutNow();
   /// While on, a new connection is closed as soon as it arrives.
   void RefuseNewConnections(bool refuse);
+  /// While on, the server's greeting reaches the client with its TLS
+  /// capability cleared, as a server without TLS (or someone on the way who
+  /// strips it) would greet.
+  void OfferNoTls(bool strip);
   /// Disarms the cut and counts from zero again.
   void Reset();
   /// Waits until no connection through the proxy is open any more (for at
