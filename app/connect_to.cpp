@@ -3,7 +3,10 @@
 // one line on the error output.
 #include "app/connect_to.h"
 
+#include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/connection_options.h"
 #include "app/settings_file.h"
@@ -40,11 +43,13 @@ std::shared_ptr<TQuellarSrv> ConnectTo() {
   const Value port = NumberSetting(section.get(Value("port")));
   const Value dbName = section.get(Value("dbname"));
   const Value flags = NumberSetting(section.get(Value("flags")));
-  const Value options = ConnectionOptions(section);
+  static constexpr std::array<std::string_view, 6> kSettingKeys = {"host", "user", "psw", "port", "dbname", "flags"};
+  const std::optional<Value> options = ConnectionOptions(section, kSettingKeys);
+  if (!options) return nullptr;
 
   std::shared_ptr<TQuellarSrv> server;
   const std::optional<ErrorRecord> failure =
-      RunGuarded([&] { server = TQuellarSrv::New(host, user, password, port, flags, dbName, Value(), options); });
+      RunGuarded([&] { server = TQuellarSrv::New(host, user, password, port, flags, dbName, Value(), *options); });
   if (failure) {
     ReportFailedConnection(host, port, user, dbName, *failure);
     return nullptr;

@@ -30,6 +30,9 @@ ErrorRecord ExportErrorRecord(ExportError error, std::string operation) {
     case kExportSubstituted:
       record.description = "Characters replaced by a substitute";
       break;
+    case kExportNotSeconds:
+      record.description = "Not a whole number of seconds";
+      break;
   }
   return record;
 }

@@ -19,7 +19,8 @@ enum ExportError : int {
   /// worker for.
   kExportUnknownType = 1001,
   /// EXPORT/1002 "Neither yes nor no", operation "<key>=<value>": a switch
-  /// of section "export" (header, totals) holds another word.
+  /// of section "export" (header, totals) or "mysql" (tls, tls_verify)
+  /// holds another word.
   kExportNotASwitch = 1002,
   /// EXPORT/1003 "Statement without a result set", operation the
   /// statement: it ran, but gave no rows to export (an UPDATE, a SET).
@@ -41,6 +42,10 @@ enum ExportError : int {
   /// file's code page cannot hold were written as substitutes, which
   /// section "export" did not allow (substitute=yes). The file is whole.
   kExportSubstituted = 1007,
+  /// EXPORT/1008 "Not a whole number of seconds", operation
+  /// "<key>=<value>": a timeout of section "mysql" (connect_timeout,
+  /// read_timeout, write_timeout) holds something else than digits.
+  kExportNotSeconds = 1008,
 };
 
 /// The record of a condition; `operation` is the setting as written, or the

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/export_errors.h"
+#include "app/setting_switch.h"
 #include "app/settings_file.h"
 #include "core/character_sets.h"
 #include "core/error.h"
@@ -35,9 +36,6 @@ constexpr std::array<FormatName, 3> kExtensions = {{
     {".xlsx", ExportFormat::kWorkbook},
 }};
 
-constexpr std::array<std::string_view, 7> kYes = {"yes", "y", "true", "t", ".t.", "on", "1"};
-constexpr std::array<std::string_view, 7> kNo = {"no", "n", "false", "f", ".f.", "off", "0"};
-
 // The key's value, or nothing when the section does not hold the key.
 std::optional<std::string> Lookup(const Value& section, std::string_view key) {
   if (section.keyPos(Value(key)) == 0) return std::nullopt;
@@ -49,14 +47,6 @@ std::optional<std::string> NonEmpty(const Value& section, std::string_view key) 
   std::optional<std::string> value = Lookup(section, key);
   if (value && value->empty()) return std::nullopt;
   return value;
-}
-
-template <size_t N>
-bool OneOf(const std::array<std::string_view, N>& words, std::string_view value) {
-  for (const std::string_view word : words) {
-    if (CaseInsensitiveEquals(word, value)) return true;
-  }
-  return false;
 }
 
 ExportFormat FormatOfFile(const std::string& file) {
@@ -87,11 +77,8 @@ bool ReadFormat(const std::optional<std::string>& type, ExportSettings& settings
 bool ReadSwitch(const Value& section, std::string_view key, std::optional<bool>& target) {
   const std::optional<std::string> value = NonEmpty(section, key);
   if (!value) return true;
-  if (OneOf(kYes, *value)) {
-    target = true;
-  } else if (OneOf(kNo, *value)) {
-    target = false;
-  } else {
+  target = SwitchValue(*value);
+  if (!target) {
     RaiseError(ExportErrorRecord(kExportNotASwitch, std::string(key) + "=" + *value));
     return false;
   }

@@ -3,13 +3,18 @@
 // or ending as a failed connection when it refuses them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "app/connection_options.h"
+#include "app/export_errors.h"
 #include "client/connect_options.h"
+#include "core/error.h"
 #include "tests/app/program_fixture.h"
 
 namespace quellar::test {
@@ -20,6 +25,8 @@ Value Section(const std::vector<std::pair<std::string, std::string>>& keys) {
   for (const auto& [key, value] : keys) section.put(Value(key), Value(value));
   return section;
 }
+
+constexpr std::array<std::string_view, 6> kSettingKeys = {"host", "user", "psw", "port", "dbname", "flags"};
 
 TEST(ConnectionOptions, KeysBecomeTheServerObjectsOptions) {
   struct Case {
@@ -35,25 +42,29 @@ TEST(ConnectionOptions, KeysBecomeTheServerObjectsOptions) {
        {{"charset", "latin1"}, {"socket", "/run/db.sock"}, {"tls_ca", "ca.pem"}},
        {{"charset", Value("latin1")}, {"socket", Value("/run/db.sock")}, {"tls_ca", Value("ca.pem")}}},
       {"switches", {{"tls", "YES"}, {"tls_verify", "no"}}, {{"tls", Value(true)}, {"tls_verify", Value(false)}}},
-      {"a switch that is neither", {{"tls_verify", "maybe"}}, {{"tls_verify", Value("maybe")}}},
+      {"switch words of the export section",
+       {{"tls", "On"}, {"tls_verify", ".F."}},
+       {{"tls", Value(true)}, {"tls_verify", Value(false)}}},
       {"seconds",
-       {{"connect_timeout", "5"}, {"read_timeout", " 30 s"}, {"write_timeout", "none"}},
+       {{"connect_timeout", "5"}, {"read_timeout", "30"}, {"write_timeout", "0"}},
        {{"connect_timeout", Value(5)}, {"read_timeout", Value(30)}, {"write_timeout", Value(0)}}},
       {"keys without values", {{"charset", ""}, {"tls", ""}}, {}},
-      {"other case is another key", {{"Charset", "latin1"}}, {}},
   };
+  RecordingErrorHandler errors;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Value options = app::ConnectionOptions(Section(c.keys));
+    const std::optional<Value> options = app::ConnectionOptions(Section(c.keys), kSettingKeys);
+    ASSERT_TRUE(options.has_value());
+    EXPECT_EQ(errors.records(), std::vector<ErrorRecord>{});
     if (c.expected.empty()) {
-      EXPECT_TRUE(options.isNil()) << options.str();
+      EXPECT_TRUE(options->isNil()) << options->str();
       continue;
     }
-    ASSERT_TRUE(options.isHash());
-    EXPECT_EQ(options.size(), c.expected.size());
+    ASSERT_TRUE(options->isHash());
+    EXPECT_EQ(options->size(), c.expected.size());
     for (const auto& [key, value] : c.expected) {
       SCOPED_TRACE(key);
-      EXPECT_TRUE(options.get(Value(key)).exactEquals(value)) << options.get(Value(key)).str();
+      EXPECT_TRUE(options->get(Value(key)).exactEquals(value)) << options->get(Value(key)).str();
     }
   }
 }
@@ -67,12 +78,13 @@ TEST(ConnectionOptions, EveryKeyOfTheClientLayerIsReadAndTaken) {
     const char* written = key.kind == ConnectOptionKind::kText      ? "value"
                           : key.kind == ConnectOptionKind::kLogical ? "yes"
                                                                     : "7";
-    const Value options = app::ConnectionOptions(Section({{std::string(key.name), written}}));
-    ASSERT_TRUE(options.isHash());
-    EXPECT_EQ(options.size(), 1u);
+    const std::optional<Value> options =
+        app::ConnectionOptions(Section({{std::string(key.name), written}}), kSettingKeys);
+    ASSERT_TRUE(options && options->isHash());
+    EXPECT_EQ(options->size(), 1u);
     ConnectOptions read;
     std::string bad;
-    ASSERT_TRUE(ReadConnectOptions(options, read, bad)) << bad;
+    ASSERT_TRUE(ReadConnectOptions(*options, read, bad)) << bad;
     switch (key.kind) {
       case ConnectOptionKind::kText:
         EXPECT_EQ(read.*key.text, "value");
@@ -84,6 +96,30 @@ TEST(ConnectionOptions, EveryKeyOfTheClientLayerIsReadAndTaken) {
         EXPECT_EQ(read.*key.seconds, 7u);
         break;
     }
+  }
+}
+
+TEST(ConnectionOptions, AValueOfAnotherKindIsRefusedByItsRecord) {
+  struct Case {
+    std::string key;
+    std::string value;
+    app::ExportError error;
+  };
+  const Case cases[] = {
+      {"tls", "maybe", app::kExportNotASwitch},
+      {"tls_verify", "yes please", app::kExportNotASwitch},
+      {"connect_timeout", "five", app::kExportNotSeconds},
+      {"read_timeout", "30 s", app::kExportNotSeconds},
+      {"write_timeout", "-1", app::kExportNotSeconds},
+      {"connect_timeout", "1.5", app::kExportNotSeconds},
+      {"read_timeout", "99999999999", app::kExportNotSeconds},
+      {"write_timeout", "none", app::kExportNotSeconds},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key + "=" + c.value);
+    RecordingErrorHandler errors;
+    EXPECT_FALSE(app::ConnectionOptions(Section({{"charset", "latin1"}, {c.key, c.value}}), kSettingKeys));
+    EXPECT_EQ(errors.records(), std::vector<ErrorRecord>{app::ExportErrorRecord(c.error, c.key + "=" + c.value)});
   }
 }
 
@@ -124,7 +160,6 @@ TEST_F(Program, ConnectsWithTheOptionalKeys) {
 TEST_F(Program, OptionsTheConnectionRefusesEndItAsAFailedConnection) {
   MakeClients(3);
   const std::vector<std::pair<std::string, std::string>> refused[] = {
-      {{"tls_verify", "maybe"}},                                     // no switch: the connection takes none
       {{"tls_ca", TlsFile("other-ca.pem")}, {"tls_verify", "yes"}},  // a CA that did not sign the server's
   };
   for (const auto& keys : refused) {
@@ -137,6 +172,47 @@ TEST_F(Program, OptionsTheConnectionRefusesEndItAsAFailedConnection) {
     EXPECT_EQ(piped.output, "");
     EXPECT_TRUE(piped.errors.starts_with("Cannot connect: host " + server_.host + ", port ")) << piped.errors;
     EXPECT_FALSE(fs::exists(work_ / "client.dbf"));
+  }
+}
+
+// A key of another kind ends the run before it connects, as a key of
+// section "export" does; an unknown key is named once on the error output
+// and the run goes on.
+TEST_F(Program, ConnectionKeysAreCheckedBeforeConnecting) {
+  MakeClients(3);
+  Listener listener;
+  const std::string warning = "Warning: connect.ini, section mysql: unknown key ";
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> keys;
+    std::string report;  // the report's message when refused
+    std::string errors;  // else the run's error output
+  };
+  const Case cases[] = {
+      {{{"connect_timeout", "five"}}, "Error EXPORT/1008  Not a whole number of seconds: connect_timeout=five", ""},
+      {{{"read_timeout", "30 s"}}, "Error EXPORT/1008  Not a whole number of seconds: read_timeout=30 s", ""},
+      {{{"tls_verify", "maybe"}}, "Error EXPORT/1002  Neither yes nor no: tls_verify=maybe", ""},
+      {{{"conect_timeout", "2"}}, "", warning + "conect_timeout ignored\n"},
+      {{{"Charset", "latin1"}, {"extra", ""}}, "", warning + "Charset ignored\n" + warning + "extra ignored\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys[0].first + "=" + c.keys[0].second);
+    fs::remove(work_ / "client.dbf");
+    std::vector<std::pair<std::string, std::string>> settings = Settings();
+    if (!c.report.empty()) settings[3].second = std::to_string(listener.port());  // a connection would show there
+    settings.insert(settings.end(), c.keys.begin(), c.keys.end());
+    WriteSettings(SettingsText(settings));
+    const RunResult piped = Piped();
+    if (!c.report.empty()) {
+      EXPECT_EQ(piped.status, 1);
+      EXPECT_EQ(piped.output, "");
+      EXPECT_TRUE(piped.errors.starts_with("\n" + c.report + "\nCalled from ")) << piped.errors;
+      EXPECT_FALSE(listener.Contacted());
+      EXPECT_FALSE(fs::exists(work_ / "client.dbf"));
+    } else {
+      EXPECT_EQ(piped.status, 0);
+      EXPECT_EQ(piped.errors, c.errors);
+      EXPECT_EQ(HeaderOf(ReadFile(work_ / "client.dbf")).records, 3u);
+    }
   }
 }
 
