@@ -26,7 +26,7 @@ const char* ClientErrorText(ClientErrorCode code) {
 }
 
 bool IsConnectionLost(int number, std::string_view text) {
-  if (IsConnectionLost(number)) return true;
+  if (IsConnectionLost(number) || number == kServerConnectionKilled) return true;
   return number == kClientTlsError && Contains(Lower(text), "unexpected eof");
 }
 

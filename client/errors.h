@@ -62,11 +62,15 @@ constexpr bool IsConnectionLost(int number) { return number == kClientServerGone
 /// (CR_SSL_CONNECTION_ERROR).
 constexpr int kClientTlsError = 2026;
 
-/// Whether a client error, by its number and text, says that the connection
-/// is lost: either code of ConnectionLostCode, or kClientTlsError whose text
-/// says the stream ended ("unexpected eof"), which is how a connection over
-/// TLS meets the same drop. Other TLS failures (a refused certificate, say)
-/// are not a lost connection.
+/// The server's number for a connection it has killed (ER_CONNECTION_KILLED):
+/// the answer the first statement after a KILL gets, unread.
+constexpr int kServerConnectionKilled = 1927;
+
+/// Whether an error, by its number and text, says that the connection is
+/// lost: either code of ConnectionLostCode, kServerConnectionKilled, or
+/// kClientTlsError whose text says the stream ended ("unexpected eof"),
+/// which is how a connection over TLS meets the same drop. Other TLS
+/// failures (a refused certificate, say) are not a lost connection.
 bool IsConnectionLost(int number, std::string_view text);
 
 /// The fixed text of each code (kClientLibraryUnavailable's is followed by

@@ -182,6 +182,7 @@ class TQuellarSrv : public Object {
   std::shared_ptr<TQuellarQry> StreamQuery(const std::string& statement);
 
   bool BeginTransaction();
+  /// Commits; a commit that fails (a lost connection among them) is reported.
   bool CommitTransaction();
   int RollBack();
   bool SelectDB(const Value& dbName);

@@ -1,5 +1,6 @@
 // Statements, multi-statement runs, transactions and database selection.
 #include "client/client.h"
+#include "client/errors.h"
 #include "core/error.h"
 #include "core/text.h"
 #include "server/server.h"
@@ -104,9 +105,18 @@ bool TQuellarSrv::MultiQuery(const Value& statements, const Value& useTransactio
     }
     if (transaction) CommitTransaction();
     return true;
-  } catch (const Error&) {
-    MYSQLROLLBACK(hMysql);
+  } catch (const Error& failure) {
     inTransaction_ = false;
+    // A lost connection has nothing left to roll back (the server has done
+    // it); one still dead is reopened now that no transaction is open, where
+    // allowed.
+    const ErrorRecord& why = failure.record();
+    const bool stillLost = LostConnection(ErrorNo());
+    if (!stillLost && !(why.subsystem == "MYSQL" && IsConnectionLost(why.subCode, why.description))) {
+      MYSQLROLLBACK(hMysql);
+    } else if (stillLost && MayReconnect()) {
+      ReConnect();
+    }
     // Reported as 9025 whatever the connection says now (it may have dropped).
     RaiseInternal(kErrMultiQueryFailed, Value(last));
     return false;
@@ -120,8 +130,13 @@ bool TQuellarSrv::BeginTransaction() {
 }
 
 bool TQuellarSrv::CommitTransaction() {
+  // Checked while the transaction still counts as open, so that a connection
+  // lost at the commit is reported, not silently reopened: the caller must
+  // not take the lost work for committed.
+  const bool committed = MYSQLCOMMIT(hMysql).asInt() == 0;
+  if (!committed) CheckError();
   inTransaction_ = false;
-  return MYSQLCOMMIT(hMysql).asInt() == 0;
+  return committed;
 }
 
 int TQuellarSrv::RollBack() {

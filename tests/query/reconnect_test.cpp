@@ -31,13 +31,19 @@ class ReconnectTest : public QueryFixture {
   /// notices at its next call (a ping here, beside the server object), so the
   /// server object's next statement fails with 2006.
   void DropConnection() {
+    KillConnection();
+    EXPECT_NE(MYSQLPING(srv_->hMysql).asInt(), 0);
+  }
+
+  /// The KILL alone: the server's word that it killed the connection (1927)
+  /// waits unread for the next statement.
+  void KillConnection() {
     auto q = Query("SELECT CONNECTION_ID()");
     std::string id = q->FieldGet(Value(1)).number().plain();
     q->End();
     auto killer = Connect();
     ASSERT_TRUE(killer->SqlQuery("KILL " + id));
     killer->End();
-    EXPECT_NE(MYSQLPING(srv_->hMysql).asInt(), 0);
   }
 
   /// The statements the server object sends from now on, in order.
@@ -149,16 +155,25 @@ TEST_F(ReconnectTest, AStatementTheModelCannotHoldIsReloadedAsItIs) {
 }
 
 TEST_F(ReconnectTest, AQueryMadeAfterTheDropRunsItsOwnStatement) {
-  DropConnection();
-  auto sent = TraceStatements();
-  const std::string statement = "SELECT id, name FROM t WHERE id > 1 ORDER BY id";
-  auto q = Query(statement);
-  EXPECT_TRUE(errors_.records().empty()) << ErrorMessageText(errors_.records().front());
-  EXPECT_EQ(q->nRecCount, 2);
-  EXPECT_EQ(q->FieldGet(Value("id")).asInt(), 2);
-  EXPECT_EQ(q->cQuery, statement);
-  // Once into the dropped connection, once into the new one; nothing else.
-  EXPECT_EQ(*sent, (std::vector<std::string>{statement, statement}));
+  for (const bool readTheKill : {true, false}) {
+    SCOPED_TRACE(readTheKill ? "dropped" : "killed, the server's word unread");
+    if (readTheKill) {
+      DropConnection();
+    } else {
+      KillConnection();
+    }
+    auto sent = TraceStatements();
+    const std::string statement = "SELECT id, name FROM t WHERE id > 1 ORDER BY id";
+    auto q = Query(statement);
+    EXPECT_TRUE(errors_.records().empty()) << ErrorMessageText(errors_.records().front());
+    EXPECT_EQ(q->nRecCount, 2);
+    EXPECT_EQ(q->FieldGet(Value("id")).asInt(), 2);
+    EXPECT_EQ(q->cQuery, statement);
+    // Once into the dropped connection, once into the new one; nothing else.
+    EXPECT_EQ(*sent, (std::vector<std::string>{statement, statement}));
+    q->End();
+    errors_.clear();
+  }
 }
 
 TEST_F(ReconnectTest, AQueryThatMayWriteIsReportedAndNeverSentTwice) {

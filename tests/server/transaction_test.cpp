@@ -192,8 +192,12 @@ TEST_F(TransactionTest, ACommitThatLosesTheConnectionIsReported) {
     EXPECT_TRUE(IsConnectionLost(errors[0].subCode)) << errors[0].subCode;
   }
   EXPECT_EQ(Committed(), std::vector<std::string>{});
-  // The statement after it finds the connection dropped and reopens it.
-  srv_->SqlQuery("SELECT 1");
+  // The statement after it meets the dropped connection: it reports the
+  // loss and reopens the connection, and the one after it runs.
+  EXPECT_FALSE(srv_->SqlQuery("SELECT 1"));
+  const std::vector<ErrorRecord> next = TakeErrors();
+  ASSERT_EQ(next.size(), 1u);
+  EXPECT_TRUE(IsConnectionLost(next[0].subCode)) << next[0].subCode;
   EXPECT_TRUE(srv_->SqlQuery("SELECT 1"));
   EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
 }
