@@ -1,5 +1,8 @@
 // Changing one clause of the model, and rebuilding the statement from the
 // model to run it again.
+#include <string>
+#include <utility>
+
 #include "core/text.h"
 #include "query/detail/clause_split.h"
 #include "query/query.h"
@@ -56,8 +59,21 @@ Value TQuellarQry::SetNewFilter(const Value& clause, const Value& value, const V
     previous = Value(*member);
     *member = value.text();
   }
-  cQuery = ModelStatement();
+  const std::string previousQuery = std::exchange(cQuery, ModelStatement());
+  // A reload that lost the connection (reported) leaves the query as it
+  // was, its clause among it: the model must say what the rows it holds
+  // are. One the server refused keeps the clause, for the next change to
+  // replace.
   if (!reload.isLogical() || reload.logical()) LoadQuery(Value(false));
+  const auto srv = oServer.lock();
+  if ((!reload.isLogical() || reload.logical()) && !loaded_ && srv && srv->LastReportLostConnection()) {
+    if (member) {
+      *member = previous.text();
+    } else if (clause.isNumber() && clause.asInt() == 5) {
+      cLimit = previous.text();
+    }
+    cQuery = previousQuery;
+  }
   return previous;
 }
 

@@ -3,6 +3,7 @@
 // so that the page count follows rows added or removed, rewrites the clause
 // and runs the statement again.
 #include <functional>
+#include <string>
 
 #include "core/value.h"
 #include "query/detail/query_dispatch.h"
@@ -45,11 +46,42 @@ std::string PageLimit(const TQuellarQry& q) {
   return q.nCurrentLimit.number().plain() + "," + q.nPageStep.number().plain();
 }
 
+// The paging state a move changes, kept so that a move whose page could not
+// be loaded leaves the query on the page it holds: a page number and count
+// that say another page than its rows would be a move half-done.
+struct PageState {
+  bool paged;
+  Value page, offset, total, pages, step;
+
+  explicit PageState(const TQuellarQry& q)
+      : paged(q.lPagination),
+        page(q.nCurrentPage),
+        offset(q.nCurrentLimit),
+        total(q.nTotalRows),
+        pages(q.nMaxPages),
+        step(q.nPageStep) {}
+  void PutBack(TQuellarQry& q) const {
+    q.lPagination = paged;
+    q.nCurrentPage = page;
+    q.nCurrentLimit = offset;
+    q.nTotalRows = total;
+    q.nMaxPages = pages;
+    q.nPageStep = step;
+  }
+};
+
 // Rewrites the LIMIT clause for the page; with notify (default true) the page
-// is loaded and bOnChangePage told the direction (true: backward).
-void ShowPage(TQuellarQry& q, const Value& notify, bool backward) {
+// is loaded and bOnChangePage told the direction (true: backward). A page
+// whose load failed (reported; the clause is then left as it was) puts the
+// paging state `before` back and tells nobody.
+void ShowPage(TQuellarQry& q, const Value& notify, bool backward, const PageState& before) {
   const bool run = !notify.isLogical() || notify.logical();
-  q.SetLimit(Value(PageLimit(q)), Value(run));
+  const std::string limit = PageLimit(q);
+  q.SetLimit(Value(limit), Value(run));
+  if (run && q.cLimit != limit) {
+    before.PutBack(q);
+    return;
+  }
   if (run && q.bOnChangePage.isCallback()) {
     Value callback = q.bOnChangePage;  // the callback may replace the member
     callback.call({Value(backward)});
@@ -88,10 +120,11 @@ void SettlePage(TQuellarQry& q, Value page, Value offset) {
 void MoveForward(TQuellarQry& q, const std::function<Value(const TQuellarQry&)>& pages, const Value& notify) {
   if (!q.lPagination) return;
   auto keep = q.shared_from_this();  // callbacks of the load may drop the caller's reference
+  const PageState before(q);
   if (!Recount(q)) return;
   const Value target = q.nCurrentPage + pages(q);
   SettlePage(q, target, q.nCurrentLimit + q.nPageStep * (target - q.nCurrentPage));
-  ShowPage(q, notify, false);
+  ShowPage(q, notify, false, before);
 }
 
 }  // namespace
@@ -102,13 +135,16 @@ void TQuellarQry::SetPages(const Value& step) {
   Value total = CountRows(*this);
   // Without a count paging stays as it was; the failure has been reported.
   if (!total.isNumber()) return;
+  const PageState before(*this);
   lPagination = true;
   nPageStep = step.isNil() ? Value(100) : step;
   nCurrentLimit = Value(0);
   nCurrentPage = Value(1);
   nTotalRows = total;
   CountPages(*this);
-  SetLimit(Value(PageLimit(*this)));
+  const std::string limit = PageLimit(*this);
+  SetLimit(Value(limit));
+  if (cLimit != limit) before.PutBack(*this);  // the first page could not be loaded
 }
 
 void TQuellarQry::NextPage(const Value& count, const Value& notify) {
@@ -121,10 +157,11 @@ void TQuellarQry::PrevPage(const Value& count, const Value& notify) {
   if (RefusedForwardOnly("PrevPage")) return;
   if (!lPagination) return;
   auto keep = shared_from_this();
+  const PageState before(*this);
   if (!Recount(*this)) return;
   const Value pages = PageCount(count);
   SettlePage(*this, nCurrentPage - pages, nCurrentLimit - nPageStep * pages);
-  ShowPage(*this, notify, true);
+  ShowPage(*this, notify, true, before);
 }
 
 void TQuellarQry::FirstPage() {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -352,6 +353,11 @@ class TQuellarQry : public Object {
   std::optional<uint64_t> bufferRow_;
   // A load is under way: a reconnection inside it leaves this query to it.
   bool loading_ = false;
+  // LoadQuery's work, its statement sent as from `where`: false when the
+  // statement or its result failed (and was reported).
+  bool Load(const Value& split, std::source_location where);
+  // Whether the last LoadQuery ran its statement and took its result.
+  bool loaded_ = false;
 };
 
 /// The same as `query`'s VerifyValue(position, value); NIL for a value that

@@ -50,13 +50,15 @@ void TQuellarQry::Reconnected(const std::shared_ptr<TQuellarSrv>& server) {
   Refresh();
 }
 
-void TQuellarQry::LoadQuery(const Value& split) {
+void TQuellarQry::LoadQuery(const Value& split) { loaded_ = Load(split, std::source_location::current()); }
+
+bool TQuellarQry::Load(const Value& split, std::source_location where) {
   // Held for the whole load: a callback may drop the caller's reference.
   Value self(std::static_pointer_cast<TQuellarQry>(shared_from_this()));
   bool caseSensitive = Q_SETCASESENSITIVE();
   if (bOnLoadQuery.isCallback()) bOnLoadQuery.call({self});
   auto srv = oServer.lock();
-  if (!srv) return;
+  if (!srv) return false;
   // A stream still read holds the connection: it goes before the statement.
   if (streamed_ && HoldsResult()) {
     MYSQLFREERESULT(hResult);
@@ -66,9 +68,10 @@ void TQuellarQry::LoadQuery(const Value& split) {
     LoadUnderWay underWay(loading_);
     // A statement that only reads is sent again when the connection was
     // found lost and has been reopened; the loss of any other is reported.
-    const bool sent = detail::IsReadStatement(cQuery, detail::BackslashEscapes(*this)) ? srv->SqlQueryForRead(cQuery)
-                                                                                       : srv->SqlQueryForResult(cQuery);
-    if (!sent) return;
+    const bool sent = detail::IsReadStatement(cQuery, detail::BackslashEscapes(*this))
+                          ? srv->SqlQueryForRead(cQuery, where)
+                          : srv->SqlQueryForResult(cQuery, where);
+    if (!sent) return false;
   }
   if (!split.isLogical() || split.logical()) BuildDatas();
   if (HoldsResult()) MYSQLFREERESULT(hResult);
@@ -79,11 +82,11 @@ void TQuellarQry::LoadQuery(const Value& split) {
     // No result set: a statement without rows is fine; one whose result was
     // due but could not be stored is the client's error. A connection lost
     // while the rows were read leaves no column count, only its error.
-    if (MYSQLGETERRNO(srv->hMysql).asInt() != 0 || MYSQLFIELDCOUNT(srv->hMysql).asInt() != 0)
+    if (MYSQLGETERRNO(srv->hMysql).asInt() != 0 || MYSQLFIELDCOUNT(srv->hMysql).asInt() != 0) {
       srv->CheckResultError();
-    else
-      srv->FreeNextResults();
-    return;
+      return false;
+    }
+    return srv->FreeNextResults();
   }
   // The query holds its statement's first result; the others (a CALL's
   // status, further statements of a multi-statement text) are freed, those
@@ -105,6 +108,7 @@ void TQuellarQry::LoadQuery(const Value& split) {
   } else {
     GetRow();
   }
+  return true;
 }
 
 }  // namespace query

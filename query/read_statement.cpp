@@ -12,7 +12,7 @@ inline namespace query {
 namespace detail {
 namespace {
 
-constexpr std::array<std::string_view, 7> kReadingWords = {"SELECT", "WITH", "VALUES", "TABLE",
+constexpr std::array<std::string_view, 7> kReadingWords = {"SELECT", "WITH", "VALUES",  "TABLE",
                                                            "SHOW",   "DESC", "DESCRIBE"};
 // Words that make a reading statement write: INTO a file or variables, and
 // the steps of a sequence. NEXT covers NEXT VALUE FOR.

@@ -302,6 +302,9 @@ class TQuellarSrv : public Object {
   /// The SQLSTATE of the connection's last error; "" without a connection.
   std::string SqlState();
 
+  /// Whether the last error reported was a lost connection.
+  bool LastReportLostConnection() const { return lastReportLost_; }
+
   /// Sets the pending internal code and runs the error check for it; the
   /// code is reported even while the connection still holds the error of an
   /// earlier failed statement.
@@ -349,6 +352,7 @@ class TQuellarSrv : public Object {
   friend class detail::OneSession;
   size_t reports_ = 0;
   int lastReport_ = 0;
+  bool lastReportLost_ = false;  // the last report was of a lost connection
 };
 
 /// The default reporter: builds the error record ("TQUELLAR" for internal

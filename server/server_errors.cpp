@@ -79,6 +79,7 @@ void TQuellarSrv::CheckResultError() { CheckError(Value(ErrorNo())); }
 void TQuellarSrv::Report(int number, bool internal, const Value& extra) {
   ++reports_;
   lastReport_ = number;
+  lastReportLost_ = !internal && IsConnectionLost(number, ErrorTxt());
   auto self = std::static_pointer_cast<TQuellarSrv>(shared_from_this());
   if (bOnError.isCallback()) {
     bOnError.call({Value(self), Value(number), Value(internal), extra});
