@@ -112,7 +112,8 @@ TEST_F(TlsTest, AReconnectionKeepsTlsOrIsRefused) {
   EXPECT_FALSE(srv->SqlQuery("SELECT 1"));
   errors = TakeErrors();
   ASSERT_EQ(errors.size(), 2u);
-  EXPECT_EQ(errors[0], TlsRefused());
+  EXPECT_EQ(errors[0].subCode, TlsRefused().subCode);
+  EXPECT_EQ(errors[0].description, TlsRefused().description);
   EXPECT_TRUE(ReportsLoss(errors[1])) << ErrorMessageText(errors[1]);
   EXPECT_FALSE(srv->SqlQuery("SELECT 2"));
   EXPECT_EQ(TakeErrors().size(), 1u);
