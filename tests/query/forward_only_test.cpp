@@ -298,8 +298,7 @@ TEST_F(ForwardOnlyTest, LossPartWayIsReportedNotAnEnd) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].subsystem, "MYSQL");
     EXPECT_TRUE(IsConnectionLost(errors[0].subCode)) << errors[0].subCode;
-    EXPECT_FALSE(srv->SqlQuery("DO 1")) << "the statement that meets the drop";
-    EXPECT_TRUE(srv->SqlQuery("DO 1")) << "on the reopened connection";
+    EXPECT_TRUE(srv->SqlQuery("DO 1")) << "on the connection reopened as the loss was reported";
     const std::vector<std::string> sent = proxy.Statements();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), statement), 1) << "the rows are not read a second time";
     EXPECT_EQ(q->Skip(), 0);
