@@ -134,7 +134,7 @@ TEST_P(EditingLossTest, EveryLossIsReportedOnceAndChangesNoOtherRow) {
   const Rows before = op.table == "k" ? kKeyed : kNoKey;
   const bool blankRow = std::string(op.name) == "GetBlankRow";
   for (const bool tls : {false, true}) {
-    for (const bool reconnect : {false}) {
+    for (const bool reconnect : {false, true}) {
       const Run clean = RunOnce(op, tls, reconnect, 0, LossProxy::Cut::kBeforeRequest);
       ASSERT_EQ(clean.errors, std::vector<ErrorRecord>{});
       ASSERT_EQ(clean.table, op.done);
