@@ -28,7 +28,7 @@ void OneSession::end() {
   const bool reopen = lost();
   ended_ = true;
   srv_.lReConnect = reConnect_;
-  if (reopen && srv_.lReConnect && !srv_.inTransaction_ && !srv_.reconnecting_) srv_.ReConnect();
+  if (reopen && srv_.MayReconnect()) srv_.ReConnect();
 }
 
 bool OneSession::failed() const { return srv_.reports_ != reports_; }

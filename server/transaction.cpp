@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "client/client.h"
 #include "core/error.h"
 
 namespace quellar {
@@ -56,13 +55,7 @@ bool Transaction::Commit() {
   }
   Finish();
   if (!savepoint_.empty()) return server_.SqlQuery("RELEASE SAVEPOINT " + savepoint_);
-  // Checked while the server object still counts the transaction open, so
-  // that a connection lost at the commit is reported, not silently reopened:
-  // the caller must not take the lost work for committed.
-  const bool committed = MYSQLCOMMIT(server_.hMysql).asInt() == 0;
-  if (!committed) server_.CheckError();
-  server_.inTransaction_ = false;
-  return committed;
+  return server_.CommitTransaction();
 }
 
 void Transaction::RollBack() {
