@@ -172,9 +172,9 @@ TEST_F(SchemaSweep, TableReads) {
 }
 
 TEST_F(SchemaSweep, TableChanges) {
-  const Value columns = Value::NewArray(
-      {Value::NewArray({Value("id"), Value("N"), Value(10), Value(0), Value(true), Value()}),
-       Value::NewArray({Value("name"), Value("C"), Value(20), Value(0), Value(false), Value("")})});
+  const Value columns =
+      Value::NewArray({Value::NewArray({Value("id"), Value("N"), Value(10), Value(0), Value(true), Value()}),
+                       Value::NewArray({Value("name"), Value("C"), Value(20), Value(0), Value(false), Value("")})});
   const LossOperation operations[] = {
       {.name = "CreateTable",
        .reset = Tables({}),
@@ -185,9 +185,7 @@ TEST_F(SchemaSweep, TableChanges) {
        .reset = Tables({kPlain}),
        .prepare = nullptr,
        .run =
-           [](const auto& srv) {
-             return srv->CreateIndex(Value("ix"), Value("t"), Value::NewArray({Value("name")}));
-           },
+           [](const auto& srv) { return srv->CreateIndex(Value("ix"), Value("t"), Value::NewArray({Value("name")})); },
        .state = Schema()},
       {.name = "DeleteIndex",
        .reset = Tables({kPlain, "CREATE INDEX ix ON t (name)"}),
@@ -197,7 +195,10 @@ TEST_F(SchemaSweep, TableChanges) {
       {.name = "DeleteTables",
        .reset = Tables({kPlain, "CREATE TABLE u (id INT)"}),
        .prepare = nullptr,
-       .run = [](const auto& srv) { return srv->DeleteTables(Value::NewArray({Value("t"), Value("u")})); },
+       .run =
+           [](const auto& srv) {
+             return srv->DeleteTables(Value::NewArray({Value("t"), Value("u")}));
+           },
        .state = Schema()},
       {.name = "ChangeEngine",
        .reset = Tables({kPlain}),
