@@ -35,25 +35,16 @@ for r, (row, texts) in enumerate(zip(cells, server)):
 class WorkbookNumberLimits : public ExcelExportFixture {};
 
 TEST_F(WorkbookNumberLimits, EveryCellHoldsTheServersValue) {
-  const std::vector<NumberColumn> columns = NumberColumnsAtTheirLimits();
-  constexpr size_t kColumnsPerTable = 120;
-  for (size_t first = 0; first < columns.size(); first += kColumnsPerTable) {
-    const std::string name = "limits" + std::to_string(first / kColumnsPerTable + 1);
-    for (const std::string& statement : NumberTableStatements(name, columns, first, kColumnsPerTable)) Exec(statement);
-    const std::string select = "SELECT * FROM " + name + " ORDER BY k";
-    const std::filesystem::path book = File(name + ".xlsx");
-    {
-      std::ofstream server(book.string() + ".tsv");
-      for (const std::vector<std::string>& row : ServerRows(address_, Database(), select)) {
-        for (size_t c = 0; c < row.size(); ++c) server << (c > 0 ? "\t" : "") << row[c];
-        server << "\n";
-      }
-    }
-    NewExcelExport(Query(select), book)->Start();
-    SCOPED_TRACE(name);
-    EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
-    EXPECT_EQ(platform::automation::test::RunPython(kCompare, book.string()), "");
-  }
+  ForEachNumberTable(
+      address_, Database(), [this](const std::string& statement) { Exec(statement); },
+      [this](const std::string& name) { return File(name + ".xlsx").string() + ".tsv"; },
+      [this](const std::string& name, const std::string& select) {
+        const std::filesystem::path book = File(name + ".xlsx");
+        NewExcelExport(Query(select), book)->Start();
+        SCOPED_TRACE(name);
+        EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+        EXPECT_EQ(platform::automation::test::RunPython(kCompare, book.string()), "");
+      });
 }
 
 }  // namespace

@@ -48,26 +48,16 @@ for r, texts in enumerate(server):
 class DbfNumberLimits : public ExportFixture {};
 
 TEST_F(DbfNumberLimits, EveryFieldHoldsTheServersValue) {
-  const std::vector<NumberColumn> columns = NumberColumnsAtTheirLimits();
-  // Tables of this many columns keep the records and headers small.
-  constexpr size_t kColumnsPerTable = 120;
-  for (size_t first = 0; first < columns.size(); first += kColumnsPerTable) {
-    const std::string name = "limits" + std::to_string(first / kColumnsPerTable + 1);
-    for (const std::string& statement : NumberTableStatements(name, columns, first, kColumnsPerTable)) Exec(statement);
-    const std::string select = "SELECT * FROM " + name + " ORDER BY k";
-    {
-      std::ofstream server(File(name + ".tsv"));
-      for (const std::vector<std::string>& row : ServerRows(address_, Database(), select)) {
-        for (size_t c = 0; c < row.size(); ++c) server << (c > 0 ? "\t" : "") << row[c];
-        server << "\n";
-      }
-    }
-    Query(select)->Export(Value(3), Value(File(name + ".dbf")))->Start();
-    table::CloseAllTables();
-    SCOPED_TRACE(name);
-    EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
-    EXPECT_EQ(PythonOutput(kCompare, {File(name + ".dbf"), File(name + ".tsv")}), "");
-  }
+  ForEachNumberTable(
+      address_, Database(), [this](const std::string& statement) { Exec(statement); },
+      [this](const std::string& name) { return File(name + ".tsv"); },
+      [this](const std::string& name, const std::string& select) {
+        Query(select)->Export(Value(3), Value(File(name + ".dbf")))->Start();
+        table::CloseAllTables();
+        SCOPED_TRACE(name);
+        EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+        EXPECT_EQ(PythonOutput(kCompare, {File(name + ".dbf"), File(name + ".tsv")}), "");
+      });
 }
 
 }  // namespace

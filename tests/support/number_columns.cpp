@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <random>
 
 #include "tests/support/run_command.h"
@@ -178,6 +179,27 @@ std::vector<std::vector<std::string>> ServerRows(const TestServer& server, const
     rows.push_back(std::move(texts));
   }
   return rows;
+}
+
+void ForEachNumberTable(const TestServer& server, const std::string& database,
+                        const std::function<void(const std::string&)>& exec,
+                        const std::function<std::string(const std::string&)>& tsvPath,
+                        const std::function<void(const std::string& name, const std::string& select)>& check) {
+  const std::vector<NumberColumn> columns = NumberColumnsAtTheirLimits();
+  constexpr size_t kColumnsPerTable = 120;
+  for (size_t first = 0; first < columns.size(); first += kColumnsPerTable) {
+    const std::string name = "limits" + std::to_string(first / kColumnsPerTable + 1);
+    for (const std::string& statement : NumberTableStatements(name, columns, first, kColumnsPerTable)) exec(statement);
+    const std::string select = "SELECT * FROM " + name + " ORDER BY k";
+    {
+      std::ofstream rows(tsvPath(name));
+      for (const std::vector<std::string>& row : ServerRows(server, database, select)) {
+        for (size_t c = 0; c < row.size(); ++c) rows << (c > 0 ? "\t" : "") << row[c];
+        rows << "\n";
+      }
+    }
+    check(name, select);
+  }
 }
 
 }  // namespace quellar::test

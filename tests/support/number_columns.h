@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,5 +40,15 @@ std::vector<std::string> NumberTableStatements(const std::string& name, const st
 /// in batch mode: one vector of texts per row, a text per column.
 std::vector<std::vector<std::string>> ServerRows(const TestServer& server, const std::string& database,
                                                  const std::string& statement);
+
+/// Makes the tables of NumberColumnsAtTheirLimits in `database`, 120
+/// columns a table (which keeps records and headers small), by `exec`; for
+/// each, writes the server's texts of its rows to `tsvPath(name)`, a tab
+/// between the columns and a line a row, and calls `check(name, select)`
+/// with the statement that reads the table in key order.
+void ForEachNumberTable(const TestServer& server, const std::string& database,
+                        const std::function<void(const std::string&)>& exec,
+                        const std::function<std::string(const std::string&)>& tsvPath,
+                        const std::function<void(const std::string& name, const std::string& select)>& check);
 
 }  // namespace quellar::test

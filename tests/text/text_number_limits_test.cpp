@@ -38,25 +38,16 @@ class TextNumberLimits : public TextExportFixture {};
 
 TEST_F(TextNumberLimits, EveryValueIsTheServersValue) {
   ScopedSetting padding(Q_SETPADRIGHT, false);
-  const std::vector<NumberColumn> columns = NumberColumnsAtTheirLimits();
-  constexpr size_t kColumnsPerTable = 120;
-  for (size_t first = 0; first < columns.size(); first += kColumnsPerTable) {
-    const std::string name = "limits" + std::to_string(first / kColumnsPerTable + 1);
-    for (const std::string& statement : NumberTableStatements(name, columns, first, kColumnsPerTable)) Exec(statement);
-    const std::string select = "SELECT * FROM " + name + " ORDER BY k";
-    const std::string file = File(name + ".txt");
-    {
-      std::ofstream server(file + ".tsv");
-      for (const std::vector<std::string>& row : ServerRows(address_, Database(), select)) {
-        for (size_t c = 0; c < row.size(); ++c) server << (c > 0 ? "\t" : "") << row[c];
-        server << "\n";
-      }
-    }
-    NewTextExport(Query(select), file)->Start();
-    SCOPED_TRACE(name);
-    EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
-    EXPECT_EQ(PythonOutput(kCompare, {file}), "");
-  }
+  ForEachNumberTable(
+      address_, Database(), [this](const std::string& statement) { Exec(statement); },
+      [this](const std::string& name) { return File(name + ".txt") + ".tsv"; },
+      [this](const std::string& name, const std::string& select) {
+        const std::string file = File(name + ".txt");
+        NewTextExport(Query(select), file)->Start();
+        SCOPED_TRACE(name);
+        EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+        EXPECT_EQ(PythonOutput(kCompare, {file}), "");
+      });
 }
 
 }  // namespace
