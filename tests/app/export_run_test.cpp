@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/export_errors.h"
+#include "tests/platform/capture_sink.h"
 #include "tests/server/server_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -19,25 +20,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class StringSink : public platform::OutputSink {
- public:
-  explicit StringSink(std::string& bytes) : bytes_(bytes) {}
-  void Write(std::string_view bytes) override { bytes_ += bytes; }
-
- private:
-  std::string& bytes_;
-};
-
 class ExportRunTest : public test::ServerFixture {
  protected:
   /// What the run writes to a console in plain lines.
   std::string Run(const ExportSettings& settings) {
-    std::string output;
+    platform::test::Captured output;
     {
-      platform::Console console(std::make_unique<StringSink>(output), platform::Console::Mode::kPlain);
+      platform::Console console(platform::test::CaptureInto(output), platform::Console::Mode::kPlain);
       ExportRun(console, srv_, settings);
     }
-    return output;
+    return output.bytes;
   }
 
   std::vector<std::string> Written() const {

@@ -17,6 +17,7 @@
 #include "app/export_run.h"
 #include "table/work_areas.h"
 #include "tests/client/every_type.h"
+#include "tests/platform/capture_sink.h"
 #include "tests/server/server_fixture.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
@@ -26,15 +27,6 @@ namespace quellar::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-class StringSink : public platform::OutputSink {
- public:
-  explicit StringSink(std::string& bytes) : bytes_(bytes) {}
-  void Write(std::string_view bytes) override { bytes_ += bytes; }
-
- private:
-  std::string& bytes_;
-};
 
 std::string Bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -69,13 +61,13 @@ class StreamedExport : public test::ServerFixture {
   /// run's table is closed afterwards.
   std::string Run(ExportSettings settings, const fs::path& dir, const std::string& file) {
     settings.file = (dir / file).string();
-    std::string output;
+    platform::test::Captured output;
     {
-      platform::Console console(std::make_unique<StringSink>(output), platform::Console::Mode::kPlain);
+      platform::Console console(platform::test::CaptureInto(output), platform::Console::Mode::kPlain);
       ExportRun(console, srv_, settings);
     }
     table::CloseAllTables();
-    return output;
+    return output.bytes;
   }
 
   /// Every text the progress row of a terminal showed during such a run.
