@@ -32,10 +32,7 @@ TEST_F(WorkbookTexts, AreUtf8WhateverTheConnectionsSet) {
                         {"cp850", "w\x94rter", "wörter", "?????? ???", "café ÄÖÜ"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.charset);
-    Value options = Value::NewHash();
-    options.put(Value("charset"), Value(c.charset));
-    auto srv = TQuellarSrv::New(Value(address_.host), Value(address_.user), Value(address_.password),
-                                Value(address_.port), Value(0), Value(Database()), Value(), options);
+    auto srv = ConnectWithCharset(c.charset);
     ASSERT_FALSE(srv->lError);
     const std::string name = std::string("words_") + c.charset + ".xlsx";
     auto exporter =

@@ -133,15 +133,6 @@ class TableCodePages : public ExportFixture {
     Exec("CREATE TABLE t (id INT PRIMARY KEY, name VARCHAR(100), note TEXT, raw VARBINARY(6)) DEFAULT CHARSET=utf8mb4");
   }
 
-  std::shared_ptr<TQuellarSrv> ConnectWithCharset(const std::string& charset) {
-    Value options = Value::NewHash();
-    options.put(Value("charset"), Value(charset));
-    auto srv = TQuellarSrv::New(Value(address_.host), Value(address_.user), Value(address_.password),
-                                Value(address_.port), Value(0), Value(Database()), Value(), options);
-    EXPECT_FALSE(srv->lError);
-    return srv;
-  }
-
   void Fill(const std::vector<std::string>& names) {
     Exec("DELETE FROM t");
     for (size_t i = 0; i < names.size(); ++i) {

@@ -29,10 +29,7 @@ TEST_F(LossProxyTest, PassesTlsThroughUntouched) {
   auto srv = ConnectThroughProxy(TlsOptions());
   ASSERT_FALSE(srv->lError);
   proxy_.Reset();
-  EXPECT_EQ(Probe(*srv,
-                  "SELECT IF(VARIABLE_VALUE LIKE 'TLS%', 'yes', 'no') FROM information_schema.SESSION_STATUS "
-                  "WHERE VARIABLE_NAME = 'SSL_VERSION'"),
-            "yes");
+  EXPECT_EQ(Probe(*srv, kOverTlsQuery), "yes");
   EXPECT_GT(proxy_.RoundTrips(), 0);
   EXPECT_EQ(proxy_.Statements(), std::vector<std::string>{});  // opaque
   srv->End();

@@ -16,22 +16,9 @@ namespace {
 
 class TlsTest : public FaultFixture {
  protected:
-  static Value TlsFile(const std::string& name) {
-    const char* dir = std::getenv("QUELLAR_TEST_TLS_DIR");
-    return Value(std::string(dir ? dir : "") + "/" + name);
-  }
-
-  static Value Options(std::vector<std::pair<const char*, Value>> entries) {
-    Value options = Value::NewHash();
-    for (auto& [key, value] : entries) options.put(Value(key), std::move(value));
-    return options;
-  }
-
   /// "yes" when the connection runs over TLS.
   static std::string OverTls(TQuellarSrv& srv) {
-    auto query = srv.Query(
-        "SELECT IF(VARIABLE_VALUE LIKE 'TLS%', 'yes', 'no') FROM information_schema.SESSION_STATUS "
-        "WHERE VARIABLE_NAME = 'SSL_VERSION'");
+    auto query = srv.Query(kOverTlsQuery);
     const std::string cell = query->FieldGet(Value(1)).str();
     query->End();
     return cell.substr(0, cell.find_last_not_of(' ') + 1);

@@ -22,25 +22,8 @@ namespace {
 constexpr int kLostConnection = 2013;  // the client library's CR_SERVER_LOST
 constexpr int kTlsFailed = 2026;       // CR_SSL_CONNECTION_ERROR
 
-// "yes" when the connection runs over TLS.
-constexpr const char* kTlsProbe =
-    "SELECT IF(VARIABLE_VALUE LIKE 'TLS%', 'yes', 'no') FROM information_schema.SESSION_STATUS "
-    "WHERE VARIABLE_NAME = 'SSL_VERSION'";
-
 class ConnectOptionsTest : public ServerFixture {
  protected:
-  /// The test server's TLS file NAME.
-  static Value TlsFile(const std::string& name) {
-    const char* dir = std::getenv("QUELLAR_TEST_TLS_DIR");
-    return Value(std::string(dir ? dir : "") + "/" + name);
-  }
-
-  static Value Options(std::vector<std::pair<const char*, Value>> entries) {
-    Value options = Value::NewHash();
-    for (auto& [key, value] : entries) options.put(Value(key), std::move(value));
-    return options;
-  }
-
   std::shared_ptr<TQuellarSrv> ConnectWith(const Value& options, const Value& host, const Value& user,
                                            const Value& password) {
     return TQuellarSrv::New(host, user, password, Value(address_.port), Value(0), Value(""), Value(), options);
@@ -93,9 +76,9 @@ TEST_F(ConnectOptionsTest, EachOptionReachesTheConnection) {
       {"socket", Options({{"socket", Value(address_.socket)}}), Value("localhost"), "SELECT CURRENT_USER()",
        "root@localhost"},
       {"tls with the server's CA", Options({{"tls_ca", TlsFile("ca.pem")}, {"tls_verify", Value(true)}}), host,
-       kTlsProbe, "yes"},
-      {"tls alone", Options({{"tls", Value(true)}}), host, kTlsProbe, "yes"},
-      {"plain", Value(), host, kTlsProbe, "no"},
+       kOverTlsQuery, "yes"},
+      {"tls alone", Options({{"tls", Value(true)}}), host, kOverTlsQuery, "yes"},
+      {"plain", Value(), host, kOverTlsQuery, "no"},
       {"timeouts", Options({{"connect_timeout", Value(5)}, {"read_timeout", Value(30)}, {"write_timeout", Value(30)}}),
        host, "SELECT 'connected'", "connected"},
   };
@@ -115,7 +98,7 @@ TEST_F(ConnectOptionsTest, ReConnectKeepsTheOptions) {
   ASSERT_FALSE(srv->lError);
   srv->ReConnect();
   EXPECT_EQ(Probe(*srv, "SELECT @@character_set_client"), "latin1");
-  EXPECT_EQ(Probe(*srv, kTlsProbe), "yes");
+  EXPECT_EQ(Probe(*srv, kOverTlsQuery), "yes");
   srv->End();
   EXPECT_TRUE(TakeErrors().empty());
 }

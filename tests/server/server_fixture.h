@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <iomanip>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/error.h"
@@ -59,6 +61,33 @@ class ServerFixture : public ::testing::Test {
     return TQuellarSrv::New(Value(address_.host), Value(address_.user), Value(password), Value(address_.port));
   }
   std::shared_ptr<TQuellarSrv> Connect() { return Connect(address_.password); }
+
+  /// A connection to the suite's database whose texts travel in `charset`.
+  std::shared_ptr<TQuellarSrv> ConnectWithCharset(const std::string& charset) {
+    auto srv =
+        TQuellarSrv::New(Value(address_.host), Value(address_.user), Value(address_.password), Value(address_.port),
+                         Value(0), Value(Database()), Value(), Options({{"charset", Value(charset)}}));
+    EXPECT_FALSE(srv->lError);
+    return srv;
+  }
+
+  /// A hash of connection options.
+  static Value Options(std::vector<std::pair<const char*, Value>> entries) {
+    Value options = Value::NewHash();
+    for (auto& [key, value] : entries) options.put(Value(key), std::move(value));
+    return options;
+  }
+
+  /// The test server's TLS file NAME.
+  static Value TlsFile(const std::string& name) {
+    const char* dir = std::getenv("QUELLAR_TEST_TLS_DIR");
+    return Value(std::string(dir ? dir : "") + "/" + name);
+  }
+
+  /// Answers "yes" when the connection runs over TLS, "no" otherwise.
+  static constexpr const char* kOverTlsQuery =
+      "SELECT IF(VARIABLE_VALUE LIKE 'TLS%', 'yes', 'no') FROM information_schema.SESSION_STATUS "
+      "WHERE VARIABLE_NAME = 'SSL_VERSION'";
 
   /// A name of the running test's own: ctest runs the cases side by side,
   /// each in a process of its own, so fixed names would clash.

@@ -23,15 +23,6 @@ class TextEncoding : public TextExportFixture {
     Exec("INSERT INTO words VALUES (1, 'Привет мир', 0x41c35c27), (2, 'café ÄÖÜ', 0x41c35c27)");
   }
 
-  std::shared_ptr<TQuellarSrv> ConnectWithCharset(const std::string& charset) {
-    Value options = Value::NewHash();
-    options.put(Value("charset"), Value(charset));
-    auto srv = TQuellarSrv::New(Value(address_.host), Value(address_.user), Value(address_.password),
-                                Value(address_.port), Value(0), Value(Database()), Value(), options);
-    EXPECT_FALSE(srv->lError);
-    return srv;
-  }
-
   /// Exports the words through `srv` with the header line, in `page` (NIL:
   /// UTF-8); the worker.
   std::shared_ptr<TQuellarToText> Export(const std::shared_ptr<TQuellarSrv>& srv, const std::string& file,
