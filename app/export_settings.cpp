@@ -134,13 +134,9 @@ bool ReadStyle(const Value& section, bool& csv) {
 // hold a value the user did not write, or keys after it would leave the
 // section, and the run would export other rows without a word.
 std::optional<Value> ReadAsWritten(std::string_view fileSpec) {
-  std::optional<KeyLine> altered;
-  const Value settings = ReadSettingsFile(fileSpec, FirstAlteredLine(kExportSection, altered));
-  if (altered) {
-    RaiseError(ExportErrorRecord(kExportNotAsWritten, altered->key + ": " + Alteration(altered->fate)));
-    return std::nullopt;
-  }
-  return settings;
+  return ReadSectionAsWritten(fileSpec, kExportSection, [](const std::string& what) {
+    RaiseError(ExportErrorRecord(kExportNotAsWritten, what));
+  });
 }
 
 }  // namespace

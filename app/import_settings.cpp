@@ -64,12 +64,11 @@ ErrorRecord ImportSettingRecord(ImportSettingError error, std::string operation)
 }
 
 std::optional<ImportSettings> ReadImportSettings(std::string_view fileSpec) {
-  std::optional<KeyLine> altered;
-  const Value settings = ReadSettingsFile(fileSpec, FirstAlteredLine(kImportSection, altered));
-  if (altered) {
-    RaiseError(ImportSettingRecord(kImportNotAsWritten, altered->key + ": " + Alteration(altered->fate)));
-    return std::nullopt;
-  }
+  const std::optional<Value> read = ReadSectionAsWritten(fileSpec, kImportSection, [](const std::string& what) {
+    RaiseError(ImportSettingRecord(kImportNotAsWritten, what));
+  });
+  if (!read) return std::nullopt;
+  const Value& settings = *read;
   ImportSettings result;
   if (settings.keyPos(Value(kImportSection)) == 0) return result;
   const Value section = settings.get(Value(kImportSection));

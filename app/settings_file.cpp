@@ -228,6 +228,17 @@ KeyLineObserver FirstAlteredLine(std::string_view section, std::optional<KeyLine
   };
 }
 
+std::optional<Value> ReadSectionAsWritten(std::string_view fileSpec, std::string_view section,
+                                          const std::function<void(const std::string&)>& refuse) {
+  std::optional<KeyLine> altered;
+  const Value settings = ReadSettingsFile(fileSpec, FirstAlteredLine(section, altered));
+  if (altered) {
+    refuse(altered->key + ": " + Alteration(altered->fate));
+    return std::nullopt;
+  }
+  return settings;
+}
+
 std::string Alteration(KeyLineFate fate) {
   switch (fate) {
     case KeyLineFate::kCutAtComment:

@@ -61,6 +61,13 @@ Value ReadSettingsFile(std::string_view fileSpec, const KeyLineObserver& observe
 /// a section header or an include): its key would not mean what it says.
 KeyLineObserver FirstAlteredLine(std::string_view section, std::optional<KeyLine>& altered);
 
+/// The settings file's table, once every key line of `section` was taken as
+/// written; for the first one that was not, `refuse` is given its key and
+/// what the reader did to it ("query: a second \"=\" ends the value ...")
+/// and there is no table.
+std::optional<Value> ReadSectionAsWritten(std::string_view fileSpec, std::string_view section,
+                                          const std::function<void(const std::string&)>& refuse);
+
 /// What the reader did to a key line, and how to write what it took:
 /// "\"#\" starts a comment (\\x23 writes \"#\")"; "" for a stored line.
 std::string Alteration(KeyLineFate fate);
