@@ -6,7 +6,6 @@
 #include <backtrace.h>
 #include <cxxabi.h>
 
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -64,21 +63,6 @@ std::string NameOf(const std::vector<RawFrame>& frames, size_t i) {
   return symbol.empty() ? std::string() : Demangled(symbol);
 }
 
-// The library's folders are inline namespaces of quellar; a routine of one
-// reads as its callers name it ("quellar::TQuellarSrv::Insert"), without
-// the folder ("quellar::server::TQuellarSrv::Insert").
-size_t InlineFolderLength(std::string_view rest) {
-  constexpr std::string_view kLibrary = "quellar::";
-  constexpr std::string_view kInlineFolders[] = {"core::", "client::", "server::", "query::", "exporting::"};
-  if (!rest.starts_with(kLibrary)) return 0;
-  for (const std::string_view folder : kInlineFolders) {
-    if (rest.substr(kLibrary.size()).starts_with(folder)) return folder.size();
-  }
-  return 0;
-}
-
-bool IsNamePart(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == ':'; }
-
 }  // namespace
 
 std::string RoutineName(std::string_view demangled) {
@@ -88,11 +72,6 @@ std::string RoutineName(std::string_view demangled) {
   std::string name;
   for (size_t i = 0; i < demangled.size();) {
     const std::string_view rest = demangled.substr(i);
-    if (const size_t folder = InlineFolderLength(rest); folder > 0 && (i == 0 || !IsNamePart(demangled[i - 1]))) {
-      name += "quellar::";
-      i += std::string_view("quellar::").size() + folder;
-      continue;
-    }
     bool kept = false;
     for (const std::string_view word : kKept) {
       if (rest.starts_with(word)) {

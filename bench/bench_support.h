@@ -12,12 +12,8 @@
 #include "core/value.h"
 
 namespace quellar {
-inline namespace query {
 class TQuellarQry;
-}  // namespace query
-inline namespace server {
 class TQuellarSrv;
-}  // namespace server
 }  // namespace quellar
 
 namespace quellar::bench {

@@ -7,9 +7,8 @@
 #include "client/detail/handles.h"
 
 namespace quellar {
-inline namespace client {
 
-using namespace detail;
+using namespace client::detail;
 
 namespace {
 
@@ -86,5 +85,4 @@ std::string ConnectionCharacterSet(const Value& h) {
   return name != nullptr ? name : "";
 }
 
-}  // namespace client
 }  // namespace quellar

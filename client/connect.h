@@ -8,7 +8,6 @@
 #include "core/value.h"
 
 namespace quellar {
-inline namespace client {
 
 /// A connection to a server. Port: when not a number, 3306; flags: when not
 /// a number, 0 (otherwise the client library's connect-option bits); host,
@@ -74,5 +73,4 @@ Value MYSQLPING(const Value& h);
 /// handle, and a connection that has no connection object.
 std::string ConnectionCharacterSet(const Value& h);
 
-}  // namespace client
 }  // namespace quellar

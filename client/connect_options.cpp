@@ -5,7 +5,6 @@
 #include "core/text.h"
 
 namespace quellar {
-inline namespace client {
 namespace {
 
 // Whether the value is of the key's kind, stored when it is.
@@ -55,5 +54,4 @@ bool ReadConnectOptions(const Value& options, ConnectOptions& out, std::string& 
   return true;
 }
 
-}  // namespace client
 }  // namespace quellar

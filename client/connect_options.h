@@ -11,7 +11,6 @@
 #include "core/value.h"
 
 namespace quellar {
-inline namespace client {
 
 /// The options in the client library's terms; an empty text or 0 leaves the
 /// library's default.
@@ -70,5 +69,4 @@ const ConnectOptionKey* FindConnectOptionKey(std::string_view name);
 /// ("options" when the value is no hash).
 bool ReadConnectOptions(const Value& options, ConnectOptions& out, std::string& bad);
 
-}  // namespace client
 }  // namespace quellar

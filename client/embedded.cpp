@@ -14,9 +14,8 @@
 #include "client/detail/handles.h"
 
 namespace quellar {
-inline namespace client {
 
-using namespace detail;
+using namespace client::detail;
 
 namespace {
 
@@ -126,5 +125,4 @@ Value MYSQLEMBEDDED(const Value& db, const Value& options, const Value& groups) 
   return AddConnection(OwnConnection(*d, owned.release()));
 }
 
-}  // namespace client
 }  // namespace quellar

@@ -3,7 +3,6 @@
 #include "core/text.h"
 
 namespace quellar {
-inline namespace client {
 
 const char* ClientErrorText(ClientErrorCode code) {
   switch (code) {
@@ -30,5 +29,4 @@ bool IsConnectionLost(int number, std::string_view text) {
   return number == kClientTlsError && Contains(Lower(text), "unexpected eof");
 }
 
-}  // namespace client
 }  // namespace quellar

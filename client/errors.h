@@ -10,7 +10,6 @@
 #include <string_view>
 
 namespace quellar {
-inline namespace client {
 
 enum ClientErrorCode : unsigned {
   /// "No connection (invalid connection handle)": handle 0, a closed or
@@ -77,5 +76,4 @@ bool IsConnectionLost(int number, std::string_view text);
 /// the loader's reason).
 const char* ClientErrorText(ClientErrorCode code);
 
-}  // namespace client
 }  // namespace quellar

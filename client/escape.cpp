@@ -8,9 +8,8 @@
 #include "client/detail/handles.h"
 
 namespace quellar {
-inline namespace client {
 
-using namespace detail;
+using namespace client::detail;
 
 namespace {
 
@@ -26,7 +25,7 @@ std::string Escaped(std::string_view text, EscapeCall call) {
 }  // namespace
 
 // Without the library nothing can be escaped; "" is the only safe answer.
-std::string detail::EscapeWithoutConnection(std::string_view text) {
+std::string client::detail::EscapeWithoutConnection(std::string_view text) {
   const Driver* d = RemoteDriver();
   if (text.empty() || d == nullptr) return "";
   return Escaped(text, d->mysql_escape_string);
@@ -44,5 +43,4 @@ Value MYSQLESCAPE(const Value& text, const Value& h) {
   }));
 }
 
-}  // namespace client
 }  // namespace quellar

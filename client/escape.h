@@ -4,7 +4,6 @@
 #include "core/value.h"
 
 namespace quellar {
-inline namespace client {
 
 /// The text escaped without regard to a connection (mysql_escape_string):
 /// NUL, line feed, carriage return, backslash, both quotes and Control-Z get
@@ -17,5 +16,4 @@ Value VAL2ESCAPE(const Value& text);
 /// as VAL2ESCAPE does, since leaving the text unescaped would be unsafe.
 Value MYSQLESCAPE(const Value& text, const Value& h);
 
-}  // namespace client
 }  // namespace quellar

@@ -5,9 +5,8 @@
 #include "client/detail/handles.h"
 
 namespace quellar {
-inline namespace client {
 
-using namespace detail;
+using namespace client::detail;
 
 namespace {
 
@@ -41,5 +40,4 @@ Value MYSQLLISTFIELDS(const Value& h, const Value& table, const Value& pattern) 
   return AddResult(std::make_unique<Result>(*c->driver, res));
 }
 
-}  // namespace client
 }  // namespace quellar

@@ -5,7 +5,6 @@
 #include "core/value.h"
 
 namespace quellar {
-inline namespace client {
 
 /// Names of the databases matching the pattern (the server's wildcards; NIL
 /// for all), in the server's order; an empty array when none match and for
@@ -19,5 +18,4 @@ Value MYSQLLISTTBLS(const Value& h, const Value& pattern = {});
 /// name that is not text is sent as "" (the server refuses it).
 Value MYSQLLISTFIELDS(const Value& h, const Value& table, const Value& pattern = {});
 
-}  // namespace client
 }  // namespace quellar

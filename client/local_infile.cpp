@@ -7,9 +7,8 @@
 #include "client/detail/handles.h"
 
 namespace quellar {
-inline namespace client {
 
-using namespace detail;
+using namespace client::detail;
 
 namespace {
 
@@ -81,5 +80,4 @@ Value MYSQLWARNINGCOUNT(const Value& h) {
   return Value(static_cast<long long>(c->driver->mysql_warning_count(c->mysql.get())));
 }
 
-}  // namespace client
 }  // namespace quellar

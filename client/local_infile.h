@@ -10,7 +10,6 @@
 #include "core/value.h"
 
 namespace quellar {
-inline namespace client {
 
 /// Fills `buffer` with up to `room` bytes of the rows; returns how many it
 /// put there, 0 after the last, or -1 to stop the load, which then fails
@@ -50,5 +49,4 @@ class LocalInfileFeed {
 /// invalid handle.
 Value MYSQLWARNINGCOUNT(const Value& h);
 
-}  // namespace client
 }  // namespace quellar

@@ -12,7 +12,6 @@
 struct st_mysql;
 
 namespace quellar {
-inline namespace client {
 
 /// A connection object and the loaded library it belongs to.
 struct NativeConnection {
@@ -26,5 +25,4 @@ struct NativeConnection {
 /// on it before the next client call on the handle.
 NativeConnection NativeConnectionOf(const Value& handle);
 
-}  // namespace client
 }  // namespace quellar

@@ -12,7 +12,6 @@
 #include "core/value.h"
 
 namespace quellar {
-inline namespace client {
 
 /// A BIT cell's value: the column's bits arrive as raw bytes, most
 /// significant first (BIT holds at most 64 bits, so only the last 8 bytes count).
@@ -100,5 +99,4 @@ RawRow RawRowAt(const Value& res, uint64_t offset);
 /// MYSQLDATASEEK until the next fetch, or when the last fetch found none.
 RawRow RawCurrentRow(const Value& res);
 
-}  // namespace client
 }  // namespace quellar

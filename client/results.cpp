@@ -8,9 +8,8 @@
 #include "client/raw_row.h"
 
 namespace quellar {
-inline namespace client {
 
-using namespace detail;
+using namespace client::detail;
 
 Value MYSQLNUMROWS(const Value& res) {
   const Result* r = FindResult(res);
@@ -71,5 +70,4 @@ RawRow RawCurrentRow(const Value& res) {
   return r != nullptr ? r->current() : RawRow();
 }
 
-}  // namespace client
 }  // namespace quellar

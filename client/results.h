@@ -6,7 +6,6 @@
 #include "core/value.h"
 
 namespace quellar {
-inline namespace client {
 
 /// Rows of the stored result (64-bit); of a streamed one, the rows read so
 /// far, which is their count once the last has been read; 0 for handle 0 or
@@ -36,5 +35,4 @@ Value MYSQLFETCHROW(const Value& res, const Value& cells = {});
 /// the next statement. NIL.
 Value MYSQLFREERESULT(const Value& res);
 
-}  // namespace client
 }  // namespace quellar

@@ -11,10 +11,9 @@
 #include "client/detail/handles.h"
 
 namespace quellar {
-inline namespace client {
 
-using detail::FindResult;
-using detail::Result;
+using client::detail::FindResult;
+using client::detail::Result;
 
 namespace {
 
@@ -159,5 +158,4 @@ Value MYSEEK2(const Value& res, const Value& position, const Value& text, const 
   }));
 }
 
-}  // namespace client
 }  // namespace quellar

@@ -6,7 +6,6 @@
 #include "core/value.h"
 
 namespace quellar {
-inline namespace client {
 
 // Rows are counted from 1. The range runs from `first` (default 1) to `last`
 // (default the row count), both included; each is honoured only when it is a
@@ -49,5 +48,4 @@ Value MYLOCATE(const Value& res, const Value& positions, const Value& texts, con
 Value MYSEEK2(const Value& res, const Value& position, const Value& text, const Value& first = {},
               const Value& last = {}, const Value& soft = {});
 
-}  // namespace client
 }  // namespace quellar

@@ -4,11 +4,9 @@
 #include "core/sql_text.h"
 
 namespace quellar {
-inline namespace client {
 
 std::string CLIPVALUE2SQL(const Value& value, const Value& type, const Value& quote, const Value& notNull) {
-  return SqlLiteral(value, type, quote, notNull, detail::EscapeWithoutConnection);
+  return SqlLiteral(value, type, quote, notNull, client::detail::EscapeWithoutConnection);
 }
 
-}  // namespace client
 }  // namespace quellar

@@ -7,7 +7,6 @@
 #include "core/value.h"
 
 namespace quellar {
-inline namespace client {
 
 /// SQL literal of a value by type letter ("N", "I", "D", "C", "M", "B", "L",
 /// "T"; default: the value's own kind letter), by the rules of SqlLiteral
@@ -17,5 +16,4 @@ inline namespace client {
 std::string CLIPVALUE2SQL(const Value& value, const Value& type = Value(), const Value& quote = Value(),
                           const Value& notNull = Value());
 
-}  // namespace client
 }  // namespace quellar

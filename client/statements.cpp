@@ -11,9 +11,8 @@
 #include "client/errors.h"
 
 namespace quellar {
-inline namespace client {
 
-using namespace detail;
+using namespace client::detail;
 
 Value MYSQLSELECTDB(const Value& h, const Value& db) {
   const Connection* c = FindLiveConnection(h);
@@ -107,5 +106,4 @@ Value MYSQLROLLBACK(const Value& h) {
   return Value(c->driver->mysql_rollback(c->mysql.get()) != 0 ? 1 : 0);
 }
 
-}  // namespace client
 }  // namespace quellar

@@ -5,7 +5,6 @@
 #include "core/value.h"
 
 namespace quellar {
-inline namespace client {
 
 /// 0 on success, 1 on failure; kClientNoConnection for handle 0 or an
 /// invalid handle. A database that is not text reaches the library as none
@@ -61,5 +60,4 @@ Value MYSQLFREENEXTRESULTS(const Value& h);
 Value MYSQLCOMMIT(const Value& h);
 Value MYSQLROLLBACK(const Value& h);
 
-}  // namespace client
 }  // namespace quellar

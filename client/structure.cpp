@@ -7,9 +7,8 @@
 #include "core/text.h"
 
 namespace quellar {
-inline namespace client {
 
-using namespace detail;
+using namespace client::detail;
 
 namespace {
 
@@ -93,5 +92,4 @@ Value MYAND(const Value& a, const Value& b) {
   return Value(bits(a) & bits(b));
 }
 
-}  // namespace client
 }  // namespace quellar

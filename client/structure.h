@@ -7,7 +7,6 @@
 #include "core/value.h"
 
 namespace quellar {
-inline namespace client {
 
 /// Positions (1-based) of the elements of a field descriptor record.
 enum FieldElement : size_t {
@@ -71,5 +70,4 @@ inline constexpr int kBinaryCollation = 63;
 /// no number); used on element 7 with 1, 2, 8 and 512.
 Value MYAND(const Value& a, const Value& b);
 
-}  // namespace client
 }  // namespace quellar

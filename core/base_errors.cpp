@@ -3,7 +3,6 @@
 #include <utility>
 
 namespace quellar {
-inline namespace core {
 
 ErrorRecord BaseErrorRecord(BaseCode code, std::string operation) {
   switch (code) {
@@ -50,5 +49,4 @@ ErrorRecord BaseErrorRecord(BaseCode code, std::string operation) {
   return {.subsystem = "BASE", .subCode = code, .description = "Argument error", .operation = std::move(operation)};
 }
 
-}  // namespace core
 }  // namespace quellar

@@ -8,7 +8,6 @@
 #include "core/error.h"
 
 namespace quellar {
-inline namespace core {
 
 /// Subcodes of the "BASE" records, with the description and operation of each.
 enum BaseCode : int {
@@ -43,5 +42,4 @@ enum BaseCode : int {
 /// divisor", which allows a substitute result.
 ErrorRecord BaseErrorRecord(BaseCode code, std::string operation);
 
-}  // namespace core
 }  // namespace quellar

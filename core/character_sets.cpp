@@ -5,7 +5,6 @@
 #include "core/text.h"
 
 namespace quellar {
-inline namespace core {
 namespace {
 
 constexpr Encoding Single(std::string_view converterName) { return {converterName, 1, {}}; }
@@ -180,5 +179,4 @@ const CharacterSet* FindCharacterSet(std::string_view name) {
 
 std::span<const CharacterSet> CharacterSets() { return kCharacterSets; }
 
-}  // namespace core
 }  // namespace quellar

@@ -10,7 +10,6 @@
 #include <string_view>
 
 namespace quellar {
-inline namespace core {
 
 /// A run of bytes of a single-byte encoding whose characters are not the
 /// ones the C library's converter gives them: bytes first to first + count
@@ -73,5 +72,4 @@ const CharacterSet* FindCharacterSet(std::string_view name);
 /// Every set FindCharacterSet knows.
 std::span<const CharacterSet> CharacterSets();
 
-}  // namespace core
 }  // namespace quellar

@@ -5,7 +5,6 @@
 #include <ctime>
 
 namespace quellar {
-inline namespace core {
 namespace {
 
 std::string g_dateFormat = "mm/dd/yy";
@@ -194,5 +193,4 @@ std::string TimeText() {
   return buf;
 }
 
-}  // namespace core
 }  // namespace quellar

@@ -7,7 +7,6 @@
 #include <string_view>
 
 namespace quellar {
-inline namespace core {
 
 class Date {
  public:
@@ -67,5 +66,4 @@ class ScopedDateFormat {
 /// The current local time as "HH:MM:SS".
 std::string TimeText();
 
-}  // namespace core
 }  // namespace quellar

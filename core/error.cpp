@@ -5,7 +5,6 @@
 #include <ostream>
 
 namespace quellar {
-inline namespace core {
 namespace {
 
 ErrorHandler& Current() {
@@ -146,5 +145,4 @@ RecordingErrorHandler::RecordingErrorHandler(ErrorAction action)
 
 RecordingErrorHandler::~RecordingErrorHandler() { SetErrorHandler(std::move(previous_)); }
 
-}  // namespace core
 }  // namespace quellar

@@ -12,7 +12,6 @@
 #include <vector>
 
 namespace quellar {
-inline namespace core {
 
 /// Broad class of an error, used by handlers that settle some errors silently.
 enum class ErrorKind {
@@ -148,5 +147,4 @@ class RecordingErrorHandler {
   ErrorHandler previous_;
 };
 
-}  // namespace core
 }  // namespace quellar

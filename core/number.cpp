@@ -9,7 +9,6 @@
 #include <limits>
 
 namespace quellar {
-inline namespace core {
 namespace {
 
 constexpr int kMaxDecimals = 255;
@@ -648,5 +647,4 @@ Number Number::rounded(int decimals) const {
   return n;
 }
 
-}  // namespace core
 }  // namespace quellar

@@ -10,7 +10,6 @@
 #include <string_view>
 
 namespace quellar {
-inline namespace core {
 
 class Number {
  public:
@@ -126,5 +125,4 @@ inline size_t RoundDecimalRoom(std::string_view text, int decimals) {
 /// returns how many it wrote. Allocates nothing.
 size_t RoundDecimalInto(std::string_view text, int decimals, char* out);
 
-}  // namespace core
 }  // namespace quellar

@@ -7,7 +7,6 @@
 #include "core/text.h"
 
 namespace quellar {
-inline namespace core {
 
 void Dispatch::addMethod(std::string_view name, Method method) {
   std::string key = Lower(name);
@@ -78,5 +77,4 @@ Value Send(const Value& target, std::string_view name, Args args) {
   return o ? o->send(name, std::move(args)) : Value();
 }
 
-}  // namespace core
 }  // namespace quellar

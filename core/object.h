@@ -17,7 +17,6 @@
 #include "core/value.h"
 
 namespace quellar {
-inline namespace core {
 
 class Object;
 
@@ -130,7 +129,7 @@ Value ResultValue(R&& result) {
   }
 }
 
-namespace detail {
+namespace core::detail {
 
 // The parameter types of a method after the object: of a member function
 // of the class, or of a callable whose first parameter is the object.
@@ -169,7 +168,7 @@ Value CallByName(const F& fn, T& self, Args& args, std::tuple<P...>*, std::index
   }
 }
 
-}  // namespace detail
+}  // namespace core::detail
 
 /// A gate that every call by name of a class passes: `body` is the call of
 /// `member` itself (a method, a member read or an assignment), and the gate
@@ -217,10 +216,10 @@ class DispatchBuilder {
   /// (ResultValue).
   template <class F>
   DispatchBuilder& method(std::string_view name, F fn) {
-    using Parameters = typename detail::MethodParameters<F>::Type;
+    using Parameters = typename core::detail::MethodParameters<F>::Type;
     Dispatch::Method call = [fn = std::move(fn)](Object& o, Args& args) {
-      return detail::CallByName(fn, static_cast<T&>(o), args, static_cast<Parameters*>(nullptr),
-                                std::make_index_sequence<std::tuple_size_v<Parameters>>());
+      return core::detail::CallByName(fn, static_cast<T&>(o), args, static_cast<Parameters*>(nullptr),
+                                      std::make_index_sequence<std::tuple_size_v<Parameters>>());
     };
     if (gate_ != nullptr) {
       call = [gate = gate_, member = std::string(name), call = std::move(call)](Object& o, Args& args) {
@@ -306,5 +305,4 @@ Value RaiseMessageNotFound(std::string_view prefix, std::string_view name);
 /// Sends a message to an object value; NIL when the value is no object.
 Value Send(const Value& target, std::string_view name, Args args = {});
 
-}  // namespace core
 }  // namespace quellar

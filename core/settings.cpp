@@ -3,7 +3,6 @@
 #include "core/text.h"
 
 namespace quellar {
-inline namespace core {
 namespace {
 
 bool g_caseSensitive = false;
@@ -30,5 +29,4 @@ std::string Q_LOWERCASE(std::string_view name) {
   return g_caseSensitive ? std::string(trimmed) : Lower(trimmed);
 }
 
-}  // namespace core
 }  // namespace quellar

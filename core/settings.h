@@ -8,7 +8,6 @@
 #include "core/value.h"
 
 namespace quellar {
-inline namespace core {
 
 // Each returns the value in force when called; it stores a new value only
 // when called with exactly one argument that is a logical.
@@ -23,5 +22,4 @@ inline bool Q_LOGICALVALUE(const Value& v) { return Q_LOGICALVALUE(Args{v}); }
 /// sensitivity is on.
 std::string Q_LOWERCASE(std::string_view name);
 
-}  // namespace core
 }  // namespace quellar

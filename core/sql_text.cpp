@@ -10,7 +10,6 @@
 #include <vector>
 
 namespace quellar {
-inline namespace core {
 namespace {
 
 std::string NumberLiteral(const Value& value) {
@@ -174,5 +173,4 @@ std::string QuotedName(std::string_view name) {
   return quoted + "`";
 }
 
-}  // namespace core
 }  // namespace quellar

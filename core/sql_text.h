@@ -8,7 +8,6 @@
 #include "core/value.h"
 
 namespace quellar {
-inline namespace core {
 
 /// A text escaped for use inside a quoted SQL literal.
 using EscapeFunction = std::string (*)(std::string_view text);
@@ -67,5 +66,4 @@ inline Value ARRAYFROMSQLSTRING(const Value& text) { return ARRAYFROMSQLSTRING(s
 /// around it, a backquote inside doubled ("a`b" gives "`a``b`").
 std::string QuotedName(std::string_view name);
 
-}  // namespace core
 }  // namespace quellar

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 namespace quellar {
-inline namespace core {
 
 bool IsBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -149,5 +148,4 @@ bool CaseInsensitiveEquals(std::string_view a, std::string_view b) {
   return a.size() == b.size() && CaseInsensitiveCompare(a, b) == 0;
 }
 
-}  // namespace core
 }  // namespace quellar

@@ -8,7 +8,6 @@
 #include <vector>
 
 namespace quellar {
-inline namespace core {
 
 bool IsBlankByte(char c);  ///< blank, tab, carriage return or line feed
 /// Empty as a value: length 0 or made only of blanks, tabs, CR and LF.
@@ -52,5 +51,4 @@ int TextCompare(std::string_view left, std::string_view right);
 int CaseInsensitiveCompare(std::string_view a, std::string_view b);
 bool CaseInsensitiveEquals(std::string_view a, std::string_view b);
 
-}  // namespace core
 }  // namespace quellar

@@ -12,7 +12,6 @@
 #include <cstdio>
 
 namespace quellar {
-inline namespace core {
 namespace {
 
 constexpr size_t kMaxUtf8 = 4;
@@ -324,5 +323,4 @@ ConversionLoss TextConverter::Convert(std::string_view text, std::string& out) {
   return loss;
 }
 
-}  // namespace core
 }  // namespace quellar

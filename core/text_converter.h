@@ -18,7 +18,6 @@
 #include "core/character_sets.h"
 
 namespace quellar {
-inline namespace core {
 
 /// A character a conversion could not carry over.
 struct LostCharacter {
@@ -99,5 +98,4 @@ class TextConverter {
   std::string substitute_;
 };
 
-}  // namespace core
 }  // namespace quellar

@@ -10,7 +10,6 @@
 #include "core/text.h"
 
 namespace quellar {
-inline namespace core {
 namespace {
 
 const std::string kEmptyText;
@@ -538,5 +537,4 @@ void HashData::erase(const Value& key) {
   items_.erase(items_.begin() + static_cast<long>(pos - 1));
 }
 
-}  // namespace core
 }  // namespace quellar

@@ -19,7 +19,6 @@
 #include "core/number.h"
 
 namespace quellar {
-inline namespace core {
 
 class Value;
 class Object;
@@ -408,5 +407,4 @@ class Value::const_iterator {
   const std::pair<Value, Value>* entry_ = nullptr;  // in a hash
 };
 
-}  // namespace core
 }  // namespace quellar

@@ -6,7 +6,6 @@
 #include "platform/clipboard.h"
 
 namespace quellar {
-inline namespace exporting {
 
 Value OpenClipboard(const Value& window) {
   const std::uintptr_t owner = window.isNumber() ? static_cast<std::uintptr_t>(window.asInt()) : 0;
@@ -28,5 +27,4 @@ Value ClipboardFunction(std::string_view name) {
   return Value();
 }
 
-}  // namespace exporting
 }  // namespace quellar

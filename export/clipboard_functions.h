@@ -10,7 +10,6 @@
 #include "core/value.h"
 
 namespace quellar {
-inline namespace exporting {
 
 /// __OPENCLIPBOARD: opens the clipboard for the window whose handle is given
 /// (a number); no argument, or one that is no number, opens it without an
@@ -34,5 +33,4 @@ Value CloseClipboard();
 /// callback taking the same arguments; NIL for any other name.
 Value ClipboardFunction(std::string_view name);
 
-}  // namespace exporting
 }  // namespace quellar

@@ -7,9 +7,7 @@
 
 #include "core/value.h"
 
-namespace quellar {
-inline namespace exporting {
-namespace detail {
+namespace quellar::exporting::detail {
 
 std::string AliasForDraw(double draw) {
   const Value whole = Round(Round(Value::Real(draw, 2), 2), 0);
@@ -24,6 +22,4 @@ std::string DrawAlias() {
   return AliasForDraw(uniform(generator));
 }
 
-}  // namespace detail
-}  // namespace exporting
-}  // namespace quellar
+}  // namespace quellar::exporting::detail

@@ -21,12 +21,11 @@
 #include "table/work_areas.h"
 
 namespace quellar {
-inline namespace exporting {
 
 std::shared_ptr<TQuellarToDbf> TQuellarToDbf::New(const std::shared_ptr<TQuellarExport>& main) {
   std::shared_ptr<TQuellarToDbf> worker(new TQuellarToDbf());
   worker->oMain = main;
-  worker->cAlias = Value(detail::DrawAlias());
+  worker->cAlias = Value(exporting::detail::DrawAlias());
   if (main) {
     Value& name = main->cFileName;
     if (!name.isText()) {
@@ -52,12 +51,12 @@ Value TQuellarToDbf::Export() {
                          "aStructure");
     return Value();
   }
-  std::vector<detail::DbfColumn> columns = detail::DbfColumns(*query, main->aColumns);
+  std::vector<exporting::detail::DbfColumn> columns = exporting::detail::DbfColumns(*query, main->aColumns);
 
   nSubstituted = Value(0);
-  std::optional<detail::DbfTexts> texts = detail::DbfTexts::Plan(*query, nCodePage);
+  std::optional<exporting::detail::DbfTexts> texts = exporting::detail::DbfTexts::Plan(*query, nCodePage);
   if (!texts) return Value();
-  for (detail::DbfColumn& column : columns) {
+  for (exporting::detail::DbfColumn& column : columns) {
     if (column.entry.at(1).isText()) column.entry.set(1, Value(texts->fieldName(column.entry.at(1).text())));
     const Value length = column.entry.at(3);
     if (column.entry.at(2).isText() && column.entry.at(2).text() == "C" && length.isNumber()) {
@@ -68,10 +67,10 @@ Value TQuellarToDbf::Export() {
   nSubstituted = Value(static_cast<long long>(texts->substituted()));
 
   const std::string fileName = main->cFileName.text();
-  table::CreateTable(fileName, detail::DbfStructure(columns), cDriver.text(), texts->driver());
+  table::CreateTable(fileName, exporting::detail::DbfStructure(columns), cDriver.text(), texts->driver());
   table::Open(fileName, cAlias.text());
 
-  detail::DbfCellSources sources(columns);
+  exporting::detail::DbfCellSources sources(columns);
   std::string convertedText;
   Value converted{std::string()};
   uint64_t record = 0;
@@ -98,14 +97,14 @@ Value TQuellarToDbf::Export() {
       // written from the cells their entries would be typed from.
       if (const PendingRow* cells = query->Pending(buffer)) {
         const std::vector<size_t>& from = sources.of(*cells, *buffer);
-        if (from[i] != detail::DbfCellSources::kNone) {
-          const size_t next = detail::StoreFromCells(i, columns, *cells, from, *texts);
+        if (from[i] != exporting::detail::DbfCellSources::kNone) {
+          const size_t next = exporting::detail::StoreFromCells(i, columns, *cells, from, *texts);
           if (next == i) store(i, cells->typed(from[i]));  // by the typed value of its cell
           i = std::max(next, i + 1);
           continue;
         }
       }
-      store(i, detail::ColumnValue(row, columns[i]));
+      store(i, exporting::detail::ColumnValue(row, columns[i]));
       ++i;
     }
     if (main->bOnRow.isCallback()) {
@@ -122,5 +121,4 @@ Value TQuellarToDbf::Export() {
   return Value();
 }
 
-}  // namespace exporting
 }  // namespace quellar

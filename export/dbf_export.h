@@ -10,7 +10,6 @@
 #include "export/export_driver.h"
 
 namespace quellar {
-inline namespace exporting {
 
 class TQuellarToDbf : public TQuellarExport {
  public:
@@ -70,5 +69,4 @@ class TQuellarToDbf : public TQuellarExport {
   const Dispatch& dispatchTable() const override;
 };
 
-}  // namespace exporting
 }  // namespace quellar

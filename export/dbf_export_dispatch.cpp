@@ -4,7 +4,6 @@
 #include "export/detail/export_dispatch.h"
 
 namespace quellar {
-inline namespace exporting {
 namespace {
 
 void FillDbfTable(DispatchBuilder<TQuellarToDbf>& b) {
@@ -18,8 +17,7 @@ void FillDbfTable(DispatchBuilder<TQuellarToDbf>& b) {
 }  // namespace
 
 const Dispatch& TQuellarToDbf::dispatchTable() const {
-  return DispatchTableOf<TQuellarToDbf>(FillDbfTable, &detail::ExportDispatch());
+  return DispatchTableOf<TQuellarToDbf>(FillDbfTable, &exporting::detail::ExportDispatch());
 }
 
-}  // namespace exporting
 }  // namespace quellar

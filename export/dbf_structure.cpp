@@ -8,9 +8,7 @@
 #include "export/detail/export_columns.h"
 #include "query/query.h"
 
-namespace quellar {
-inline namespace exporting {
-namespace detail {
+namespace quellar::exporting::detail {
 namespace {
 
 // The decimals a FLOAT or DOUBLE column without a declared size reports.
@@ -99,6 +97,4 @@ Value DbfStructure(const std::vector<DbfColumn>& columns) {
 
 const Value& ColumnValue(const Value& row, DbfColumn& column) { return column.value.read(row); }
 
-}  // namespace detail
-}  // namespace exporting
-}  // namespace quellar
+}  // namespace quellar::exporting::detail

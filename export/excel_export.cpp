@@ -21,7 +21,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace exporting {
 namespace {
 
 constexpr const char* kProgId = "Excel.Application";
@@ -111,5 +110,4 @@ Value TQuellarToExcel::SheetText(const Value& value, const Value& column, const 
   }
 }
 
-}  // namespace exporting
 }  // namespace quellar

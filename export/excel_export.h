@@ -12,7 +12,6 @@
 #include "export/export_driver.h"
 
 namespace quellar {
-inline namespace exporting {
 
 class TQuellarToExcel : public TQuellarExport {
  public:
@@ -119,5 +118,4 @@ class TQuellarToExcel : public TQuellarExport {
   Value SheetText(const Value& value, const Value& column, const std::string& decimalSeparator);
 };
 
-}  // namespace exporting
 }  // namespace quellar

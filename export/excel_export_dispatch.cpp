@@ -4,7 +4,6 @@
 #include "export/excel_export.h"
 
 namespace quellar {
-inline namespace exporting {
 namespace {
 
 void FillExcelTable(DispatchBuilder<TQuellarToExcel>& b) {
@@ -26,8 +25,7 @@ void FillExcelTable(DispatchBuilder<TQuellarToExcel>& b) {
 }  // namespace
 
 const Dispatch& TQuellarToExcel::dispatchTable() const {
-  return DispatchTableOf<TQuellarToExcel>(FillExcelTable, &detail::ExportDispatch());
+  return DispatchTableOf<TQuellarToExcel>(FillExcelTable, &exporting::detail::ExportDispatch());
 }
 
-}  // namespace exporting
 }  // namespace quellar

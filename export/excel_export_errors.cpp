@@ -1,7 +1,6 @@
 #include "export/excel_export_errors.h"
 
 namespace quellar {
-inline namespace exporting {
 namespace {
 
 std::string Description(SpreadsheetError error, int64_t column) {
@@ -22,5 +21,4 @@ ErrorRecord SpreadsheetErrorRecord(SpreadsheetError error, int64_t column) {
           .operation = "ConvertToExcel"};
 }
 
-}  // namespace exporting
 }  // namespace quellar

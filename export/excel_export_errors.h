@@ -8,7 +8,6 @@
 #include "core/error.h"
 
 namespace quellar {
-inline namespace exporting {
 
 /// Subsystem of the records that ConvertToExcel raises. Inside an export the
 /// record ends it, and its description becomes the text of the 9029 report.
@@ -25,5 +24,4 @@ enum SpreadsheetError : int {
 /// The record of a condition met in column `column`.
 ErrorRecord SpreadsheetErrorRecord(SpreadsheetError error, int64_t column);
 
-}  // namespace exporting
 }  // namespace quellar

@@ -28,7 +28,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace exporting {
 namespace {
 
 // A block is pasted once it holds more than this many characters.
@@ -98,12 +97,12 @@ class TQuellarToExcel::Run {
     sheet_ = Call(excel, "ActiveSheet");
     if (main_->bOnStart.isCallback()) main_->bOnStart.call({self_});
 
-    names_ = detail::ExportColumnNames(*query_, main_->aColumns);
-    pictures_ = detail::ExportPictures(main_->aPictures, names_.size());
+    names_ = exporting::detail::ExportColumnNames(*query_, main_->aColumns);
+    pictures_ = exporting::detail::ExportPictures(main_->aPictures, names_.size());
     fields_ = FieldPositions();
     // A workbook holds Unicode only: texts arrive in the connection's set and
     // go in as UTF-8.
-    recoder_ = detail::TextRecoder::Make(*query_, Utf8Encoding(), "UTF-8");
+    recoder_ = exporting::detail::TextRecoder::Make(*query_, Utf8Encoding(), "UTF-8");
     worker_.nSubstituted = Whole(0);
     SetUpColumns();
     if (worker_.lAddHeader) {
@@ -318,8 +317,8 @@ class TQuellarToExcel::Run {
   Value sheet_;
   std::vector<Value> names_;
   Value pictures_;
-  std::vector<Value> fields_;                     // per column, the field position of its descriptor
-  std::unique_ptr<detail::TextRecoder> recoder_;  // null: a connection set that cannot be converted
+  std::vector<Value> fields_;                                // per column, the field position of its descriptor
+  std::unique_ptr<exporting::detail::TextRecoder> recoder_;  // null: a connection set that cannot be converted
   std::string converted_;
   std::string buffer_;
   bool clipboardOpen_ = false;
@@ -355,5 +354,4 @@ Value TQuellarToExcel::Export() {
   return Value();
 }
 
-}  // namespace exporting
 }  // namespace quellar

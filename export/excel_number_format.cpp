@@ -6,7 +6,6 @@
 #include "export/locale_functions.h"
 
 namespace quellar {
-inline namespace exporting {
 
 Value CLP2XLNUMPIC(const Value& picture) {
   const std::string decimal = GETDECIMALSEP().text();
@@ -18,5 +17,4 @@ Value CLP2XLNUMPIC(const Value& picture) {
   return Value(format);
 }
 
-}  // namespace exporting
 }  // namespace quellar

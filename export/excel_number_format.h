@@ -5,7 +5,6 @@
 #include "core/value.h"
 
 namespace quellar {
-inline namespace exporting {
 
 /// The number format of a display picture, built from the user's separators
 /// d and t (GETDECIMALSEP, GETTHOUSANDSEP), in the user's own form (for
@@ -16,5 +15,4 @@ inline namespace exporting {
 /// "999.99" gives "0.00", "999,999" gives "#,##".
 Value CLP2XLNUMPIC(const Value& picture);
 
-}  // namespace exporting
 }  // namespace quellar

@@ -1,6 +1,4 @@
 // The export library as a whole: the driver and the workers it can make.
-// The folder's names are declared in the inline namespace quellar::exporting
-// (export is a keyword of C++), so they are reached as quellar::TQuellarExport.
 #pragma once
 
 #include "export/dbf_export.h"

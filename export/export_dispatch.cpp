@@ -5,7 +5,6 @@
 #include "export/export_driver.h"
 
 namespace quellar {
-inline namespace exporting {
 namespace {
 
 void FillExportTable(DispatchBuilder<TQuellarExport>& b) {
@@ -24,13 +23,12 @@ void FillExportTable(DispatchBuilder<TQuellarExport>& b) {
 
 }  // namespace
 
-namespace detail {
+namespace exporting::detail {
 
 const Dispatch& ExportDispatch() { return DispatchTableOf<TQuellarExport>(FillExportTable); }
 
-}  // namespace detail
+}  // namespace exporting::detail
 
-const Dispatch& TQuellarExport::dispatchTable() const { return detail::ExportDispatch(); }
+const Dispatch& TQuellarExport::dispatchTable() const { return exporting::detail::ExportDispatch(); }
 
-}  // namespace exporting
 }  // namespace quellar

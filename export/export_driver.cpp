@@ -7,7 +7,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace exporting {
 
 std::shared_ptr<TQuellarExport> TQuellarExport::New(const Value& type, const Value& query, const Value& fileName,
                                                     const Value& columns, const Value& pictures) {
@@ -24,7 +23,7 @@ std::shared_ptr<TQuellarExport> TQuellarExport::New(const Value& type, const Val
   }
   driver->cFileName = fileName;
   driver->nType = code;
-  driver->oExport = detail::NewExportWorker(code, driver);
+  driver->oExport = exporting::detail::NewExportWorker(code, driver);
   return driver;
 }
 
@@ -43,5 +42,4 @@ Value TQuellarExport::unknownMessage(std::string_view name, Args& args) {
   return worker->send(name, std::move(passed));
 }
 
-}  // namespace exporting
 }  // namespace quellar

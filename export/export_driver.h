@@ -11,7 +11,6 @@
 #include "core/value.h"
 
 namespace quellar {
-inline namespace exporting {
 
 /// The export type codes and the worker each one makes.
 enum ExportType : int {
@@ -69,5 +68,4 @@ class TQuellarExport : public Object {
   Value unknownMessage(std::string_view name, Args& args) override;
 };
 
-}  // namespace exporting
 }  // namespace quellar

@@ -7,9 +7,7 @@
 #include "export/export_driver.h"
 #include "export/text_export.h"
 
-namespace quellar {
-inline namespace exporting {
-namespace detail {
+namespace quellar::exporting::detail {
 namespace {
 
 using WorkerFactory = std::shared_ptr<TQuellarExport> (*)(const std::shared_ptr<TQuellarExport>& driver);
@@ -44,6 +42,4 @@ std::shared_ptr<TQuellarExport> NewExportWorker(const Value& type, const std::sh
   return nullptr;
 }
 
-}  // namespace detail
-}  // namespace exporting
-}  // namespace quellar
+}  // namespace quellar::exporting::detail

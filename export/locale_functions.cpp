@@ -3,11 +3,9 @@
 #include "platform/locale.h"
 
 namespace quellar {
-inline namespace exporting {
 
 Value GETDECIMALSEP() { return Value(platform::UserNumberSeparators().decimal); }
 
 Value GETTHOUSANDSEP() { return Value(platform::UserNumberSeparators().thousands); }
 
-}  // namespace exporting
 }  // namespace quellar

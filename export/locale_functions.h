@@ -5,7 +5,6 @@
 #include "core/value.h"
 
 namespace quellar {
-inline namespace exporting {
 
 /// The decimal separator of the locale the environment names for numbers
 /// (LC_ALL, else LC_NUMERIC, else LANG): "," under de_DE, "." under en_US.
@@ -17,5 +16,4 @@ Value GETDECIMALSEP();
 /// separator is ",").
 Value GETTHOUSANDSEP();
 
-}  // namespace exporting
 }  // namespace quellar

@@ -7,9 +7,7 @@
 #include "query/detail/query_dispatch.h"
 #include "query/query.h"
 
-// The method is the query's: it is defined in the query's namespace.
 namespace quellar {
-inline namespace query {
 
 std::shared_ptr<TQuellarExport> TQuellarQry::Export(const Value& type, const Value& fileName, const Value& columns,
                                                     const Value& pictures) {
@@ -17,7 +15,6 @@ std::shared_ptr<TQuellarExport> TQuellarQry::Export(const Value& type, const Val
   return TQuellarExport::New(type, self, fileName, columns, pictures);
 }
 
-void detail::AddExportMethods(DispatchBuilder<TQuellarQry>& b) { b.method("Export", &TQuellarQry::Export); }
+void query::detail::AddExportMethods(DispatchBuilder<TQuellarQry>& b) { b.method("Export", &TQuellarQry::Export); }
 
-}  // namespace query
 }  // namespace quellar

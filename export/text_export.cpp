@@ -21,7 +21,6 @@
 #include "query/query.h"
 
 namespace quellar {
-inline namespace exporting {
 namespace {
 
 // What the value step hands to FieldGet for each column: the field's position
@@ -75,7 +74,7 @@ std::string HeaderName(const std::string& name, const std::vector<Column>& descr
 
 }  // namespace
 
-std::unique_ptr<detail::TextRecoder> TQuellarToText::MakeRecoder(const TQuellarQry& query) const {
+std::unique_ptr<exporting::detail::TextRecoder> TQuellarToText::MakeRecoder(const TQuellarQry& query) const {
   const Encoding* target = &Utf8Encoding();
   std::string targetName = "UTF-8";
   if (!nCodePage.isNil()) {
@@ -89,12 +88,14 @@ std::unique_ptr<detail::TextRecoder> TQuellarToText::MakeRecoder(const TQuellarQ
     target = &page->encoding;
     targetName = "code page " + std::to_string(page->number);
   }
-  std::unique_ptr<detail::TextRecoder> recoder = detail::TextRecoder::Make(query, *target, targetName);
+  std::unique_ptr<exporting::detail::TextRecoder> recoder =
+      exporting::detail::TextRecoder::Make(query, *target, targetName);
   // A connection set this library cannot convert (binary, or a rare one)
   // gives its bytes as they arrive, unless a code page was asked for.
-  if (!recoder && nCodePage.isNil()) return detail::TextRecoder::AsTheyArrive(query);
+  if (!recoder && nCodePage.isNil()) return exporting::detail::TextRecoder::AsTheyArrive(query);
   if (!recoder) {
-    RaiseError(TextFileValueRecord(kTextFileEncoding, "character set " + detail::SourceTextsOf(query).setName));
+    RaiseError(
+        TextFileValueRecord(kTextFileEncoding, "character set " + exporting::detail::SourceTextsOf(query).setName));
   }
   return recoder;
 }
@@ -116,11 +117,11 @@ Value TQuellarToText::Export() {
   }
   const Value self(std::static_pointer_cast<TQuellarToText>(shared_from_this()));
 
-  const std::vector<Value> names = detail::ExportColumnNames(*query, main->aColumns);
-  const Value pictures = detail::ExportPictures(main->aPictures, names.size());
+  const std::vector<Value> names = exporting::detail::ExportColumnNames(*query, main->aColumns);
+  const Value pictures = exporting::detail::ExportPictures(main->aPictures, names.size());
 
   nSubstituted = Value(0);
-  std::unique_ptr<detail::TextRecoder> recoder = MakeRecoder(*query);
+  std::unique_ptr<exporting::detail::TextRecoder> recoder = MakeRecoder(*query);
   if (!recoder) return Value();
   const bool csv = CaseInsensitiveEquals(cStyle.isText() ? cStyle.text() : std::string(), kCsvStyle);
 
@@ -149,9 +150,9 @@ Value TQuellarToText::Export() {
   const std::string qualifier = csv && cTextQualifer.empty() ? std::string("\"") : cTextQualifer;
   const auto append = [&](std::string_view text) {
     if (csv) {
-      detail::AppendCsvField(line, text, qualifier, cFieldDelimiter);
+      exporting::detail::AppendCsvField(line, text, qualifier, cFieldDelimiter);
     } else {
-      detail::AppendQualified(line, text, qualifier);
+      exporting::detail::AppendQualified(line, text, qualifier);
     }
   };
   if (lAddHeader) {
@@ -192,7 +193,7 @@ Value TQuellarToText::Export() {
       std::string csvText;
       Value text;
       if (csv && position > 0) {
-        csvText = detail::CsvValue(*query, position, csvColumns, raw, asRead);
+        csvText = exporting::detail::CsvValue(*query, position, csvColumns, raw, asRead);
       } else {
         text = CLIP2STR(query->FieldGet(fields[k]), pictures.at(k + 1));
         // Joining a value that is no text into the line is the wrong-kind
@@ -214,5 +215,4 @@ Value TQuellarToText::Export() {
   return Value();
 }
 
-}  // namespace exporting
 }  // namespace quellar

@@ -12,7 +12,6 @@
 #include "export/export_driver.h"
 
 namespace quellar {
-inline namespace exporting {
 
 /// The cStyle of the CSV look.
 inline constexpr const char* kCsvStyle = "csv";
@@ -107,8 +106,7 @@ class TQuellarToText : public TQuellarExport {
  private:
   /// The conversion of the query's texts into the file's encoding; null,
   /// after TEXTFILE/1014, when there is none.
-  std::unique_ptr<detail::TextRecoder> MakeRecoder(const TQuellarQry& query) const;
+  std::unique_ptr<exporting::detail::TextRecoder> MakeRecoder(const TQuellarQry& query) const;
 };
 
-}  // namespace exporting
 }  // namespace quellar

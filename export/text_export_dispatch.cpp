@@ -4,7 +4,6 @@
 #include "export/text_export.h"
 
 namespace quellar {
-inline namespace exporting {
 namespace {
 
 void FillTextTable(DispatchBuilder<TQuellarToText>& b) {
@@ -23,8 +22,7 @@ void FillTextTable(DispatchBuilder<TQuellarToText>& b) {
 }  // namespace
 
 const Dispatch& TQuellarToText::dispatchTable() const {
-  return DispatchTableOf<TQuellarToText>(FillTextTable, &detail::ExportDispatch());
+  return DispatchTableOf<TQuellarToText>(FillTextTable, &exporting::detail::ExportDispatch());
 }
 
-}  // namespace exporting
 }  // namespace quellar

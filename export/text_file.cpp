@@ -13,7 +13,6 @@
 #include "export/text_file_errors.h"
 
 namespace quellar {
-inline namespace exporting {
 namespace {
 
 // Large enough that a million-row export makes a few thousand writes.
@@ -106,5 +105,4 @@ void TextFile::Close() {
   if (::close(fd) != 0 && !failed_) ReportWriteError(errno);
 }
 
-}  // namespace exporting
 }  // namespace quellar

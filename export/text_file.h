@@ -13,7 +13,6 @@
 #include "table/exit_path.h"
 
 namespace quellar {
-inline namespace exporting {
 
 class TextFile {
  public:
@@ -65,5 +64,4 @@ class TextFile {
   bool failed_ = false;
 };
 
-}  // namespace exporting
 }  // namespace quellar

@@ -1,7 +1,6 @@
 #include "export/text_file_errors.h"
 
 namespace quellar {
-inline namespace exporting {
 
 ErrorRecord TextFileErrorRecord(TextFileError error, std::string fileName, int osCode) {
   const bool open = error == kTextFileOpen;
@@ -26,5 +25,4 @@ ErrorRecord TextFileValueRecord(TextFileError error, std::string operation) {
           .canSubstitute = lost};
 }
 
-}  // namespace exporting
 }  // namespace quellar

@@ -7,7 +7,6 @@
 #include "core/error.h"
 
 namespace quellar {
-inline namespace exporting {
 
 /// Subsystem of the text-file records. The codes are those of the table
 /// layer's open and write errors, so that a handler treats a text file and a
@@ -44,5 +43,4 @@ ErrorRecord TextFileErrorRecord(TextFileError error, std::string fileName, int o
 /// what was refused rather than the file.
 ErrorRecord TextFileValueRecord(TextFileError error, std::string operation);
 
-}  // namespace exporting
 }  // namespace quellar

@@ -5,9 +5,7 @@
 
 #include "core/text.h"
 
-namespace quellar {
-inline namespace importing {
-namespace detail {
+namespace quellar::importing::detail {
 
 using table::FieldType;
 
@@ -107,6 +105,4 @@ std::vector<std::string> ColumnNames(const std::vector<std::string>& fieldNames)
   return names;
 }
 
-}  // namespace detail
-}  // namespace importing
-}  // namespace quellar
+}  // namespace quellar::importing::detail

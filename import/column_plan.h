@@ -10,9 +10,7 @@
 
 #include "table/read_layout.h"
 
-namespace quellar {
-inline namespace importing {
-namespace detail {
+namespace quellar::importing::detail {
 
 /// How a field's values travel.
 enum class ValueKind {
@@ -41,6 +39,4 @@ std::string SqlType(const table::ReadField& field, const std::string& textMemo);
 /// (without regard to case) gets "_2", "_3", ... until it is new.
 std::vector<std::string> ColumnNames(const std::vector<std::string>& fieldNames);
 
-}  // namespace detail
-}  // namespace importing
-}  // namespace quellar
+}  // namespace quellar::importing::detail

@@ -19,11 +19,10 @@
 #include "table/dbf_reader.h"
 
 namespace quellar {
-inline namespace importing {
 
-using detail::ImportColumn;
-using detail::RowText;
-using detail::ValueKind;
+using importing::detail::ImportColumn;
+using importing::detail::RowText;
+using importing::detail::ValueKind;
 
 namespace {
 
@@ -372,13 +371,13 @@ ImportResult ImportTable(TQuellarSrv& server, const std::string& file, const Imp
     }
     fieldNames.push_back(std::move(name));
   }
-  const std::vector<std::string> names = detail::ColumnNames(fieldNames);
+  const std::vector<std::string> names = importing::detail::ColumnNames(fieldNames);
   std::vector<ImportColumn> columns;
   std::vector<size_t> memoColumns;
   for (size_t i = 0; i < names.size(); ++i) {
     const table::ReadField& field = *reader->columns()[i];
-    columns.push_back({i, names[i], "", detail::KindOf(field)});
-    if (field.descriptor.type == table::FieldType::kMemo && detail::KindOf(field) == ValueKind::kText) {
+    columns.push_back({i, names[i], "", importing::detail::KindOf(field)});
+    if (field.descriptor.type == table::FieldType::kMemo && importing::detail::KindOf(field) == ValueKind::kText) {
       memoColumns.push_back(i);
     }
   }
@@ -422,7 +421,7 @@ ImportResult ImportTable(TQuellarSrv& server, const std::string& file, const Imp
     const std::string textMemo = MemoTextsFitText(file, memoColumns, texts->maxBytes) ? "TEXT" : "LONGTEXT";
     std::string definition;
     for (ImportColumn& column : columns) {
-      column.type = detail::SqlType(*reader->columns()[column.field], textMemo);
+      column.type = importing::detail::SqlType(*reader->columns()[column.field], textMemo);
       definition += (definition.empty() ? "" : ", ") + QuotedName(column.name) + " " + column.type;
     }
     // The temporary name carries the process, so that two imports of one
@@ -492,5 +491,4 @@ ImportResult ImportTable(TQuellarSrv& server, const std::string& file, const Imp
   return result;
 }
 
-}  // namespace importing
 }  // namespace quellar

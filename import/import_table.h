@@ -10,7 +10,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace importing {
 
 /// What an import does when the table it is given exists.
 enum class ImportMode {
@@ -70,5 +69,4 @@ struct ImportResult {
 /// naming the column and value), a refused statement or a lost connection.
 ImportResult ImportTable(TQuellarSrv& server, const std::string& file, const ImportOptions& options = {});
 
-}  // namespace importing
 }  // namespace quellar

@@ -1,8 +1,6 @@
 #include "import/row_text.h"
 
-namespace quellar {
-inline namespace importing {
-namespace detail {
+namespace quellar::importing::detail {
 namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
@@ -104,6 +102,4 @@ bool RowText::appendGroup(table::DbfReader& reader, std::string& out) {
   return true;
 }
 
-}  // namespace detail
-}  // namespace importing
-}  // namespace quellar
+}  // namespace quellar::importing::detail

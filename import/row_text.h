@@ -12,9 +12,7 @@
 #include "import/column_plan.h"
 #include "table/dbf_reader.h"
 
-namespace quellar {
-inline namespace importing {
-namespace detail {
+namespace quellar::importing::detail {
 
 class RowText {
  public:
@@ -47,6 +45,4 @@ class RowText {
   std::string lost_;
 };
 
-}  // namespace detail
-}  // namespace importing
-}  // namespace quellar
+}  // namespace quellar::importing::detail

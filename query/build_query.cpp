@@ -5,11 +5,10 @@
 #include "query/detail/sql_tokens.h"
 
 namespace quellar {
-inline namespace query {
 namespace {
 
-using detail::Token;
-using detail::TokenKind;
+using query::detail::Token;
+using query::detail::TokenKind;
 
 // The join does not know the session's SQL mode, so a part is read both
 // with and without backslash escapes: what either reading takes as a quoted
@@ -20,8 +19,8 @@ constexpr bool kReadings[] = {true, false};
 // next keyword would otherwise be read as part of the comment.
 std::string Closed(std::string part) {
   for (bool backslashEscapes : kReadings) {
-    const auto read = detail::Tokenize(part, backslashEscapes);
-    if (!read.tokens.empty() && detail::IsOpenLineComment(detail::TokenText(part, read.tokens.back()))) {
+    const auto read = query::detail::Tokenize(part, backslashEscapes);
+    if (!read.tokens.empty() && query::detail::IsOpenLineComment(query::detail::TokenText(part, read.tokens.back()))) {
       part += '\n';
       break;
     }
@@ -41,7 +40,7 @@ std::string_view Trimmed(std::string_view entry) {
 // normalizer may change it; a word before a dot names a table, an alias or
 // a database, and any other expression may hold such a name.
 bool IsBareName(std::string_view entry) {
-  const auto read = detail::Tokenize(entry, true);
+  const auto read = query::detail::Tokenize(entry, true);
   return read.tokens.size() == 1 && read.tokens[0].kind == TokenKind::kWord;
 }
 
@@ -71,9 +70,9 @@ std::string LowerCaseName(std::string_view entry) {
   std::string name = Q_LOWERCASE(entry);
   const std::string_view written = Trimmed(entry);
   for (bool backslashEscapes : kReadings) {
-    for (const Token& t : detail::Tokenize(written, backslashEscapes).tokens) {
+    for (const Token& t : query::detail::Tokenize(written, backslashEscapes).tokens) {
       if (t.kind == TokenKind::kQuoted || t.kind == TokenKind::kBackquoted || t.kind == TokenKind::kComment)
-        name.replace(t.begin, t.end - t.begin, detail::TokenText(written, t));
+        name.replace(t.begin, t.end - t.begin, query::detail::TokenText(written, t));
     }
   }
   return name;
@@ -119,5 +118,4 @@ std::string JoinClauses(const Value& columns, const Value& tables, const Value& 
   return statement;
 }
 
-}  // namespace query
 }  // namespace quellar

@@ -9,7 +9,6 @@
 #include "query/kept_clauses.h"
 
 namespace quellar {
-inline namespace query {
 
 /// "SELECT " + columns (", "-joined; "*" when none), then " FROM " + tables
 /// (", "-joined), " WHERE ", " GROUP BY " (+ " WITH ROLLUP" when rollup is
@@ -41,5 +40,4 @@ std::string JoinClauses(const Value& columns, const Value& tables, const Value& 
 /// a value that is no list is returned as it is.
 Value LowerCaseNames(const Value& list);
 
-}  // namespace query
 }  // namespace quellar

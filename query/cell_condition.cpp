@@ -10,9 +10,7 @@
 #include "client/client.h"
 #include "client/raw_row.h"
 
-namespace quellar {
-inline namespace query {
-namespace detail {
+namespace quellar::query::detail {
 namespace {
 
 bool IsExactNumber(int type) {
@@ -62,6 +60,4 @@ std::string CellCondition(const std::string& name, const Cell& cell, int typeCod
   return name + " = " + literal + " AND HEX(" + name + ") = HEX(CONCAT(LEFT(" + name + ", 0), " + literal + "))";
 }
 
-}  // namespace detail
-}  // namespace query
-}  // namespace quellar
+}  // namespace quellar::query::detail

@@ -12,7 +12,6 @@
 #include "query/query.h"
 
 namespace quellar {
-inline namespace query {
 namespace {
 
 // Through the text form, so that the number has the width and exact digits
@@ -139,5 +138,4 @@ Value VERIFYVALUE(const Value& query, const Value& position, const Value& value)
   return q ? q->VerifyValue(position, value) : Value();
 }
 
-}  // namespace query
 }  // namespace quellar

@@ -9,7 +9,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace query {
 namespace {
 
 // The model may rebuild cQuery when it holds it: no statement yet (the
@@ -18,7 +17,7 @@ namespace {
 // could not split can still be undone by the next one).
 bool ModelHolds(const TQuellarQry& q, const std::string& modelText) {
   return IsEmptyText(q.cQuery) || q.cQuery == modelText ||
-         detail::SplitStatement(q.cQuery, detail::BackslashEscapes(q)).has_value();
+         query::detail::SplitStatement(q.cQuery, query::detail::BackslashEscapes(q)).has_value();
 }
 
 }  // namespace
@@ -85,5 +84,4 @@ std::string TQuellarQry::Refresh(const Value& split) {
   return cQuery;
 }
 
-}  // namespace query
 }  // namespace quellar

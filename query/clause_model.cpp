@@ -14,8 +14,7 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace query {
-namespace detail {
+namespace query::detail {
 namespace {
 
 enum class Clause { kSelect, kWhere, kGroup, kHaving, kLimit, kOrder, kFrom, kDirection, kInto, kWindow, kLock };
@@ -328,26 +327,26 @@ bool BackslashEscapes(const TQuellarQry& query) {
   return !srv || MYSQLESCAPE(Value("\\"), srv->hMysql).text().size() == 2;
 }
 
-}  // namespace detail
+}  // namespace query::detail
 
 void TQuellarQry::BuildDatas(const Value& text) {
   const std::string statement = text.isNil() ? cQuery : text.text();
-  const bool backslashEscapes = detail::BackslashEscapes(*this);
-  const auto clauses = detail::SplitStatement(statement, backslashEscapes);
+  const bool backslashEscapes = query::detail::BackslashEscapes(*this);
+  const auto clauses = query::detail::SplitStatement(statement, backslashEscapes);
   // A statement the model cannot hold leaves the model as it was: no part
   // of it can be rebuilt into the same statement.
   if (!clauses) return;
-  aColumns = detail::ListOf(clauses->columns);
+  aColumns = query::detail::ListOf(clauses->columns);
   keptClauses_ = clauses->kept;
-  if (clauses->tables && aTables.empty()) aTables = detail::ListOf(*clauses->tables);
-  detail::Fill(cWhere, clauses->where);
-  detail::Fill(cGroup, clauses->group);
-  detail::Fill(cHaving, clauses->having);
-  detail::Fill(cOrder, clauses->order);
+  if (clauses->tables && aTables.empty()) aTables = query::detail::ListOf(*clauses->tables);
+  query::detail::Fill(cWhere, clauses->where);
+  query::detail::Fill(cGroup, clauses->group);
+  query::detail::Fill(cHaving, clauses->having);
+  query::detail::Fill(cOrder, clauses->order);
   if (clauses->limit) {
-    detail::Fill(cLimit, clauses->limit);
+    query::detail::Fill(cLimit, clauses->limit);
     // A limit that starts at row 0 or 1 is no limit of the model.
-    if (detail::LeadingNumber(cLimit, backslashEscapes) <= 1) cLimit = "";
+    if (query::detail::LeadingNumber(cLimit, backslashEscapes) <= 1) cLimit = "";
   }
 }
 
@@ -381,5 +380,4 @@ bool TQuellarQry::IsCommand() const {
   return (IsSingleTable() && aColumns.empty()) || (aTables.empty() && hasColumns);
 }
 
-}  // namespace query
 }  // namespace quellar

@@ -7,7 +7,6 @@
 #include "query/pending_row.h"
 
 namespace quellar {
-inline namespace query {
 namespace {
 
 CellRule RuleFor(const std::string& letter, int typeCode) {
@@ -63,5 +62,4 @@ void QueryColumns::rebuild(const Value& structure, PendingRow& pending) {
   ++build_;
 }
 
-}  // namespace query
 }  // namespace quellar

@@ -15,7 +15,6 @@
 #include "query/row_entry.h"
 
 namespace quellar {
-inline namespace query {
 
 /// How a value of the column is typed.
 enum class CellRule : uint8_t {
@@ -92,5 +91,4 @@ void AssignTypedFromText(Value& target, const Column& column, std::string_view t
 /// The typed value of any value, NIL included.
 Value TypedFromValue(const Column& column, const Value& value, size_t width);
 
-}  // namespace query
 }  // namespace quellar

@@ -12,7 +12,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace query {
 namespace {
 
 bool IsTrue(const Value& v) { return v.isLogical() && v.logical(); }
@@ -30,12 +29,12 @@ Value TQuellarQry::Save() {
   const std::string table = aTables.at(1).text();
   // A row object out takes part: its values are saved, and the cells of the
   // row it was made over find that row.
-  detail::RowCells cells;
+  query::detail::RowCells cells;
   if (auto row = oRow.as<TQuellarRow>()) {
     row->SetData();
     cells = row->Cells();
   } else {
-    cells = detail::ReadRowCells(*this);
+    cells = query::detail::ReadRowCells(*this);
   }
   oRow = Value();
 
@@ -51,7 +50,8 @@ Value TQuellarQry::Save() {
     const Column* column = ColumnAt(p);
     if (!column) break;
     const std::string name = column->name;
-    const bool notNull = (aStructure.at(static_cast<size_t>(p)).at(kFieldFlags).asInt() & detail::kNotNullFlag) != 0;
+    const bool notNull =
+        (aStructure.at(static_cast<size_t>(p)).at(kFieldFlags).asInt() & query::detail::kNotNullFlag) != 0;
     Value value = FieldGet(Value(name));
     if (lAppend) {
       auto filled = serverFilled_.find(name);
@@ -61,7 +61,7 @@ Value TQuellarQry::Save() {
       if (value.exactEquals(old ? *old : Value())) continue;
     }
     if (value.isText()) value = MYSQLESCAPE(value, connection);
-    assignments += detail::SqlName(name) + "=" + CLIPVALUE2SQL(value, Value(), Value(), Value(notNull)) + ",";
+    assignments += query::detail::SqlName(name) + "=" + CLIPVALUE2SQL(value, Value(), Value(), Value(notNull)) + ",";
   }
   if (!assignments.empty()) assignments.pop_back();
   const bool append = lAppend;
@@ -76,7 +76,7 @@ Value TQuellarQry::Save() {
   if (append) {
     statement = "INSERT INTO " + table + (assignments.empty() ? " () VALUES ()" : " SET " + assignments);
   } else {
-    const detail::RowTarget target = detail::TargetOf(*this, cells);
+    const query::detail::RowTarget target = query::detail::TargetOf(*this, cells);
     if (!target.exact && !FindsOneRow(table, target.condition)) return Value(true);
     statement = "UPDATE " + table + " SET " + assignments + target.clause();
   }
@@ -102,18 +102,18 @@ void TQuellarQry::RaiseRowNotFound(const std::string& table) {
 bool TQuellarQry::FindsOneRow(const std::string& table, const std::string& condition) {
   auto srv = oServer.lock();
   if (!srv) return false;
-  switch (detail::MatchesOf(*srv, table, condition)) {
-    case detail::RowMatches::kOne:
+  switch (query::detail::MatchesOf(*srv, table, condition)) {
+    case query::detail::RowMatches::kOne:
       return true;
-    case detail::RowMatches::kNone:
+    case query::detail::RowMatches::kNone:
       RaiseRowNotFound(table);
       return false;
-    case detail::RowMatches::kSeveral:
+    case query::detail::RowMatches::kSeveral:
       // Changing one of them would change a row the caller may never have
       // seen; changing all would change rows the caller did not target.
       srv->RaiseInternal(kErrRowNotUnique, Value("Row not unique: " + table));
       return false;
-    case detail::RowMatches::kFailed:
+    case query::detail::RowMatches::kFailed:
       return false;
   }
   return false;
@@ -148,12 +148,12 @@ bool TQuellarQry::Delete(const Value& all) {
   std::string statement = "DELETE FROM " + table;
   const bool one = !IsTrue(all);
   if (one) {
-    const detail::RowCells cells = detail::ReadRowCells(*this);
+    const query::detail::RowCells cells = query::detail::ReadRowCells(*this);
     if (cells.empty()) {
       RaiseRowNotFound(table);
       return false;
     }
-    const detail::RowTarget target = detail::TargetOf(*this, cells);
+    const query::detail::RowTarget target = query::detail::TargetOf(*this, cells);
     if (!target.exact && !FindsOneRow(table, target.condition)) return false;
     statement += target.clause();
   }
@@ -180,7 +180,7 @@ bool TQuellarQry::IsEqual(const Value& name) {
   return (now ? *now : Value()).exactEquals(read ? *read : Value());
 }
 
-void detail::AddEditingMethods(DispatchBuilder<TQuellarQry>& b) {
+void query::detail::AddEditingMethods(DispatchBuilder<TQuellarQry>& b) {
   b.method("BuildDataWhere", &TQuellarQry::BuildDataWhere)
       .method("Delete", &TQuellarQry::Delete)
       .method("GetBlankRow", &TQuellarQry::GetBlankRow)
@@ -191,5 +191,4 @@ void detail::AddEditingMethods(DispatchBuilder<TQuellarQry>& b) {
       .method("Zap", &TQuellarQry::Zap);
 }
 
-}  // namespace query
 }  // namespace quellar

@@ -11,7 +11,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace query {
 namespace {
 
 // The blank value of a field by its type letter, from the column's default
@@ -48,9 +47,9 @@ Value TQuellarQry::GetBlankRow(const Value& rowObject) {
   // named as the statement names it (a server may tell names apart by case).
   // Without them (the catalog could not be read, which is reported) there is
   // no blank row, and the buffers and append mode stay as they were.
-  std::map<std::string, detail::ColumnDefault> defaults;
+  std::map<std::string, query::detail::ColumnDefault> defaults;
   if (auto srv = oServer.lock(); srv && nFCount > 0) {
-    auto read = detail::TableDefaults(*srv, aTables.at(1).text());
+    auto read = query::detail::TableDefaults(*srv, aTables.at(1).text());
     if (!read) return Value();
     defaults = std::move(*read);
   }
@@ -63,7 +62,7 @@ Value TQuellarQry::GetBlankRow(const Value& rowObject) {
     const Column* column = ColumnAt(p);
     if (!column) break;
     auto found = defaults.find(column->name);
-    const detail::ColumnDefault blank = found != defaults.end() ? found->second : detail::ColumnDefault();
+    const query::detail::ColumnDefault blank = found != defaults.end() ? found->second : query::detail::ColumnDefault();
     Value value = BlankValue(*column, blank.text, PaddingWidth(*column, padRight));
     if (blank.serverFills) serverFilled_[column->name] = value;
     SetData(Value(static_cast<long long>(p)), value);
@@ -72,5 +71,4 @@ Value TQuellarQry::GetBlankRow(const Value& rowObject) {
   return oRow;
 }
 
-}  // namespace query
 }  // namespace quellar

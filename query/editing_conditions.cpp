@@ -18,8 +18,7 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace query {
-namespace detail {
+namespace query::detail {
 namespace {
 
 int64_t Flags(const Value& record) { return record.at(kFieldFlags).asInt(); }
@@ -139,11 +138,14 @@ RowTarget TargetOf(TQuellarQry& query, const RowCells& cells) {
   return {std::move(key), exact};
 }
 
-}  // namespace detail
+}  // namespace query::detail
 
-std::string TQuellarQry::MakePrimaryKeyWhere() { return detail::KeyCondition(*this, detail::ReadRowCells(*this)); }
+std::string TQuellarQry::MakePrimaryKeyWhere() {
+  return query::detail::KeyCondition(*this, query::detail::ReadRowCells(*this));
+}
 
-std::string TQuellarQry::BuildDataWhere() { return detail::DataCondition(*this, detail::ReadRowCells(*this)); }
+std::string TQuellarQry::BuildDataWhere() {
+  return query::detail::DataCondition(*this, query::detail::ReadRowCells(*this));
+}
 
-}  // namespace query
 }  // namespace quellar

@@ -13,9 +13,7 @@
 #include "core/text.h"
 #include "server/server.h"
 
-namespace quellar {
-inline namespace query {
-namespace detail {
+namespace quellar::query::detail {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -155,6 +153,4 @@ std::optional<std::map<std::string, ColumnDefault>> TableDefaults(TQuellarSrv& s
   return defaults;
 }
 
-}  // namespace detail
-}  // namespace query
-}  // namespace quellar
+}  // namespace quellar::query::detail

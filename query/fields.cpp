@@ -6,7 +6,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace query {
 
 Value TQuellarQry::FieldToNum(const Value& field) {
   return field.isText() ? Value(static_cast<long long>(FieldPos(field))) : field;
@@ -88,5 +87,4 @@ int64_t TQuellarQry::FieldDec(const Value& field) {
   return position >= 1 && position <= static_cast<int64_t>(columns.size()) ? columns[position - 1].decimals : 0;
 }
 
-}  // namespace query
 }  // namespace quellar

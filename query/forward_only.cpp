@@ -9,7 +9,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace query {
 
 int64_t TQuellarQry::StreamOn(int64_t rows) {
   int64_t moved = 0;
@@ -64,5 +63,4 @@ bool TQuellarQry::RefusedForwardOnly(std::string_view operation) {
   return true;
 }
 
-}  // namespace query
 }  // namespace quellar

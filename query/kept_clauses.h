@@ -7,7 +7,6 @@
 #include <string>
 
 namespace quellar {
-inline namespace query {
 
 /// Each text is the whole clause with its keywords as the statement wrote
 /// them ("INTO @total", "WINDOW w AS (ORDER BY id)", "FOR UPDATE NOWAIT"),
@@ -24,5 +23,4 @@ struct KeptClauses {
   bool operator==(const KeptClauses&) const = default;
 };
 
-}  // namespace query
 }  // namespace quellar

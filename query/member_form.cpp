@@ -4,7 +4,6 @@
 #include "query/query.h"
 
 namespace quellar {
-inline namespace query {
 
 Value TQuellarQry::unknownMessage(std::string_view name, Args& args) {
   bool assignment = !name.empty() && name[0] == '_';
@@ -23,5 +22,4 @@ Value TQuellarQry::Member(std::string_view name) { return send(name); }
 
 Value TQuellarQry::Member(std::string_view name, const Value& value) { return send("_" + std::string(name), {value}); }
 
-}  // namespace query
 }  // namespace quellar

@@ -10,7 +10,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace query {
 
 int64_t TQuellarQry::GetRow(const Value& row) {
   if (!HoldsResult()) {
@@ -104,5 +103,4 @@ int64_t TQuellarQry::Skip(const Value& count) {
   return nRecNo - before;
 }
 
-}  // namespace query
 }  // namespace quellar

@@ -11,7 +11,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace query {
 namespace {
 
 // The selection's row count, asked of the server. NIL when it cannot be
@@ -187,7 +186,7 @@ void TQuellarQry::GoToPage(const Value& page) {
   }
 }
 
-void detail::AddPagingMethods(DispatchBuilder<TQuellarQry>& b) {
+void query::detail::AddPagingMethods(DispatchBuilder<TQuellarQry>& b) {
   b.method("SetPages",
            [](TQuellarQry& q, Args& a) {
              q.SetPages(Arg(a, 0));
@@ -219,5 +218,4 @@ void detail::AddPagingMethods(DispatchBuilder<TQuellarQry>& b) {
       });
 }
 
-}  // namespace query
 }  // namespace quellar

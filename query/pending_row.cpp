@@ -4,7 +4,6 @@
 #include <cstring>
 
 namespace quellar {
-inline namespace query {
 
 void PendingRow::hold(const RawRow& row, std::vector<Column>& columns, uint64_t build, bool padRight, HashData& current,
                       HashData& old) {
@@ -65,5 +64,4 @@ void PendingRow::forget(HashData& buffer) {
   }
 }
 
-}  // namespace query
 }  // namespace quellar

@@ -18,7 +18,6 @@
 #include "query/column.h"
 
 namespace quellar {
-inline namespace query {
 
 /// The cells of one row and what types them: the columns of the load and
 /// the pad-right setting in force when the row was read. The buffers that
@@ -81,5 +80,4 @@ class PendingRow final : public PendingFill {
   std::array<HashData*, 2> waiting_{};            // hRow's and hOldRow's hash while they wait
 };
 
-}  // namespace query
 }  // namespace quellar

@@ -20,16 +20,11 @@
 #include "query/pending_row.h"
 
 namespace quellar {
-inline namespace exporting {
 class TQuellarExport;
-}  // namespace exporting
-inline namespace server {
 class TQuellarSrv;
-}  // namespace server
 }  // namespace quellar
 
 namespace quellar {
-inline namespace query {
 
 class TQuellarQry : public Object {
  public:
@@ -307,7 +302,7 @@ class TQuellarQry : public Object {
   /// Raises "Row not found" for a write to `table` that found no row.
   void RaiseRowNotFound(const std::string& table);
   /// Whether a write by a condition that may hold for other rows than the
-  /// one read (see detail::TargetOf) finds that row alone, or rows equal to
+  /// one read (see query::detail::TargetOf) finds that row alone, or rows equal to
   /// it in every column. Else reports why, "Row not found" or "Row not
   /// unique", and the write must change nothing.
   bool FindsOneRow(const std::string& table, const std::string& condition);
@@ -364,5 +359,4 @@ class TQuellarQry : public Object {
 /// is no query object.
 Value VERIFYVALUE(const Value& query, const Value& position, const Value& value);
 
-}  // namespace query
 }  // namespace quellar

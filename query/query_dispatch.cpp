@@ -5,7 +5,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace query {
 namespace {
 
 void FillQueryTable(DispatchBuilder<TQuellarQry>& b) {
@@ -81,16 +80,15 @@ void FillQueryTable(DispatchBuilder<TQuellarQry>& b) {
       .method("Skip", &TQuellarQry::Skip)
       .method("VerifyValue", &TQuellarQry::VerifyValue);
 
-  detail::AddPagingMethods(b);
-  detail::AddEditingMethods(b);
-  detail::AddRowMethods(b);
-  detail::AddSearchMethods(b);
-  detail::AddExportMethods(b);
+  query::detail::AddPagingMethods(b);
+  query::detail::AddEditingMethods(b);
+  query::detail::AddRowMethods(b);
+  query::detail::AddSearchMethods(b);
+  query::detail::AddExportMethods(b);
 }
 
 }  // namespace
 
 const Dispatch& TQuellarQry::dispatchTable() const { return DispatchTableOf<TQuellarQry>(FillQueryTable); }
 
-}  // namespace query
 }  // namespace quellar

@@ -13,7 +13,6 @@
 #include "query/typed_fields.h"
 
 namespace quellar {
-inline namespace query {
 
 class QueryHandle {
  public:
@@ -55,5 +54,4 @@ class QueryHandle {
   std::shared_ptr<TQuellarQry> query_;
 };
 
-}  // namespace query
 }  // namespace quellar

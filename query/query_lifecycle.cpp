@@ -5,7 +5,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace query {
 
 std::shared_ptr<TQuellarQry> TQuellarQry::New(const std::string& statement,
                                               const std::shared_ptr<TQuellarSrv>& server) {
@@ -58,5 +57,4 @@ void TQuellarQry::RaiseInternal(int code) {
   if (auto srv = oServer.lock()) srv->RaiseInternal(code);
 }
 
-}  // namespace query
 }  // namespace quellar

@@ -12,7 +12,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace query {
 namespace {
 
 // The buffers compare keys without regard to case from the first load on;
@@ -45,7 +44,8 @@ void TQuellarQry::Reconnected(const std::shared_ptr<TQuellarSrv>& server) {
   oServer = server;
   // A forward-only query's rows went with the old connection: running it
   // again would hand out its first rows a second time.
-  if (lForwardOnly || loading_ || !HoldsResult() || !detail::IsReadStatement(cQuery, detail::BackslashEscapes(*this)))
+  if (lForwardOnly || loading_ || !HoldsResult() ||
+      !query::detail::IsReadStatement(cQuery, query::detail::BackslashEscapes(*this)))
     return;
   Refresh();
 }
@@ -68,7 +68,7 @@ bool TQuellarQry::Load(const Value& split, std::source_location where) {
     LoadUnderWay underWay(loading_);
     // A statement that only reads is sent again when the connection was
     // found lost and has been reopened; the loss of any other is reported.
-    const bool sent = detail::IsReadStatement(cQuery, detail::BackslashEscapes(*this))
+    const bool sent = query::detail::IsReadStatement(cQuery, query::detail::BackslashEscapes(*this))
                           ? srv->SqlQueryForRead(cQuery, where)
                           : srv->SqlQueryForResult(cQuery, where);
     if (!sent) return false;
@@ -111,5 +111,4 @@ bool TQuellarQry::Load(const Value& split, std::source_location where) {
   return true;
 }
 
-}  // namespace query
 }  // namespace quellar

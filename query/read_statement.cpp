@@ -7,9 +7,7 @@
 #include "core/text.h"
 #include "query/detail/sql_tokens.h"
 
-namespace quellar {
-inline namespace query {
-namespace detail {
+namespace quellar::query::detail {
 namespace {
 
 constexpr std::array<std::string_view, 7> kReadingWords = {"SELECT", "WITH", "VALUES",  "TABLE",
@@ -51,6 +49,4 @@ bool IsReadStatement(std::string_view statement, bool backslashEscapes) {
   return opened;
 }
 
-}  // namespace detail
-}  // namespace query
-}  // namespace quellar
+}  // namespace quellar::query::detail

@@ -8,7 +8,6 @@
 #include "query/query.h"
 
 namespace quellar {
-inline namespace query {
 
 std::shared_ptr<TQuellarRow> TQuellarRow::New(const std::shared_ptr<TQuellarQry>& query) {
   if (!query) return nullptr;
@@ -17,7 +16,7 @@ std::shared_ptr<TQuellarRow> TQuellarRow::New(const std::shared_ptr<TQuellarQry>
   row->nRecno = query->nRecNo;
   row->uRow = query->hRow.copy();
   row->uOldRow = query->hOldRow.copy();
-  row->cells_ = detail::ReadRowCells(*query);
+  row->cells_ = query::detail::ReadRowCells(*query);
   return row;
 }
 
@@ -86,10 +85,9 @@ Value TQuellarQry::FillArray(const Value& callback) {
   return rows;
 }
 
-void detail::AddRowMethods(DispatchBuilder<TQuellarQry>& b) {
+void query::detail::AddRowMethods(DispatchBuilder<TQuellarQry>& b) {
   b.method("FillArray", &TQuellarQry::FillArray);
   b.method("GetRowObj", &TQuellarQry::GetRowObj);
 }
 
-}  // namespace query
 }  // namespace quellar

@@ -14,7 +14,6 @@
 #include "core/value.h"
 
 namespace quellar {
-inline namespace query {
 
 class TQuellarQry;
 
@@ -54,5 +53,4 @@ class TQuellarRow : public Object {
   std::vector<std::optional<std::string>> cells_;
 };
 
-}  // namespace query
 }  // namespace quellar

@@ -1,7 +1,6 @@
 #include "query/row_entry.h"
 
 namespace quellar {
-inline namespace query {
 
 Value* RowEntry::search(HashData& buffer) {
   // The entries the query makes are spelled as their keys, so the bytes at
@@ -34,5 +33,4 @@ const Value& RowEntry::read(const Value& row) {
   return nil;
 }
 
-}  // namespace query
 }  // namespace quellar

@@ -10,7 +10,6 @@
 #include "core/value.h"
 
 namespace quellar {
-inline namespace query {
 
 /// The entry under one key ("_" + a field's name) in a row buffer, with the
 /// place it was last found: the buffer, the buffer's layout stamp then, and
@@ -54,5 +53,4 @@ class RowEntry {
   size_t position_ = 0;
 };
 
-}  // namespace query
 }  // namespace quellar

@@ -8,10 +8,9 @@
 #include "query/detail/clause_split.h"
 
 namespace quellar {
-inline namespace query {
 namespace {
 
-std::optional<int64_t> Number(std::string_view text) {
+std::optional<int64_t> WholeNumber(std::string_view text) {
   int64_t n = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -32,7 +31,7 @@ size_t ColumnNamed(const Value& structure, std::string_view name) {
 std::optional<int64_t> EstimatedRows(TQuellarSrv& server, const std::string& statement) {
   const Value& h = server.hMysql;
   const bool backslashEscapes = MYSQLESCAPE(Value("\\"), h).text().size() == 2;
-  if (!detail::SplitStatement(statement, backslashEscapes)) return std::nullopt;
+  if (!query::detail::SplitStatement(statement, backslashEscapes)) return std::nullopt;
   const std::string explain = "EXPLAIN " + statement;
   if (MYSQLQUERY(h, Value(explain), Value(static_cast<long long>(explain.size()))).asInt() != 0) return std::nullopt;
   const Value res = MYSQLSTORERESULT(h);
@@ -41,10 +40,10 @@ std::optional<int64_t> EstimatedRows(TQuellarSrv& server, const std::string& sta
   const size_t id = ColumnNamed(structure, "id"), rows = ColumnNamed(structure, "rows");
   std::optional<int64_t> estimate;
   for (RawRow row = RawFetchRow(res); row; row = RawFetchRow(res)) {
-    if (Number(row[id].bytes()) != 1) continue;
+    if (WholeNumber(row[id].bytes()) != 1) continue;
     // A table the plan reads without rows of its own ("Select tables
     // optimized away", a constant table) counts once.
-    const int64_t expected = Number(row[rows].bytes()).value_or(1);
+    const int64_t expected = WholeNumber(row[rows].bytes()).value_or(1);
     const int64_t sofar = estimate.value_or(1);
     estimate = expected > 0 && sofar > std::numeric_limits<int64_t>::max() / expected
                    ? std::numeric_limits<int64_t>::max()
@@ -55,5 +54,4 @@ std::optional<int64_t> EstimatedRows(TQuellarSrv& server, const std::string& sta
   return estimate;
 }
 
-}  // namespace query
 }  // namespace quellar

@@ -10,7 +10,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace query {
 
 /// The product of the rows the plan (EXPLAIN) expects from each table of the
 /// statement's top level: an estimate, which the rows may exceed or fall
@@ -22,5 +21,4 @@ inline namespace query {
 /// made is no failure, and the caller goes on without one.
 std::optional<int64_t> EstimatedRows(TQuellarSrv& server, const std::string& statement);
 
-}  // namespace query
 }  // namespace quellar

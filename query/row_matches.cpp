@@ -11,9 +11,7 @@
 #include "client/client.h"
 #include "query/detail/sql_name.h"
 
-namespace quellar {
-inline namespace query {
-namespace detail {
+namespace quellar::query::detail {
 namespace {
 
 // The stored result of a statement, freed when it goes out of scope; none
@@ -91,6 +89,4 @@ RowMatches MatchesOf(TQuellarSrv& server, const std::string& table, const std::s
   return groups->rows() >= 2 ? RowMatches::kSeveral : groups->rows() == 1 ? RowMatches::kOne : RowMatches::kNone;
 }
 
-}  // namespace detail
-}  // namespace query
-}  // namespace quellar
+}  // namespace quellar::query::detail

@@ -8,7 +8,6 @@
 #include "query/query.h"
 
 namespace quellar {
-inline namespace query {
 
 class RowRange {
  public:
@@ -48,5 +47,4 @@ class RowRange {
 /// Every row of the query, from the first.
 inline RowRange Rows(TQuellarQry& query) { return RowRange(query); }
 
-}  // namespace query
 }  // namespace quellar

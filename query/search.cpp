@@ -8,7 +8,6 @@
 #include "query/query.h"
 
 namespace quellar {
-inline namespace query {
 namespace {
 
 using Searcher = Value (*)(const Value&, const Value&, const Value&, const Value&, const Value&);
@@ -77,9 +76,8 @@ int64_t TQuellarQry::Seek(const Value& value, const Value& field, const Value& f
   return Found(*this, MYSEEK2(hResult, position, SearchText(letter, sought), first, last, soft), move);
 }
 
-void detail::AddSearchMethods(DispatchBuilder<TQuellarQry>& b) {
+void query::detail::AddSearchMethods(DispatchBuilder<TQuellarQry>& b) {
   b.method("Find", &TQuellarQry::Find).method("Locate", &TQuellarQry::Locate).method("Seek", &TQuellarQry::Seek);
 }
 
-}  // namespace query
 }  // namespace quellar

@@ -8,9 +8,7 @@
 
 #include "core/sql_text.h"
 
-namespace quellar {
-inline namespace query {
-namespace detail {
+namespace quellar::query::detail {
 namespace {
 
 // The server's reserved words, lower case, in order: a column of such a
@@ -303,6 +301,4 @@ std::string SqlName(std::string_view name) {
   return QuotedName(name);
 }
 
-}  // namespace detail
-}  // namespace query
-}  // namespace quellar
+}  // namespace quellar::query::detail

@@ -3,9 +3,7 @@
 // comment begins and ends, and how deep in parentheses each token stands.
 #include "query/detail/sql_tokens.h"
 
-namespace quellar {
-inline namespace query {
-namespace detail {
+namespace quellar::query::detail {
 namespace {
 
 bool IsWordByte(char c) {
@@ -112,6 +110,4 @@ bool IsOpenLineComment(std::string_view comment) {
   return (comment.starts_with('#') || comment.starts_with("--")) && !comment.ends_with('\n');
 }
 
-}  // namespace detail
-}  // namespace query
-}  // namespace quellar
+}  // namespace quellar::query::detail

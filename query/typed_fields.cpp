@@ -6,9 +6,7 @@
 #include "core/text.h"
 #include "server/server.h"
 
-namespace quellar {
-inline namespace query {
-namespace detail {
+namespace quellar::query::detail {
 
 FieldRead ReadField(TQuellarQry& query, std::string_view name, std::string_view letters) {
   FieldRead read;
@@ -90,6 +88,4 @@ std::string IntegerTypeName(bool isSigned, size_t bits) {
   return (isSigned ? "int" : "uint") + std::to_string(bits) + "_t";
 }
 
-}  // namespace detail
-}  // namespace query
-}  // namespace quellar
+}  // namespace quellar::query::detail

@@ -17,7 +17,6 @@
 #include "query/query.h"
 
 namespace quellar {
-inline namespace query {
 
 /// A number exactly as the server sent it ("12345678901234567890.25"), for
 /// DECIMAL and BIGINT UNSIGNED columns whose digits a double would lose.
@@ -26,7 +25,7 @@ struct Decimal {
   bool operator==(const Decimal&) const = default;
 };
 
-namespace detail {
+namespace query::detail {
 
 /// What a typed read found: the field's value, whether its cell is SQL NULL,
 /// the cell as the server sent it while the field keeps the value it was
@@ -103,7 +102,7 @@ std::optional<T> FloatingAs(const Number& number) {
   return static_cast<T>(value);
 }
 
-}  // namespace detail
+}  // namespace query::detail
 
 /// The named field of the current row as T: an integer type or double for
 /// N fields, Decimal for the exact digits of an N field, std::string for C
@@ -131,28 +130,29 @@ std::optional<T> Get(TQuellarQry& query, std::string_view name) {
   } else {
     letters = "CM";
   }
-  const detail::FieldRead read = detail::ReadField(query, name, letters);
+  const query::detail::FieldRead read = query::detail::ReadField(query, name, letters);
   if (!read.ok || read.null) return std::nullopt;
   if constexpr (kInteger) {
-    const std::optional<detail::WholeNumber> whole = detail::WholeOf(read.value.number());
-    std::optional<T> value = whole ? detail::IntegerAs<T>(*whole) : std::nullopt;
+    const std::optional<query::detail::WholeNumber> whole = query::detail::WholeOf(read.value.number());
+    std::optional<T> value = whole ? query::detail::IntegerAs<T>(*whole) : std::nullopt;
     if (!value) {
-      detail::RefuseValue(
+      query::detail::RefuseValue(
           query, name, read.value,
-          detail::IntegerTypeName(std::is_signed_v<T>, std::numeric_limits<T>::digits + (std::is_signed_v<T> ? 1 : 0)));
+          query::detail::IntegerTypeName(std::is_signed_v<T>,
+                                         std::numeric_limits<T>::digits + (std::is_signed_v<T> ? 1 : 0)));
     }
     return value;
   } else if constexpr (std::is_floating_point_v<T>) {
-    std::optional<T> value = detail::FloatingAs<T>(read.value.number());
+    std::optional<T> value = query::detail::FloatingAs<T>(read.value.number());
     if (!value) {
-      detail::RefuseValue(query, name, read.value,
-                          std::is_same_v<T, float>    ? "float"
-                          : std::is_same_v<T, double> ? "double"
-                                                      : "long double");
+      query::detail::RefuseValue(query, name, read.value,
+                                 std::is_same_v<T, float>    ? "float"
+                                 : std::is_same_v<T, double> ? "double"
+                                                             : "long double");
     }
     return value;
   } else if constexpr (std::is_same_v<T, Decimal>) {
-    return Decimal{detail::ExactText(read.value)};
+    return Decimal{query::detail::ExactText(read.value)};
   } else if constexpr (std::is_same_v<T, bool>) {
     return read.value.logical();
   } else if constexpr (std::is_same_v<T, Date>) {
@@ -162,5 +162,4 @@ std::optional<T> Get(TQuellarQry& query, std::string_view name) {
   }
 }
 
-}  // namespace query
 }  // namespace quellar

@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
+# New files count before they are added.
+mapfile -t files < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
 if [[ ${1:-} == --check ]]; then
   if ! clang-format-16 --dry-run --Werror "${files[@]}"; then
     echo "format.sh: the files above are not laid out by .clang-format; run scripts/format.sh" >&2

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# For the whole suite (no ctest arguments) checks the layout and the tidy
-# checks first; builds the test configuration (sanitizers on, warnings as
+# For the whole suite (no ctest arguments) checks the namespace rule, the
+# layout and the tidy checks first; builds the test configuration (sanitizers on, warnings as
 # errors), starts a throwaway MariaDB server and runs the gtest suites
 # through ctest. Arguments go to ctest:
 #   scripts/test.sh -L core        # one label
@@ -21,6 +21,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=
 # .clang-format and the checks of .clang-tidy, so that a change that breaks
 # either fails here.
 if (($# == 0)); then
+  bash scripts/check-namespaces.sh
   bash scripts/format.sh --check
   QUELLAR_JOBS=$jobs bash scripts/tidy.sh "$build"
 fi

@@ -17,9 +17,8 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace server {
 
-using namespace detail;
+using namespace server::detail;
 
 namespace {
 
@@ -216,5 +215,4 @@ bool TQuellarSrv::Backup(const Value& tables, const Value& fileName, const Value
   return false;
 }
 
-}  // namespace server
 }  // namespace quellar

@@ -5,9 +5,7 @@
 #include "server/detail/backup_lines.h"
 #include "server/detail/backup_session.h"
 
-namespace quellar {
-inline namespace server {
-namespace detail {
+namespace quellar::server::detail {
 namespace {
 
 constexpr std::string_view kTable = "** Table: ";
@@ -82,6 +80,4 @@ std::string DumpCheck::damage() const {
   return "";
 }
 
-}  // namespace detail
-}  // namespace server
-}  // namespace quellar
+}  // namespace quellar::server::detail

@@ -3,12 +3,10 @@
 #include "server/detail/server_dispatch.h"
 
 namespace quellar {
-inline namespace server {
 
-void detail::AddBackupMethods(DispatchBuilder<TQuellarSrv>& b) {
+void server::detail::AddBackupMethods(DispatchBuilder<TQuellarSrv>& b) {
   b.member("nRestoreErrors", &TQuellarSrv::nRestoreErrors);
   b.method("Backup", &TQuellarSrv::Backup).method("Restore", &TQuellarSrv::Restore);
 }
 
-}  // namespace server
 }  // namespace quellar

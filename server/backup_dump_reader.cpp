@@ -10,9 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace quellar {
-inline namespace server {
-namespace detail {
+namespace quellar::server::detail {
 namespace {
 
 constexpr size_t kBufferSize = size_t{1} << 20;
@@ -103,6 +101,4 @@ DumpReader::Piece DumpReader::skip() {
   return piece;
 }
 
-}  // namespace detail
-}  // namespace server
-}  // namespace quellar
+}  // namespace quellar::server::detail

@@ -10,9 +10,7 @@
 #include <cstdio>
 #include <system_error>
 
-namespace quellar {
-inline namespace server {
-namespace detail {
+namespace quellar::server::detail {
 namespace {
 
 // A name beside the target that no other file has: O_EXCL refuses one that
@@ -76,6 +74,4 @@ std::string DumpFile::finish() {
   return renamed_ ? "" : std::error_code(failure_, std::generic_category()).message();
 }
 
-}  // namespace detail
-}  // namespace server
-}  // namespace quellar
+}  // namespace quellar::server::detail

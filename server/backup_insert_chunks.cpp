@@ -2,9 +2,7 @@
 // so that it can arrive in pieces of any size.
 #include "server/detail/backup_insert_chunks.h"
 
-namespace quellar {
-inline namespace server {
-namespace detail {
+namespace quellar::server::detail {
 namespace {
 
 constexpr std::string_view kValues = " VALUES ";
@@ -118,6 +116,4 @@ void ForEachInsertChunk(std::string_view statement, size_t budget,
   send(std::string(statement));
 }
 
-}  // namespace detail
-}  // namespace server
-}  // namespace quellar
+}  // namespace quellar::server::detail

@@ -1,9 +1,7 @@
 // One-line forms of dump statements and marker names.
 #include "server/detail/backup_lines.h"
 
-namespace quellar {
-inline namespace server {
-namespace detail {
+namespace quellar::server::detail {
 namespace {
 
 int HexDigit(char c) {
@@ -84,6 +82,4 @@ std::string NameFromMarker(std::string_view text) {
   return name;
 }
 
-}  // namespace detail
-}  // namespace server
-}  // namespace quellar
+}  // namespace quellar::server::detail

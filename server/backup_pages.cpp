@@ -13,9 +13,7 @@
 #include "query/query.h"
 #include "server/detail/backup_values.h"
 
-namespace quellar {
-inline namespace server {
-namespace detail {
+namespace quellar::server::detail {
 namespace {
 
 // The types whose literal in the dump's form compares as the column sorts.
@@ -152,6 +150,4 @@ void AppendPages(TQuellarSrv& srv, const PagePlan& plan, int64_t rows, int64_t p
   }
 }
 
-}  // namespace detail
-}  // namespace server
-}  // namespace quellar
+}  // namespace quellar::server::detail

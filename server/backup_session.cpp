@@ -8,9 +8,7 @@
 #include "query/query.h"
 #include "server/detail/backup_lines.h"
 
-namespace quellar {
-inline namespace server {
-namespace detail {
+namespace quellar::server::detail {
 namespace {
 
 // The session variables the settings line sets, in the order read; the
@@ -59,6 +57,4 @@ void PutSessionBack(TQuellarSrv& srv, const std::string& statement) {
   if (!statement.empty()) srv.SqlQuery(statement);
 }
 
-}  // namespace detail
-}  // namespace server
-}  // namespace quellar
+}  // namespace quellar::server::detail

@@ -11,9 +11,7 @@
 #include "core/sql_text.h"
 #include "query/query.h"
 
-namespace quellar {
-inline namespace server {
-namespace detail {
+namespace quellar::server::detail {
 namespace {
 
 // "YES" for a transactional engine, "NO" or NULL for the others and for
@@ -49,6 +47,4 @@ void ReleaseTable(TQuellarSrv& srv, TableHold hold) {
   if (hold == TableHold::kReadLock) srv.SqlQuery("UNLOCK TABLES");
 }
 
-}  // namespace detail
-}  // namespace server
-}  // namespace quellar
+}  // namespace quellar::server::detail

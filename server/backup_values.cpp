@@ -10,9 +10,7 @@
 #include "client/structure.h"
 #include "core/text.h"
 
-namespace quellar {
-inline namespace server {
-namespace detail {
+namespace quellar::server::detail {
 namespace {
 
 // The escape of a byte inside a quoted text, 0 for a byte written as it
@@ -114,6 +112,4 @@ std::string QuotedText(std::string_view text) {
   return quoted + "'";
 }
 
-}  // namespace detail
-}  // namespace server
-}  // namespace quellar
+}  // namespace quellar::server::detail

@@ -5,12 +5,11 @@
 #include "server/detail/row_statement.h"
 
 namespace quellar {
-inline namespace server {
 
 std::string BUILDINSERT(const Value& table, const Value& fields, const Value& values, const Value& noEscape) {
   const bool escape = !(noEscape.isLogical() && noEscape.logical());
-  return detail::InsertStatement(table, fields, values, escape ? detail::TextEscape(VAL2ESCAPE) : detail::TextEscape());
+  return server::detail::InsertStatement(
+      table, fields, values, escape ? server::detail::TextEscape(VAL2ESCAPE) : server::detail::TextEscape());
 }
 
-}  // namespace server
 }  // namespace quellar

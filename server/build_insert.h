@@ -7,7 +7,6 @@
 #include "core/value.h"
 
 namespace quellar {
-inline namespace server {
 
 /// "INSERT INTO " + normalized table + " ( " + the fields joined by ","
 /// + ") VALUES ( " + the literals joined by "," + ")". Each text value is
@@ -20,5 +19,4 @@ inline namespace server {
 /// only when escaped on that connection, as TQuellarSrv::Insert does.
 std::string BUILDINSERT(const Value& table, const Value& fields, const Value& values, const Value& noEscape = {});
 
-}  // namespace server
 }  // namespace quellar

@@ -6,7 +6,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace server {
 
 Value TQuellarSrv::LastInsertID() {
   auto query = Query("SELECT LAST_INSERT_ID() AS last");
@@ -26,5 +25,4 @@ Value TQuellarSrv::LastDownData(const Value& table, const Value& field, const Va
   return result;
 }
 
-}  // namespace server
 }  // namespace quellar

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 namespace quellar {
-inline namespace server {
 namespace {
 
 // Bytes of the statement before the secret that a quotation must repeat:
@@ -48,5 +47,4 @@ std::string MaskedStatement::mask(std::string_view text) const {
   return out;
 }
 
-}  // namespace server
 }  // namespace quellar

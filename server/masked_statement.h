@@ -6,7 +6,6 @@
 #include <string_view>
 
 namespace quellar {
-inline namespace server {
 
 /// What stands in a shown statement in place of a secret.
 inline constexpr std::string_view kSecretMask = "********";
@@ -35,5 +34,4 @@ class MaskedStatement {
   size_t end_ = 0;
 };
 
-}  // namespace server
 }  // namespace quellar

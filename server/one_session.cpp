@@ -3,9 +3,7 @@
 
 #include "client/client.h"
 
-namespace quellar {
-inline namespace server {
-namespace detail {
+namespace quellar::server::detail {
 
 namespace {
 
@@ -40,6 +38,4 @@ bool OneSession::lost() const {
          (ConnectionGone(srv_.lastReport_) || ConnectionGone(static_cast<int>(MYSQLGETERRNO(srv_.hMysql).asInt())));
 }
 
-}  // namespace detail
-}  // namespace server
-}  // namespace quellar
+}  // namespace quellar::server::detail

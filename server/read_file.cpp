@@ -9,7 +9,6 @@
 #include <cerrno>
 
 namespace quellar {
-inline namespace server {
 
 std::string Q_READFILE(const std::string& fileName) {
   if (fileName.empty()) return "";
@@ -32,5 +31,4 @@ std::string Q_READFILE(const std::string& fileName) {
   return content;
 }
 
-}  // namespace server
 }  // namespace quellar

@@ -4,7 +4,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace server {
 
 void TQuellarSrv::ReConnect() {
   // The old handle is closed first: it is dead, and keeping it would leak it.
@@ -26,5 +25,4 @@ void TQuellarSrv::ReConnect() {
   RefreshQueries();
 }
 
-}  // namespace server
 }  // namespace quellar

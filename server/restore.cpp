@@ -20,9 +20,8 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace server {
 
-using namespace detail;
+using namespace server::detail;
 
 namespace {
 
@@ -199,5 +198,4 @@ bool TQuellarSrv::Restore(const Value& fileName, Value* stop) {
   return !stopped();
 }
 
-}  // namespace server
 }  // namespace quellar

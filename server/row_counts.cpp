@@ -6,7 +6,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace server {
 namespace {
 
 // The count in the first cell of a counting query, which it ends. A count
@@ -40,5 +39,4 @@ Value TQuellarSrv::GetRowsFromQry(const Value& query) {
                                   Value(selection->cGroup), Value(selection->cHaving))));
 }
 
-}  // namespace server
 }  // namespace quellar

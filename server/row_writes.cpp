@@ -8,10 +8,9 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace server {
 namespace {
 
-detail::TextEscape EscapeOn(const Value& connection) {
+server::detail::TextEscape EscapeOn(const Value& connection) {
   return [connection](const Value& text) { return MYSQLESCAPE(text, connection); };
 }
 
@@ -28,8 +27,8 @@ bool IsLongText(const Value& structure, const std::string& field) {
 // The argument checks of Insert and Update, made before anything is sent;
 // Insert refuses only when both lists are empty, Update when either is.
 int WriteArgumentError(const Value& table, const Value& fields, const Value& values, bool eitherEmpty) {
-  const size_t count = detail::ListLength(fields);
-  const size_t valueCount = detail::ListLength(values);
+  const size_t count = server::detail::ListLength(fields);
+  const size_t valueCount = server::detail::ListLength(values);
   if (eitherEmpty ? (count == 0 || valueCount == 0) : (count == 0 && valueCount == 0)) return kErrEmptyLists;
   if (IsEmptyText(table.text())) return kErrEmptyTable;
   if (count != valueCount) return kErrListLengths;
@@ -43,7 +42,7 @@ bool TQuellarSrv::Insert(const Value& table, const Value& fields, const Value& v
     RaiseInternal(error);
     return false;
   }
-  return SqlQuery(detail::InsertStatement(table, fields, values, EscapeOn(hMysql)));
+  return SqlQuery(server::detail::InsertStatement(table, fields, values, EscapeOn(hMysql)));
 }
 
 bool TQuellarSrv::Update(const Value& table, const Value& fields, const Value& values, const Value& where) {
@@ -51,16 +50,16 @@ bool TQuellarSrv::Update(const Value& table, const Value& fields, const Value& v
     RaiseInternal(error);
     return false;
   }
-  const size_t count = detail::ListLength(fields);
+  const size_t count = server::detail::ListLength(fields);
   const std::string tableName = Q_LOWERCASE(table.text());
-  const detail::TextEscape escape = EscapeOn(hMysql);
+  const server::detail::TextEscape escape = EscapeOn(hMysql);
   Value structure;  // read at the first assignment relative to a column's value
   std::string statement = "UPDATE " + tableName + " SET ";
   for (size_t n = 1; n <= count; ++n) {
     const std::string field = fields.at(n).text();
     const Value value = values.at(n);
     if (!value.isArray()) {
-      statement += field + " = " + detail::RowLiteral(value, escape) + ",";
+      statement += field + " = " + server::detail::RowLiteral(value, escape) + ",";
       continue;
     }
     if (structure.isNil()) {
@@ -69,7 +68,7 @@ bool TQuellarSrv::Update(const Value& table, const Value& fields, const Value& v
       // would only fail again.
       if (structure.size() == 0) return false;
     }
-    const std::string operand = detail::RowLiteral(value.size() > 0 ? value.at(1) : Value(), escape);
+    const std::string operand = server::detail::RowLiteral(value.size() > 0 ? value.at(1) : Value(), escape);
     statement += IsLongText(structure, field) ? field + " = CONCAT(" + field + ", " + operand + "),"
                                               : field + " = " + field + " + " + operand + ",";
   }
@@ -78,5 +77,4 @@ bool TQuellarSrv::Update(const Value& table, const Value& fields, const Value& v
   return SqlQuery(statement);
 }
 
-}  // namespace server
 }  // namespace quellar

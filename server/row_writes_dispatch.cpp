@@ -4,9 +4,8 @@
 #include "server/detail/server_dispatch.h"
 
 namespace quellar {
-inline namespace server {
 
-void detail::AddRowWriteMethods(DispatchBuilder<TQuellarSrv>& b) {
+void server::detail::AddRowWriteMethods(DispatchBuilder<TQuellarSrv>& b) {
   b.method("Insert", &TQuellarSrv::Insert)
       .method("Update", &TQuellarSrv::Update)
       .method("SelectTable", &TQuellarSrv::SelectTable)
@@ -16,5 +15,4 @@ void detail::AddRowWriteMethods(DispatchBuilder<TQuellarSrv>& b) {
       .method("LastDownData", &TQuellarSrv::LastDownData);
 }
 
-}  // namespace server
 }  // namespace quellar

@@ -8,7 +8,6 @@
 #include "server/table_definition.h"
 
 namespace quellar {
-inline namespace server {
 namespace {
 
 bool HasColumn(const std::vector<Value>& entries, const std::string& name) {
@@ -96,5 +95,4 @@ bool TQuellarSrv::CreateTable(const Value& table, const Value& columns, const Va
   return SqlQuery(statement + ")" + tail + ";");
 }
 
-}  // namespace server
 }  // namespace quellar

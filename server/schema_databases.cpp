@@ -5,7 +5,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace server {
 
 bool TQuellarSrv::DBCreate(const Value& dbName, const Value& ifNotExists, const Value& charset,
                            const Value& collation) {
@@ -34,5 +33,4 @@ Value TQuellarSrv::ListDBs(const Value& pattern) {
   return names;
 }
 
-}  // namespace server
 }  // namespace quellar

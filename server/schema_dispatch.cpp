@@ -2,9 +2,8 @@
 #include "server/detail/server_dispatch.h"
 
 namespace quellar {
-inline namespace server {
 
-void detail::AddSchemaMethods(DispatchBuilder<TQuellarSrv>& b) {
+void server::detail::AddSchemaMethods(DispatchBuilder<TQuellarSrv>& b) {
   b.method("DBCreate", &TQuellarSrv::DBCreate)
       .method("DBExist", &TQuellarSrv::DBExist)
       .method("DeleteDB", &TQuellarSrv::DeleteDB)
@@ -24,5 +23,4 @@ void detail::AddSchemaMethods(DispatchBuilder<TQuellarSrv>& b) {
       .method("CreateInfo", &TQuellarSrv::CreateInfo);
 }
 
-}  // namespace server
 }  // namespace quellar

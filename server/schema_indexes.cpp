@@ -3,7 +3,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace server {
 namespace {
 
 // By kind number: plain index, UNIQUE, FULLTEXT, SPATIAL, PRIMARY KEY.
@@ -40,5 +39,4 @@ bool TQuellarSrv::DeleteIndex(const Value& index, const Value& table, const Valu
   return SqlQuery("DROP INDEX" + dropped + " ON " + Q_LOWERCASE(table.text()));
 }
 
-}  // namespace server
 }  // namespace quellar

@@ -7,7 +7,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace server {
 namespace {
 
 // The auto-increment bit of a field descriptor's flags.
@@ -62,5 +61,4 @@ std::string TQuellarSrv::CreateInfo(const Value& table) {
   return Replace(Replace(AllTrim(info), "\n", ""), "`", "");
 }
 
-}  // namespace server
 }  // namespace quellar

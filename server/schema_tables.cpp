@@ -8,7 +8,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace server {
 
 Value TQuellarSrv::ListTables(const Value& pattern) {
   Value names = MYSQLLISTTBLS(hMysql, pattern);
@@ -38,7 +37,7 @@ bool TQuellarSrv::ChangeEngine(const Value& table, const Value& engine) {
 // session.
 void TQuellarSrv::ChangeEngineAll(const Value& engine) {
   std::string target = " ENGINE = " + Q_LOWERCASE(engine.text());
-  detail::OneSession session(*this);
+  server::detail::OneSession session(*this);
   Value names = ListTables();
   for (size_t i = 1; i <= names.size() && !session.lost(); ++i) SqlQuery("ALTER TABLE " + names.at(i).text() + target);
   session.end();
@@ -46,12 +45,11 @@ void TQuellarSrv::ChangeEngineAll(const Value& engine) {
 
 void TQuellarSrv::Compact(const Value& table) {
   std::string name = Lower(table.text());
-  detail::OneSession session(*this);
+  server::detail::OneSession session(*this);
   Value names = IsEmptyText(name) ? ListTables() : Value::NewArray({Value(name)});
   // OPTIMIZE answers with a report, which SqlQuery reads and frees.
   for (size_t i = 1; i <= names.size() && !session.lost(); ++i) SqlQuery("OPTIMIZE TABLE " + names.at(i).text());
   session.end();
 }
 
-}  // namespace server
 }  // namespace quellar

@@ -4,7 +4,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace server {
 
 std::shared_ptr<TQuellarQry> TQuellarSrv::SelectTable(const Value& columns, const Value& tables, const Value& where,
                                                       const Value& group, const Value& having, const Value& order,
@@ -14,5 +13,4 @@ std::shared_ptr<TQuellarQry> TQuellarSrv::SelectTable(const Value& columns, cons
   return Query(BUILDQUERY(LowerCaseNames(columns), LowerCaseNames(tables), where, group, having, order, limit, rollup));
 }
 
-}  // namespace server
 }  // namespace quellar

@@ -4,7 +4,6 @@
 #include "client/client.h"
 
 namespace quellar {
-inline namespace server {
 
 std::shared_ptr<TQuellarSrv> TQuellarSrv::New(const Value& host, const Value& user, const Value& password,
                                               const Value& port, const Value& flags, const Value& dbName,
@@ -79,5 +78,4 @@ bool TQuellarSrv::Ping() {
   return false;
 }
 
-}  // namespace server
 }  // namespace quellar

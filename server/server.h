@@ -13,13 +13,10 @@
 #include "server/masked_statement.h"
 
 namespace quellar {
-inline namespace query {
 class TQuellarQry;
-}  // namespace query
 }  // namespace quellar
 
 namespace quellar {
-inline namespace server {
 
 /// Internal error codes of the library, with the condition that raises each.
 enum InternalError : int {
@@ -76,9 +73,9 @@ enum InternalError : int {
 };
 
 class Transaction;
-namespace detail {
+namespace server::detail {
 class OneSession;
-}  // namespace detail
+}  // namespace server::detail
 
 class TQuellarSrv : public Object {
  public:
@@ -349,7 +346,7 @@ class TQuellarSrv : public Object {
   void Report(int number, bool internal, const Value& extra);
   // The reports handed on so far and the number of the last one: an
   // operation that ends at its first failure (Backup) compares the count.
-  friend class detail::OneSession;
+  friend class server::detail::OneSession;
   size_t reports_ = 0;
   int lastReport_ = 0;
   bool lastReportLost_ = false;  // the last report was of a lost connection
@@ -363,5 +360,4 @@ void QUELLAR_DEFERROR(const std::shared_ptr<TQuellarSrv>& server, int number, bo
 /// The bare name of the operation in a source location ("Insert").
 std::string OperationName(const std::source_location& where);
 
-}  // namespace server
 }  // namespace quellar

@@ -5,7 +5,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace server {
 namespace {
 
 void FillServerTable(DispatchBuilder<TQuellarSrv>& b) {
@@ -53,12 +52,12 @@ void FillServerTable(DispatchBuilder<TQuellarSrv>& b) {
       .method("RollBack", &TQuellarSrv::RollBack)
       .method("SelectDB", &TQuellarSrv::SelectDB);
 
-  for (const auto& add : detail::ServerMethodGroups()) add(b);
+  for (const auto& add : server::detail::ServerMethodGroups()) add(b);
 }
 
 }  // namespace
 
-std::vector<detail::ServerMethodGroup>& detail::ServerMethodGroups() {
+std::vector<server::detail::ServerMethodGroup>& server::detail::ServerMethodGroups() {
   static std::vector<ServerMethodGroup> groups = {
       AddSchemaMethods,
       AddUserMethods,
@@ -70,5 +69,4 @@ std::vector<detail::ServerMethodGroup>& detail::ServerMethodGroups() {
 
 const Dispatch& TQuellarSrv::dispatchTable() const { return DispatchTableOf<TQuellarSrv>(FillServerTable); }
 
-}  // namespace server
 }  // namespace quellar

@@ -7,7 +7,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace server {
 
 int TQuellarSrv::ErrorNo() {
   lError = false;
@@ -102,5 +101,4 @@ void QUELLAR_DEFERROR(const std::shared_ptr<TQuellarSrv>& server, int number, bo
               .statement = server->LastStatement()});
 }
 
-}  // namespace server
 }  // namespace quellar

@@ -3,7 +3,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace server {
 
 std::shared_ptr<TQuellarQry> TQuellarSrv::Query(const std::string& statement) {
   return TQuellarQry::New(statement, std::static_pointer_cast<TQuellarSrv>(shared_from_this()));
@@ -13,5 +12,4 @@ std::shared_ptr<TQuellarQry> TQuellarSrv::StreamQuery(const std::string& stateme
   return TQuellarQry::New(Value(statement), Value(std::static_pointer_cast<TQuellarSrv>(shared_from_this())), true);
 }
 
-}  // namespace server
 }  // namespace quellar

@@ -8,7 +8,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace server {
 
 Value TQuellarSrv::nQueryId;
 
@@ -57,5 +56,4 @@ void TQuellarSrv::RefreshQueries() {
   }
 }
 
-}  // namespace server
 }  // namespace quellar

@@ -6,7 +6,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace server {
 
 std::string OperationName(const std::source_location& where) {
   // "bool quellar::TQuellarSrv::Insert(const quellar::Value&, ...)" gives "Insert".
@@ -166,5 +165,4 @@ bool TQuellarSrv::SelectDB(const Value& dbName) {
   return true;
 }
 
-}  // namespace server
 }  // namespace quellar

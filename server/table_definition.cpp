@@ -5,7 +5,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace server {
 
 Value VERIFYSTRUCTURE(const Value& columns) {
   auto list = columns.array();
@@ -27,5 +26,4 @@ std::string FNOTNULL(const Value& entry, const Value& primaryKey, const Value& a
   return notNull || IsColumn(entry, primaryKey.text()) || IsColumn(entry, autoIncrement.text()) ? " NOT NULL " : "";
 }
 
-}  // namespace server
 }  // namespace quellar

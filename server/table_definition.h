@@ -7,7 +7,6 @@
 #include "core/value.h"
 
 namespace quellar {
-inline namespace server {
 
 /// The internal error code of the first entry that has fewer than 6 elements
 /// (9001) or whose not-null element is neither NIL nor a logical (9002); NIL
@@ -22,5 +21,4 @@ std::string FNOTNULL(const Value& entry, const Value& primaryKey, const Value& a
 /// The entry's name is the given column name (normalized, not empty).
 bool IsColumn(const Value& entry, const std::string& name);
 
-}  // namespace server
 }  // namespace quellar

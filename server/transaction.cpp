@@ -6,7 +6,6 @@
 #include "core/error.h"
 
 namespace quellar {
-inline namespace server {
 
 Transaction::Transaction(TQuellarSrv& server)
     : server_(server), serial_(++server.guardSerial_), exceptions_(std::uncaught_exceptions()) {
@@ -68,5 +67,4 @@ void Transaction::RollBack() {
   }
 }
 
-}  // namespace server
 }  // namespace quellar

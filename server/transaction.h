@@ -11,7 +11,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace server {
 
 class Transaction {
  public:
@@ -52,5 +51,4 @@ class Transaction {
   int exceptions_;  // the exceptions in flight when the guard was made
 };
 
-}  // namespace server
 }  // namespace quellar

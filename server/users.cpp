@@ -10,7 +10,6 @@
 #include "server/server.h"
 
 namespace quellar {
-inline namespace server {
 namespace {
 
 std::string TextOr(const Value& v, const std::string& fallback) { return v.isNil() ? fallback : v.text(); }
@@ -52,7 +51,7 @@ bool TQuellarSrv::AddUser(const Value& host, const Value& user, const Value& pas
   if (createDatabase.logical()) {
     // A database that cannot be asked for or made gets no grant: the failure
     // is the one report, and a lost connection is not reopened to go on.
-    detail::OneSession session(*this);
+    server::detail::OneSession session(*this);
     const bool exists = DBExist(Value(target));
     const bool ready = !session.failed() && (exists || DBCreate(Value(target)));
     session.end();
@@ -98,5 +97,4 @@ Value TQuellarSrv::GetPrivileges(const Value& kind) {
   return names;
 }
 
-}  // namespace server
 }  // namespace quellar

@@ -2,9 +2,8 @@
 #include "server/detail/server_dispatch.h"
 
 namespace quellar {
-inline namespace server {
 
-void detail::AddUserMethods(DispatchBuilder<TQuellarSrv>& b) {
+void server::detail::AddUserMethods(DispatchBuilder<TQuellarSrv>& b) {
   b.method("AddUser", &TQuellarSrv::AddUser)
       .method("DropUser", &TQuellarSrv::DropUser)
       .method("RenameUser", &TQuellarSrv::RenameUser)
@@ -12,5 +11,4 @@ void detail::AddUserMethods(DispatchBuilder<TQuellarSrv>& b) {
       .method("GetPrivileges", &TQuellarSrv::GetPrivileges);
 }
 
-}  // namespace server
 }  // namespace quellar

@@ -5,9 +5,7 @@
 
 #include "core/value.h"
 
-namespace quellar {
-inline namespace client {
-namespace detail {
+namespace quellar::client::detail {
 
 /// Text arguments reach the library as a null pointer when they are no text.
 inline const char* TextOrNull(const Value& v) { return v.isText() ? v.text().c_str() : nullptr; }
@@ -16,6 +14,4 @@ inline const char* TextOrNull(const Value& v) { return v.isText() ? v.text().c_s
 /// 32-bit integers; a value that is no number reads as 0.
 inline int32_t Int32(const Value& v) { return v.isNumber() ? static_cast<int32_t>(v.asInt()) : 0; }
 
-}  // namespace detail
-}  // namespace client
-}  // namespace quellar
+}  // namespace quellar::client::detail

@@ -2,9 +2,7 @@
 
 #include <string>
 
-namespace quellar {
-inline namespace client {
-namespace detail {
+namespace quellar::client::detail {
 namespace {
 
 void SetText(const Driver& d, MYSQL* mysql, mysql_option option, const std::string& text) {
@@ -37,6 +35,4 @@ void ApplyConnectOptions(const Driver& d, MYSQL* mysql, const ConnectOptions& op
   SetSeconds(d, mysql, MYSQL_OPT_WRITE_TIMEOUT, options.writeTimeout);
 }
 
-}  // namespace detail
-}  // namespace client
-}  // namespace quellar
+}  // namespace quellar::client::detail

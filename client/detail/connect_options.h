@@ -5,13 +5,9 @@
 #include "client/connect_options.h"
 #include "client/detail/driver.h"
 
-namespace quellar {
-inline namespace client {
-namespace detail {
+namespace quellar::client::detail {
 
 /// Sets the options on a connection object that has not connected yet.
 void ApplyConnectOptions(const Driver& d, MYSQL* mysql, const ConnectOptions& options);
 
-}  // namespace detail
-}  // namespace client
-}  // namespace quellar
+}  // namespace quellar::client::detail

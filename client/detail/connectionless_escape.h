@@ -5,14 +5,10 @@
 #include <string>
 #include <string_view>
 
-namespace quellar {
-inline namespace client {
-namespace detail {
+namespace quellar::client::detail {
 
 /// The text through mysql_escape_string; "" for "", and "" when the client
 /// library cannot be loaded, since nothing can be escaped without it.
 std::string EscapeWithoutConnection(std::string_view text);
 
-}  // namespace detail
-}  // namespace client
-}  // namespace quellar
+}  // namespace quellar::client::detail

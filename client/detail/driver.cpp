@@ -5,9 +5,7 @@
 
 #include <optional>
 
-namespace quellar {
-inline namespace client {
-namespace detail {
+namespace quellar::client::detail {
 namespace {
 
 struct Loaded {
@@ -109,6 +107,4 @@ const Driver* EmbeddedDriver(std::string* error) {
   return Answer(loaded, error);
 }
 
-}  // namespace detail
-}  // namespace client
-}  // namespace quellar
+}  // namespace quellar::client::detail

@@ -7,9 +7,7 @@
 
 #include <string>
 
-namespace quellar {
-inline namespace client {
-namespace detail {
+namespace quellar::client::detail {
 
 /// The client API of one loaded library. Both libraries export the same
 /// names; loading them with RTLD_LOCAL, and linking neither, lets each one
@@ -65,6 +63,4 @@ const Driver* RemoteDriver(std::string* error = nullptr);
 /// The embedded server library ("libmariadbd.so.19"), likewise.
 const Driver* EmbeddedDriver(std::string* error = nullptr);
 
-}  // namespace detail
-}  // namespace client
-}  // namespace quellar
+}  // namespace quellar::client::detail

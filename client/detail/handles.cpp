@@ -2,9 +2,7 @@
 
 #include <unordered_map>
 
-namespace quellar {
-inline namespace client {
-namespace detail {
+namespace quellar::client::detail {
 namespace {
 
 struct Table {
@@ -122,6 +120,4 @@ void ReleaseAll(const Driver& driver) {
   std::erase_if(t.connections, [&](const auto& entry) { return entry.second->driver == &driver; });
 }
 
-}  // namespace detail
-}  // namespace client
-}  // namespace quellar
+}  // namespace quellar::client::detail

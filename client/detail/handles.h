@@ -13,9 +13,7 @@
 #include "client/detail/result.h"
 #include "core/value.h"
 
-namespace quellar {
-inline namespace client {
-namespace detail {
+namespace quellar::client::detail {
 
 struct MysqlCloser {
   const Driver* driver;
@@ -63,6 +61,4 @@ std::unique_ptr<Result> TakeResult(const Value& handle);
 /// embedded server's, before that server ends).
 void ReleaseAll(const Driver& driver);
 
-}  // namespace detail
-}  // namespace client
-}  // namespace quellar
+}  // namespace quellar::client::detail

@@ -1,8 +1,6 @@
 #include "client/detail/result.h"
 
-namespace quellar {
-inline namespace client {
-namespace detail {
+namespace quellar::client::detail {
 
 Result::Result(const Driver& driver, MYSQL_RES* res)
     : res_(res, Freer{&driver}), rowCount_(driver.mysql_num_rows(res)), columnCount_(driver.mysql_num_fields(res)) {}
@@ -64,6 +62,4 @@ void Result::jump(uint64_t offset) {
   fetched_ = nullptr;
 }
 
-}  // namespace detail
-}  // namespace client
-}  // namespace quellar
+}  // namespace quellar::client::detail

@@ -25,9 +25,7 @@
 #include "client/raw_row.h"
 #include "core/value.h"
 
-namespace quellar {
-inline namespace client {
-namespace detail {
+namespace quellar::client::detail {
 
 class Result {
  public:
@@ -119,6 +117,4 @@ class Result {
   std::shared_ptr<ArrayData> lastRow_;
 };
 
-}  // namespace detail
-}  // namespace client
-}  // namespace quellar
+}  // namespace quellar::client::detail

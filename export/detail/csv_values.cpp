@@ -3,9 +3,7 @@
 #include "core/date.h"
 #include "core/text.h"
 
-namespace quellar {
-inline namespace exporting {
-namespace detail {
+namespace quellar::exporting::detail {
 namespace {
 
 std::string FromValue(const Value& value) {
@@ -78,6 +76,4 @@ void AppendCsvField(std::string& line, std::string_view text, const std::string&
   }
 }
 
-}  // namespace detail
-}  // namespace exporting
-}  // namespace quellar
+}  // namespace quellar::exporting::detail

@@ -13,9 +13,7 @@
 #include "query/column.h"
 #include "query/query.h"
 
-namespace quellar {
-inline namespace exporting {
-namespace detail {
+namespace quellar::exporting::detail {
 
 /// The CSV text of field `position` (1-based) of the query's current row.
 /// A field that still holds the value it was read with is written from the
@@ -41,6 +39,4 @@ void AppendQualified(std::string& line, std::string_view text, const std::string
 void AppendCsvField(std::string& line, std::string_view text, const std::string& qualifier,
                     const std::string& delimiter);
 
-}  // namespace detail
-}  // namespace exporting
-}  // namespace quellar
+}  // namespace quellar::exporting::detail

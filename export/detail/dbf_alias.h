@@ -3,9 +3,7 @@
 
 #include <string>
 
-namespace quellar {
-inline namespace exporting {
-namespace detail {
+namespace quellar::exporting::detail {
 
 /// "TEMP" and `draw` (from 100 up to 999) rounded to two decimals, then to a
 /// whole number, in four digits with leading zeros: 100 to 999 can come out.
@@ -14,6 +12,4 @@ std::string AliasForDraw(double draw);
 /// AliasForDraw of a uniform draw from [100, 999) of the process's random source.
 std::string DrawAlias();
 
-}  // namespace detail
-}  // namespace exporting
-}  // namespace quellar
+}  // namespace quellar::exporting::detail

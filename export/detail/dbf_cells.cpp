@@ -9,9 +9,7 @@
 #include "core/text.h"
 #include "table/work_areas.h"
 
-namespace quellar {
-inline namespace exporting {
-namespace detail {
+namespace quellar::exporting::detail {
 namespace {
 
 constexpr size_t kDateCellSize = 10;
@@ -116,6 +114,4 @@ size_t StoreFromCells(size_t from, const std::vector<DbfColumn>& columns, const 
   return from + done.stored + (done.reported ? 1 : 0);
 }
 
-}  // namespace detail
-}  // namespace exporting
-}  // namespace quellar
+}  // namespace quellar::exporting::detail

@@ -12,9 +12,7 @@
 #include "export/detail/dbf_texts.h"
 #include "query/pending_row.h"
 
-namespace quellar {
-inline namespace exporting {
-namespace detail {
+namespace quellar::exporting::detail {
 
 /// For each exported column, the query column whose typed cell hRow's entry
 /// under the exported column's key gets: the last column with that key, the
@@ -61,6 +59,4 @@ class DbfCellSources {
 size_t StoreFromCells(size_t from, const std::vector<DbfColumn>& columns, const PendingRow& row,
                       const std::vector<size_t>& sources, DbfTexts& texts);
 
-}  // namespace detail
-}  // namespace exporting
-}  // namespace quellar
+}  // namespace quellar::exporting::detail

@@ -10,9 +10,7 @@
 #include "query/query.h"
 #include "query/row_entry.h"
 
-namespace quellar {
-inline namespace exporting {
-namespace detail {
+namespace quellar::exporting::detail {
 
 /// One exported column, resolved once before the rows are copied.
 struct DbfColumn {
@@ -58,6 +56,4 @@ Value DbfStructure(const std::vector<DbfColumn>& columns);
 /// buffer changes.
 const Value& ColumnValue(const Value& row, DbfColumn& column);
 
-}  // namespace detail
-}  // namespace exporting
-}  // namespace quellar
+}  // namespace quellar::exporting::detail

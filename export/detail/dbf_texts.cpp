@@ -8,9 +8,7 @@
 #include "table/table_errors.h"
 #include "table/work_areas.h"
 
-namespace quellar {
-inline namespace exporting {
-namespace detail {
+namespace quellar::exporting::detail {
 
 std::optional<DbfTexts> DbfTexts::Plan(const TQuellarQry& query, const Value& chosen) {
   DbfTexts texts;
@@ -68,6 +66,4 @@ std::string DbfTexts::fieldName(const std::string& name) {
   return converted;
 }
 
-}  // namespace detail
-}  // namespace exporting
-}  // namespace quellar
+}  // namespace quellar::exporting::detail

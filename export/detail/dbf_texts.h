@@ -16,9 +16,7 @@
 #include "export/detail/text_recoder.h"
 #include "query/query.h"
 
-namespace quellar {
-inline namespace exporting {
-namespace detail {
+namespace quellar::exporting::detail {
 
 class DbfTexts {
  public:
@@ -80,6 +78,4 @@ class DbfTexts {
   std::shared_ptr<std::array<std::string, kRun>> runTexts_ = std::make_shared<std::array<std::string, kRun>>();
 };
 
-}  // namespace detail
-}  // namespace exporting
-}  // namespace quellar
+}  // namespace quellar::exporting::detail

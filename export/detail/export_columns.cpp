@@ -2,9 +2,7 @@
 
 #include "query/query.h"
 
-namespace quellar {
-inline namespace exporting {
-namespace detail {
+namespace quellar::exporting::detail {
 
 std::vector<Value> ExportColumnNames(TQuellarQry& query, const Value& columns) {
   std::vector<Value> names;
@@ -23,6 +21,4 @@ Value ExportPictures(const Value& pictures, size_t count) {
   return pictures;
 }
 
-}  // namespace detail
-}  // namespace exporting
-}  // namespace quellar
+}  // namespace quellar::exporting::detail

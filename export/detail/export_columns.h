@@ -9,9 +9,7 @@
 #include "core/value.h"
 #include "query/query.h"
 
-namespace quellar {
-inline namespace exporting {
-namespace detail {
+namespace quellar::exporting::detail {
 
 /// The caller's column list as it is, or, when it is empty, the names of all
 /// the query's fields in field order.
@@ -22,6 +20,4 @@ std::vector<Value> ExportColumnNames(TQuellarQry& query, const Value& columns);
 /// NIL elements when the caller gave no array.
 Value ExportPictures(const Value& pictures, size_t count);
 
-}  // namespace detail
-}  // namespace exporting
-}  // namespace quellar
+}  // namespace quellar::exporting::detail

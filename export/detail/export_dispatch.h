@@ -3,13 +3,9 @@
 
 #include "core/object.h"
 
-namespace quellar {
-inline namespace exporting {
-namespace detail {
+namespace quellar::exporting::detail {
 
 /// The driver's members (oQuery ... oMain) and its method Start.
 const Dispatch& ExportDispatch();
 
-}  // namespace detail
-}  // namespace exporting
-}  // namespace quellar
+}  // namespace quellar::exporting::detail

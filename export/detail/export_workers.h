@@ -6,14 +6,11 @@
 #include "core/value.h"
 
 namespace quellar {
-inline namespace exporting {
 class TQuellarExport;
-}  // namespace exporting
 }  // namespace quellar
 
 namespace quellar {
-inline namespace exporting {
-namespace detail {
+namespace exporting::detail {
 
 /// The worker for the type code, made with `driver` as its only argument, or
 /// null for a code that names no worker: a code other than the numbers 1, 2
@@ -21,6 +18,5 @@ namespace detail {
 /// is not part of the library yet.
 std::shared_ptr<TQuellarExport> NewExportWorker(const Value& type, const std::shared_ptr<TQuellarExport>& driver);
 
-}  // namespace detail
-}  // namespace exporting
+}  // namespace exporting::detail
 }  // namespace quellar

@@ -4,9 +4,7 @@
 #include "client/structure.h"
 #include "server/server.h"
 
-namespace quellar {
-inline namespace exporting {
-namespace detail {
+namespace quellar::exporting::detail {
 
 SourceTexts SourceTextsOf(const TQuellarQry& query) {
   SourceTexts source;
@@ -19,6 +17,4 @@ SourceTexts SourceTextsOf(const TQuellarQry& query) {
   return source;
 }
 
-}  // namespace detail
-}  // namespace exporting
-}  // namespace quellar
+}  // namespace quellar::exporting::detail

@@ -10,9 +10,7 @@
 #include "core/character_sets.h"
 #include "query/query.h"
 
-namespace quellar {
-inline namespace exporting {
-namespace detail {
+namespace quellar::exporting::detail {
 
 struct SourceTexts {
   /// The connection's set as the server names it; "" without a connection.
@@ -31,6 +29,4 @@ struct SourceTexts {
 /// client's default) and no field as text.
 SourceTexts SourceTextsOf(const TQuellarQry& query);
 
-}  // namespace detail
-}  // namespace exporting
-}  // namespace quellar
+}  // namespace quellar::exporting::detail

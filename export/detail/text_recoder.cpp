@@ -2,9 +2,7 @@
 
 #include <utility>
 
-namespace quellar {
-inline namespace exporting {
-namespace detail {
+namespace quellar::exporting::detail {
 
 std::unique_ptr<TextRecoder> TextRecoder::Make(const TQuellarQry& query, const Encoding& target,
                                                std::string targetName) {
@@ -31,6 +29,4 @@ std::string TextRecoder::describe(const ConversionLoss& loss) const {
                                    : lost + " not in " + targetName_;
 }
 
-}  // namespace detail
-}  // namespace exporting
-}  // namespace quellar
+}  // namespace quellar::exporting::detail

@@ -14,9 +14,7 @@
 #include "export/detail/source_texts.h"
 #include "query/query.h"
 
-namespace quellar {
-inline namespace exporting {
-namespace detail {
+namespace quellar::exporting::detail {
 
 class TextRecoder {
  public:
@@ -64,6 +62,4 @@ class TextRecoder {
   size_t substituted_ = 0;
 };
 
-}  // namespace detail
-}  // namespace exporting
-}  // namespace quellar
+}  // namespace quellar::exporting::detail

@@ -9,9 +9,7 @@
 
 #include "core/value.h"
 
-namespace quellar {
-inline namespace query {
-namespace detail {
+namespace quellar::query::detail {
 
 /// One cell of a row as the server sent it: nothing for NULL.
 using Cell = std::optional<std::string>;
@@ -38,6 +36,4 @@ std::string CellCondition(const std::string& name, const Cell& cell, int typeCod
 /// for more than one of the values the column can hold (FLOAT, DOUBLE).
 bool IsApproximateType(int typeCode);
 
-}  // namespace detail
-}  // namespace query
-}  // namespace quellar
+}  // namespace quellar::query::detail

@@ -10,9 +10,7 @@
 
 #include "query/query.h"
 
-namespace quellar {
-inline namespace query {
-namespace detail {
+namespace quellar::query::detail {
 
 /// The clause texts of a statement that the model can hold, each without its
 /// keywords and trimmed of space (a closing line comment keeps its line
@@ -45,6 +43,4 @@ std::optional<StatementClauses> SplitStatement(std::string_view statement, bool 
 /// mode. Without a connection, the default.
 bool BackslashEscapes(const TQuellarQry& query);
 
-}  // namespace detail
-}  // namespace query
-}  // namespace quellar
+}  // namespace quellar::query::detail

@@ -8,9 +8,7 @@
 #include "query/detail/cell_condition.h"
 #include "query/query.h"
 
-namespace quellar {
-inline namespace query {
-namespace detail {
+namespace quellar::query::detail {
 
 /// Flag bits of a field descriptor (element 7) that editing reads.
 constexpr int64_t kNotNullFlag = 1;
@@ -46,6 +44,4 @@ struct RowTarget {
 };
 RowTarget TargetOf(TQuellarQry& query, const RowCells& cells);
 
-}  // namespace detail
-}  // namespace query
-}  // namespace quellar
+}  // namespace quellar::query::detail

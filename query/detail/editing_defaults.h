@@ -8,9 +8,7 @@
 
 #include "server/server.h"
 
-namespace quellar {
-inline namespace query {
-namespace detail {
+namespace quellar::query::detail {
 
 /// What an insert that leaves a column out gives it.
 struct ColumnDefault {
@@ -31,6 +29,4 @@ struct ColumnDefault {
 /// a failed statement none at all (the server object has reported it).
 std::optional<std::map<std::string, ColumnDefault>> TableDefaults(TQuellarSrv& server, const std::string& table);
 
-}  // namespace detail
-}  // namespace query
-}  // namespace quellar
+}  // namespace quellar::query::detail

@@ -6,9 +6,7 @@
 #include "core/object.h"
 #include "query/query.h"
 
-namespace quellar {
-inline namespace query {
-namespace detail {
+namespace quellar::query::detail {
 
 void AddPagingMethods(DispatchBuilder<TQuellarQry>& b);   // query/paging.cpp
 void AddEditingMethods(DispatchBuilder<TQuellarQry>& b);  // query/editing.cpp
@@ -16,6 +14,4 @@ void AddRowMethods(DispatchBuilder<TQuellarQry>& b);      // query/row.cpp
 void AddSearchMethods(DispatchBuilder<TQuellarQry>& b);   // query/search.cpp
 void AddExportMethods(DispatchBuilder<TQuellarQry>& b);   // export/query_export.cpp
 
-}  // namespace detail
-}  // namespace query
-}  // namespace quellar
+}  // namespace quellar::query::detail

@@ -4,9 +4,7 @@
 
 #include <string_view>
 
-namespace quellar {
-inline namespace query {
-namespace detail {
+namespace quellar::query::detail {
 
 /// Whether `statement` is one statement that reads: it opens with SELECT,
 /// WITH, VALUES, TABLE, SHOW, DESC or DESCRIBE (after comments and opening
@@ -17,6 +15,4 @@ namespace detail {
 /// that writes, called from a SELECT, is not seen.
 bool IsReadStatement(std::string_view statement, bool backslashEscapes);
 
-}  // namespace detail
-}  // namespace query
-}  // namespace quellar
+}  // namespace quellar::query::detail

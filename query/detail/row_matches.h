@@ -8,9 +8,7 @@
 
 #include "server/server.h"
 
-namespace quellar {
-inline namespace query {
-namespace detail {
+namespace quellar::query::detail {
 
 /// The rows of a table a write's condition holds for.
 enum class RowMatches {
@@ -25,6 +23,4 @@ enum class RowMatches {
 /// their bytes, FLOAT and DOUBLE by their stored value. Runs one statement, or two when it finds more than one row.
 RowMatches MatchesOf(TQuellarSrv& server, const std::string& table, const std::string& condition);
 
-}  // namespace detail
-}  // namespace query
-}  // namespace quellar
+}  // namespace quellar::query::detail

@@ -4,9 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace quellar {
-inline namespace query {
-namespace detail {
+namespace quellar::query::detail {
 
 /// `name` as it can stand in a statement: unchanged when it is a plain
 /// identifier, else in backquotes (a backquote inside doubled). A name needs
@@ -14,6 +12,4 @@ namespace detail {
 /// digits, "_", "$" and bytes above 127, or could be read as a number.
 std::string SqlName(std::string_view name);
 
-}  // namespace detail
-}  // namespace query
-}  // namespace quellar
+}  // namespace quellar::query::detail

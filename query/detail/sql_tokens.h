@@ -7,9 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quellar {
-inline namespace query {
-namespace detail {
+namespace quellar::query::detail {
 
 enum class TokenKind {
   kWord,        ///< letters, digits, "_", "$" and bytes above 127: names, keywords, numbers
@@ -60,6 +58,4 @@ bool IsExecutableComment(std::string_view comment);
 /// that text placed after it would be read as comment.
 bool IsOpenLineComment(std::string_view comment);
 
-}  // namespace detail
-}  // namespace query
-}  // namespace quellar
+}  // namespace quellar::query::detail

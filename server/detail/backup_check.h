@@ -8,9 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace quellar {
-inline namespace server {
-namespace detail {
+namespace quellar::server::detail {
 
 /// The first line of the default header of a dump.
 inline constexpr std::string_view kDumpHeaderLine = "-- CLASS TQuellar, for [x]Ondarax";
@@ -48,6 +46,4 @@ class DumpCheck {
   bool tailText_ = false;            // a line from the third one on is not blank
 };
 
-}  // namespace detail
-}  // namespace server
-}  // namespace quellar
+}  // namespace quellar::server::detail

@@ -7,9 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace quellar {
-inline namespace server {
-namespace detail {
+namespace quellar::server::detail {
 
 class DumpReader {
  public:
@@ -49,6 +47,4 @@ class DumpReader {
   bool eof_ = false;
 };
 
-}  // namespace detail
-}  // namespace server
-}  // namespace quellar
+}  // namespace quellar::server::detail

@@ -5,9 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace quellar {
-inline namespace server {
-namespace detail {
+namespace quellar::server::detail {
 
 /// Whether a file (or anything else) exists under the name; false for "".
 bool FileExists(const std::string& fileName);
@@ -48,6 +46,4 @@ class DumpFile {
   std::string text_;
 };
 
-}  // namespace detail
-}  // namespace server
-}  // namespace quellar
+}  // namespace quellar::server::detail

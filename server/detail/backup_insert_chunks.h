@@ -9,9 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace quellar {
-inline namespace server {
-namespace detail {
+namespace quellar::server::detail {
 
 /// Reads "INSERT INTO t (a,b) VALUES (..),(..),..." as it arrives and hands
 /// `send` statements of at most `budget` bytes, cut between row groups, each
@@ -56,6 +54,4 @@ class InsertChunker {
 /// read as expected goes whole instead of in part.
 void ForEachInsertChunk(std::string_view statement, size_t budget, const std::function<void(const std::string&)>& send);
 
-}  // namespace detail
-}  // namespace server
-}  // namespace quellar
+}  // namespace quellar::server::detail

@@ -8,9 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace quellar {
-inline namespace server {
-namespace detail {
+namespace quellar::server::detail {
 
 /// Whether the text holds a carriage return or a line feed.
 bool HoldsLineBreak(std::string_view text);
@@ -41,6 +39,4 @@ std::string MarkerName(std::string_view name);
 /// before they were escaped).
 std::string NameFromMarker(std::string_view text);
 
-}  // namespace detail
-}  // namespace server
-}  // namespace quellar
+}  // namespace quellar::server::detail

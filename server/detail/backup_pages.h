@@ -10,9 +10,7 @@
 
 #include "server/server.h"
 
-namespace quellar {
-inline namespace server {
-namespace detail {
+namespace quellar::server::detail {
 
 /// True when the caller's stop flag holds the logical true.
 inline bool Stopped(const Value& stop) { return stop.isLogical() && stop.logical(); }
@@ -49,6 +47,4 @@ PagePlan PlanPages(TQuellarSrv& srv, const std::string& table, const std::functi
 void AppendPages(TQuellarSrv& srv, const PagePlan& plan, int64_t rows, int64_t pageSize,
                  const std::function<bool()>& halted, const std::function<void(std::string_view groups)>& write);
 
-}  // namespace detail
-}  // namespace server
-}  // namespace quellar
+}  // namespace quellar::server::detail

@@ -9,9 +9,7 @@
 
 #include "server/server.h"
 
-namespace quellar {
-inline namespace server {
-namespace detail {
+namespace quellar::server::detail {
 
 /// The settings line of a dump, which is also the statement that sets them:
 /// no SQL mode but NO_AUTO_VALUE_ON_ZERO (texts escaped with backslashes,
@@ -35,6 +33,4 @@ std::string SessionNow(TQuellarSrv& srv);
 /// Runs a statement of SessionNow; nothing for "".
 void PutSessionBack(TQuellarSrv& srv, const std::string& statement);
 
-}  // namespace detail
-}  // namespace server
-}  // namespace quellar
+}  // namespace quellar::server::detail

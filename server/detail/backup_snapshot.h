@@ -6,9 +6,7 @@
 
 #include "server/server.h"
 
-namespace quellar {
-inline namespace server {
-namespace detail {
+namespace quellar::server::detail {
 
 /// What holds a table still during its backup.
 enum class TableHold {
@@ -27,6 +25,4 @@ TableHold HoldTable(TQuellarSrv& srv, const std::string& table);
 /// Ends the hold: the snapshot is committed (it changed nothing), the lock released.
 void ReleaseTable(TQuellarSrv& srv, TableHold hold);
 
-}  // namespace detail
-}  // namespace server
-}  // namespace quellar
+}  // namespace quellar::server::detail

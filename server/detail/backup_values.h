@@ -9,9 +9,7 @@
 #include "client/raw_row.h"
 #include "core/value.h"
 
-namespace quellar {
-inline namespace server {
-namespace detail {
+namespace quellar::server::detail {
 
 /// How a column's cells are written, chosen once per result from its field
 /// descriptors: numbers (and one-byte integers) as the server's digits, BIT
@@ -33,6 +31,4 @@ std::string QuotedText(std::string_view text);
 /// Appends the literal of a cell: NULL for a SQL NULL, whatever the form.
 void AppendCell(std::string& out, CellForm form, const RawCell& cell);
 
-}  // namespace detail
-}  // namespace server
-}  // namespace quellar
+}  // namespace quellar::server::detail

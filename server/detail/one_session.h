@@ -6,9 +6,7 @@
 
 #include "server/server.h"
 
-namespace quellar {
-inline namespace server {
-namespace detail {
+namespace quellar::server::detail {
 
 /// Holds an operation of several statements to the session it began in.
 /// While it lives the server object reopens no lost connection, whatever
@@ -46,6 +44,4 @@ class OneSession {
   bool ended_ = false;
 };
 
-}  // namespace detail
-}  // namespace server
-}  // namespace quellar
+}  // namespace quellar::server::detail

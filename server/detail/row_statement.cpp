@@ -4,9 +4,7 @@
 #include "client/sql_literal.h"
 #include "core/settings.h"
 
-namespace quellar {
-inline namespace server {
-namespace detail {
+namespace quellar::server::detail {
 namespace {
 
 // The list's last "," gives way to `closing`.
@@ -36,6 +34,4 @@ std::string InsertStatement(const Value& table, const Value& fields, const Value
   return "INSERT INTO " + Q_LOWERCASE(table.text()) + " ( " + names + literals;
 }
 
-}  // namespace detail
-}  // namespace server
-}  // namespace quellar
+}  // namespace quellar::server::detail

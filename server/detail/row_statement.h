@@ -9,9 +9,7 @@
 
 #include "core/value.h"
 
-namespace quellar {
-inline namespace server {
-namespace detail {
+namespace quellar::server::detail {
 
 /// Elements of a list; 0 for a value that is no list.
 size_t ListLength(const Value& list);
@@ -28,6 +26,4 @@ std::string RowLiteral(const Value& value, const TextEscape& escape);
 /// each value followed by ",", the last "," replaced by ")".
 std::string InsertStatement(const Value& table, const Value& fields, const Value& values, const TextEscape& escape);
 
-}  // namespace detail
-}  // namespace server
-}  // namespace quellar
+}  // namespace quellar::server::detail

@@ -8,9 +8,7 @@
 #include "core/object.h"
 #include "server/server.h"
 
-namespace quellar {
-inline namespace server {
-namespace detail {
+namespace quellar::server::detail {
 
 using ServerMethodGroup = std::function<void(DispatchBuilder<TQuellarSrv>&)>;
 std::vector<ServerMethodGroup>& ServerMethodGroups();
@@ -20,6 +18,4 @@ void AddUserMethods(DispatchBuilder<TQuellarSrv>& b);      // server/users_dispa
 void AddBackupMethods(DispatchBuilder<TQuellarSrv>& b);    // server/backup_dispatch.cpp
 void AddRowWriteMethods(DispatchBuilder<TQuellarSrv>& b);  // server/row_writes_dispatch.cpp
 
-}  // namespace detail
-}  // namespace server
-}  // namespace quellar
+}  // namespace quellar::server::detail

@@ -61,31 +61,6 @@ TEST(RoutineName, DropsArgumentListsAndTheirQualifiers) {
   }
 }
 
-// A routine of one of the library's inline folder namespaces reads as its
-// callers name it; other namespaces stay.
-TEST(RoutineName, LeavesOutTheInlineFolderNamespaces) {
-  struct Case {
-    const char* demangled;
-    const char* name;
-  };
-  const Case cases[] = {
-      {"quellar::server::TQuellarSrv::Insert(quellar::core::Value const&)", "quellar::TQuellarSrv::Insert"},
-      {"quellar::exporting::TQuellarToDbf::Start()::{lambda(quellar::core::Value&)#1}::operator()"
-       "(quellar::core::Value&) const",
-       "quellar::TQuellarToDbf::Start::{lambda#1}::operator()"},
-      {"quellar::core::RaiseError(quellar::core::ErrorRecord const&)", "quellar::RaiseError"},
-      {"quellar::query::detail::Tokenize(std::basic_string_view<char>, bool)", "quellar::detail::Tokenize"},
-      {"myquellar::server::Run()", "myquellar::server::Run"},
-      {"quellar::serverless::Run()", "quellar::serverless::Run"},
-      {"quellar::platform::Console::Clear()", "quellar::platform::Console::Clear"},
-      {"quellar::app::ConnectTo()", "quellar::app::ConnectTo"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.demangled);
-    EXPECT_EQ(RoutineName(c.demangled), c.name);
-  }
-}
-
 // Lines begin with the routine's name; the file and line that follow depend
 // on the build.
 bool Names(const std::string& line, const std::string& name) { return line == name || line.starts_with(name + " ("); }
