@@ -10,9 +10,9 @@
 
 #include "app/connection_options.h"
 #include "app/settings_file.h"
-#include "core/error.h"
-#include "core/text.h"
-#include "platform/console.h"
+#include "quellar/core/error.h"
+#include "quellar/core/text.h"
+#include "quellar/platform/console.h"
 
 namespace quellar::app {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "server/server.h"
+#include "quellar/server/server.h"
 
 namespace quellar::app {
 

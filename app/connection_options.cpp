@@ -6,9 +6,9 @@
 
 #include "app/export_errors.h"
 #include "app/setting_switch.h"
-#include "client/connect_options.h"
-#include "core/error.h"
-#include "platform/console.h"
+#include "quellar/client/connect_options.h"
+#include "quellar/core/error.h"
+#include "quellar/platform/console.h"
 
 namespace quellar::app {
 namespace {

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "core/value.h"
+#include "quellar/core/value.h"
 
 namespace quellar::app {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "core/number.h"
+#include "quellar/core/number.h"
 
 namespace quellar::app {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/call_chain.h"
-#include "platform/console.h"
-#include "platform/message_box.h"
+#include "quellar/platform/console.h"
+#include "quellar/platform/message_box.h"
 
 namespace quellar::app {
 namespace {

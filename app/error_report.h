@@ -2,7 +2,7 @@
 // for the whole run but inside the guarded region of the connection.
 #pragma once
 
-#include "core/error.h"
+#include "quellar/core/error.h"
 
 namespace quellar::app {
 

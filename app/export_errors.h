@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/error.h"
+#include "quellar/core/error.h"
 
 namespace quellar::app {
 

@@ -14,14 +14,14 @@
 #include "app/elapsed_time.h"
 #include "app/export_errors.h"
 #include "app/show_line.h"
-#include "core/date.h"
-#include "core/error.h"
-#include "export/dbf_export.h"
-#include "export/excel_export.h"
-#include "export/export_driver.h"
-#include "export/text_export.h"
-#include "query/query.h"
-#include "query/row_estimate.h"
+#include "quellar/core/date.h"
+#include "quellar/core/error.h"
+#include "quellar/export/dbf_export.h"
+#include "quellar/export/excel_export.h"
+#include "quellar/export/export_driver.h"
+#include "quellar/export/text_export.h"
+#include "quellar/query/query.h"
+#include "quellar/query/row_estimate.h"
 
 namespace quellar::app {
 namespace {

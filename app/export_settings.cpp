@@ -10,9 +10,9 @@
 #include "app/export_errors.h"
 #include "app/setting_switch.h"
 #include "app/settings_file.h"
-#include "core/character_sets.h"
-#include "core/error.h"
-#include "core/text.h"
+#include "quellar/core/character_sets.h"
+#include "quellar/core/error.h"
+#include "quellar/core/text.h"
 
 namespace quellar::app {
 namespace {

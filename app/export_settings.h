@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/value.h"
+#include "quellar/core/value.h"
 
 namespace quellar::app {
 
@@ -59,7 +59,7 @@ struct ExportSettings {
 ///    0, y, n, t, f, .t. or .f., in any case; an empty value is the
 ///    worker's default (substitute: no; stream: yes).
 ///  - "codepage" (table), "encoding" (text): the number of a code page the
-///    library offers (core/character_sets.h: 437, 850, 1252, 932 ...), and
+///    library offers (quellar/core/character_sets.h: 437, 850, 1252, 932 ...), and
 ///    for "encoding" also "utf-8" or "utf8" in any case.
 ///  - "style" (text): "csv" or "padded" (the worker's own look), in any
 ///    case; with "csv" and no "delimiter", the delimiter is ",".

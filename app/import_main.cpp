@@ -2,7 +2,7 @@
 // section "import" of connect.ini says otherwise) into a MySQL table, with
 // the connection settings of connect.ini. Arguments are ignored.
 #include "app/import_main_routine.h"
-#include "core/error.h"
+#include "quellar/core/error.h"
 
 int main() {
   const int status = quellar::app::ImportMain();

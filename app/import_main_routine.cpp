@@ -4,9 +4,9 @@
 #include "app/error_report.h"
 #include "app/import_run.h"
 #include "app/import_settings.h"
-#include "core/error.h"
-#include "core/settings.h"
-#include "platform/console.h"
+#include "quellar/core/error.h"
+#include "quellar/core/settings.h"
+#include "quellar/platform/console.h"
 
 namespace quellar::app {
 

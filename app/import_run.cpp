@@ -4,7 +4,7 @@
 
 #include "app/elapsed_time.h"
 #include "app/show_line.h"
-#include "core/date.h"
+#include "quellar/core/date.h"
 
 namespace quellar::app {
 namespace {

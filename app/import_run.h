@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "app/import_settings.h"
-#include "platform/console.h"
-#include "server/server.h"
+#include "quellar/platform/console.h"
+#include "quellar/server/server.h"
 
 namespace quellar::app {
 

@@ -6,7 +6,7 @@
 
 #include "app/export_settings.h"
 #include "app/settings_file.h"
-#include "core/text.h"
+#include "quellar/core/text.h"
 
 namespace quellar::app {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/error.h"
-#include "import/import_table.h"
+#include "quellar/core/error.h"
+#include "quellar/import/import_table.h"
 
 namespace quellar::app {
 

@@ -3,7 +3,7 @@
 // says otherwise), with the connection settings of connect.ini. Arguments are
 // ignored.
 #include "app/main_routine.h"
-#include "core/error.h"
+#include "quellar/core/error.h"
 
 int main() {
   const int status = quellar::app::Main();

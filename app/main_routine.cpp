@@ -6,10 +6,10 @@
 #include "app/error_report.h"
 #include "app/export_run.h"
 #include "app/export_settings.h"
-#include "core/error.h"
-#include "core/settings.h"
-#include "platform/console.h"
-#include "table/exit_path.h"
+#include "quellar/core/error.h"
+#include "quellar/core/settings.h"
+#include "quellar/platform/console.h"
+#include "quellar/table/exit_path.h"
 
 namespace quellar::app {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/text.h"
+#include "quellar/core/text.h"
 
 namespace quellar::app {
 namespace {

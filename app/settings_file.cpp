@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "core/text.h"
+#include "quellar/core/text.h"
 
 namespace quellar::app {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/value.h"
+#include "quellar/core/value.h"
 
 namespace quellar::app {
 

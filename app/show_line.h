@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/value.h"
-#include "platform/console.h"
+#include "quellar/core/value.h"
+#include "quellar/platform/console.h"
 
 namespace quellar::app {
 

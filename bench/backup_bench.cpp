@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "client/client.h"
-#include "server/server.h"
+#include "quellar/client/client.h"
+#include "quellar/server/server.h"
 
 namespace quellar::bench {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "client/client.h"
+#include "quellar/client/client.h"
 
 namespace quellar::bench {
 namespace {

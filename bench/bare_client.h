@@ -5,7 +5,7 @@
 
 #include <mysql.h>
 
-#include "core/value.h"
+#include "quellar/core/value.h"
 
 namespace quellar::bench {
 

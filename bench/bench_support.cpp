@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <optional>
 
-#include "client/client.h"
-#include "client/raw_row.h"
-#include "core/error.h"
-#include "query/query.h"
-#include "server/server.h"
+#include "quellar/client/client.h"
+#include "quellar/client/raw_row.h"
+#include "quellar/core/error.h"
+#include "quellar/query/query.h"
+#include "quellar/server/server.h"
 
 namespace quellar::bench {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/value.h"
+#include "quellar/core/value.h"
 
 namespace quellar {
 class TQuellarQry;

@@ -7,11 +7,11 @@
 #include <cstdlib>
 
 #include "bench/bare_client.h"
-#include "client/client.h"
-#include "export/export.h"
-#include "query/query.h"
-#include "server/server.h"
-#include "table/work_areas.h"
+#include "quellar/client/client.h"
+#include "quellar/export/export.h"
+#include "quellar/query/query.h"
+#include "quellar/server/server.h"
+#include "quellar/table/work_areas.h"
 
 namespace quellar::bench {
 

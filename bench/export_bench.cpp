@@ -30,7 +30,7 @@
 #include "bench/bench_support.h"
 #include "bench/clientes.h"
 #include "bench/side_by_side.h"
-#include "export/export.h"
+#include "quellar/export/export.h"
 
 namespace quellar::bench {
 namespace {

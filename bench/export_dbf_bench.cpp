@@ -13,12 +13,12 @@
 #include <string>
 
 #include "bench/bench_support.h"
-#include "client/client.h"
-#include "export/dbf_export.h"
-#include "export/export.h"
-#include "query/query.h"
-#include "server/server.h"
-#include "table/work_areas.h"
+#include "quellar/client/client.h"
+#include "quellar/export/dbf_export.h"
+#include "quellar/export/export.h"
+#include "quellar/query/query.h"
+#include "quellar/server/server.h"
+#include "quellar/table/work_areas.h"
 
 namespace quellar::bench {
 namespace {

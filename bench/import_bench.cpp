@@ -25,9 +25,9 @@
 #include "bench/bench_support.h"
 #include "bench/clientes.h"
 #include "bench/side_by_side.h"
-#include "client/client.h"
-#include "export/export.h"
-#include "import/import_table.h"
+#include "quellar/client/client.h"
+#include "quellar/export/export.h"
+#include "quellar/import/import_table.h"
 
 namespace quellar::bench {
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "client/client.h"
-#include "query/query.h"
-#include "server/server.h"
+#include "quellar/client/client.h"
+#include "quellar/query/query.h"
+#include "quellar/server/server.h"
 
 namespace quellar::bench {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "query/query.h"
-#include "server/server.h"
+#include "quellar/query/query.h"
+#include "quellar/server/server.h"
 
 namespace quellar::bench {
 namespace {

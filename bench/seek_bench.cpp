@@ -10,7 +10,7 @@
 
 #include "bench/bare_client.h"
 #include "bench/bench_support.h"
-#include "client/client.h"
+#include "quellar/client/client.h"
 
 namespace quellar::bench {
 namespace {

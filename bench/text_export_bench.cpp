@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "core/settings.h"
-#include "export/export.h"
-#include "export/text_export.h"
-#include "query/query.h"
-#include "server/server.h"
+#include "quellar/core/settings.h"
+#include "quellar/export/export.h"
+#include "quellar/export/text_export.h"
+#include "quellar/query/query.h"
+#include "quellar/server/server.h"
 
 namespace quellar::bench {
 namespace {

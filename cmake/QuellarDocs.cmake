@@ -20,7 +20,7 @@ if(DOXYGEN_FOUND)
   set(DOXYGEN_WARN_AS_ERROR FAIL_ON_WARNINGS)
   set(DOXYGEN_USE_MDFILE_AS_MAINPAGE ${PROJECT_SOURCE_DIR}/README.md)
   doxygen_add_docs(quellar-docs
-    README.md core client server query table export platform
+    README.md quellar
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     COMMENT "API reference into ${PROJECT_BINARY_DIR}/docs/html")
 endif()

@@ -5,7 +5,6 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(QUELLAR_INCLUDE_ROOT ${CMAKE_INSTALL_INCLUDEDIR}/quellar)
 set(QUELLAR_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Quellar)
 
 # The installed headers: every public header of the library folders, and the
@@ -14,7 +13,7 @@ set(QUELLAR_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Quellar)
 # public header, and the package test checks that none is installed.
 set(quellar_header_queue)
 foreach(dir core client server query table import platform platform/automation export)
-  file(GLOB public RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${dir}/*.h)
+  file(GLOB public RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/quellar/${dir}/*.h)
   list(APPEND quellar_header_queue ${public})
 endforeach()
 set(quellar_headers)
@@ -34,7 +33,7 @@ while(quellar_header_queue)
 endwhile()
 foreach(header ${quellar_headers})
   get_filename_component(folder ${header} DIRECTORY)
-  install(FILES ${header} DESTINATION ${QUELLAR_INCLUDE_ROOT}/${folder})
+  install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${folder})
 endforeach()
 
 install(TARGETS quellar quellar_core quellar_client quellar_table quellar_platform quellar_automation

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "server/server.h"
+#include "quellar/server/server.h"
 
 /// The connected server object, or null after printing why there is none.
 inline std::shared_ptr<quellar::TQuellarSrv> ConnectFromCommandLine(int argc, char** argv) {

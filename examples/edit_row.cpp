@@ -6,10 +6,10 @@
 #include <cstdio>
 
 #include "connection.h"
-#include "core/error.h"
-#include "core/text.h"
-#include "query/query_handle.h"
-#include "server/transaction.h"
+#include "quellar/core/error.h"
+#include "quellar/core/text.h"
+#include "quellar/query/query_handle.h"
+#include "quellar/server/transaction.h"
 
 int main(int argc, char** argv) {
   using quellar::Value;

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "connection.h"
-#include "export/export_driver.h"
-#include "query/query.h"
+#include "quellar/export/export_driver.h"
+#include "quellar/query/query.h"
 
 int main(int argc, char** argv) {
   using quellar::Value;

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "connection.h"
-#include "core/text.h"
-#include "query/query.h"
+#include "quellar/core/text.h"
+#include "quellar/query/query.h"
 
 int main(int argc, char** argv) {
   using quellar::Value;

@@ -29,8 +29,9 @@ allowed_for() {
 
 status=0
 while IFS= read -r file; do
-  folder=${file%%/*}
-  [[ $file == platform/automation/* ]] && folder=platform/automation
+  path=${file#quellar/}
+  folder=${path%%/*}
+  [[ $path == platform/automation/* ]] && folder=platform/automation
   allowed=$(allowed_for "$folder")
   [[ -n $allowed ]] || continue
   if grep -qE '^\s*inline namespace' "$file"; then
@@ -54,5 +55,5 @@ while IFS= read -r file; do
     status=1
   fi
 done < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h' |
-  grep -E '^(core|client|server|query|export|import|table|platform|app|bench)/')
+  grep -E '^(quellar/(core|client|server|query|export|import|table|platform)|app|bench)/')
 exit "$status"

@@ -13,7 +13,7 @@ if [[ ! -f $build/compile_commands.json ]]; then
   echo "tidy.sh: $build/compile_commands.json is missing; configure $build first" >&2
   exit 2
 fi
-mapfile -t files < <(git ls-files -- {core,client,server,query,table,export,platform,app}/'*.cpp')
+mapfile -t files < <(git ls-files -- 'quellar/*.cpp' 'app/*.cpp')
 # The compile commands are GCC's: clang is told to pass over GCC's own
 # warning options, and finds GCC's libbacktrace header after its own.
 gcc_include=$(gcc -print-file-name=include)

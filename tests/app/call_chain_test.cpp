@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/error.h"
+#include "quellar/core/error.h"
 
 namespace quellar::app {
 

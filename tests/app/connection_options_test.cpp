@@ -13,8 +13,8 @@
 
 #include "app/connection_options.h"
 #include "app/export_errors.h"
-#include "client/connect_options.h"
-#include "core/error.h"
+#include "quellar/client/connect_options.h"
+#include "quellar/core/error.h"
 #include "tests/app/program_fixture.h"
 
 namespace quellar::test {

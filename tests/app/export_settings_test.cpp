@@ -13,7 +13,7 @@
 
 #include "app/export_errors.h"
 #include "app/settings_file.h"
-#include "core/error.h"
+#include "quellar/core/error.h"
 #include "tests/support/temp_dir.h"
 
 namespace quellar::app {

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "core/error.h"
-#include "core/number.h"
-#include "core/value.h"
+#include "quellar/core/error.h"
+#include "quellar/core/number.h"
+#include "quellar/core/value.h"
 #include "tests/support/temp_dir.h"
 
 namespace quellar::app {

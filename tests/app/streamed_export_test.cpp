@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/export_run.h"
-#include "table/work_areas.h"
+#include "quellar/table/work_areas.h"
 #include "tests/client/every_type.h"
 #include "tests/platform/capture_sink.h"
 #include "tests/server/server_fixture.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/object.h"
-#include "platform/automation/automation.h"
-#include "platform/clipboard.h"
+#include "quellar/core/object.h"
+#include "quellar/platform/automation/automation.h"
+#include "quellar/platform/clipboard.h"
 
 namespace quellar::platform::automation::test {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/value.h"
+#include "quellar/core/value.h"
 
 namespace quellar::platform::automation::test {
 

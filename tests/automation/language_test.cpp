@@ -1,11 +1,11 @@
 // The application's language: its identifier from the user's locale, the
 // words of each language, and the user's own forms of formulas and number
 // formats.
-#include "platform/automation/language.h"
+#include "quellar/platform/automation/language.h"
 
 #include <gtest/gtest.h>
 
-#include "core/text.h"
+#include "quellar/core/text.h"
 #include "tests/automation/excel_calls.h"
 
 namespace quellar::platform::automation {

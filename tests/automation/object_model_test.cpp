@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/error.h"
-#include "platform/automation/automation.h"
-#include "platform/automation/result.h"
+#include "quellar/core/error.h"
+#include "quellar/platform/automation/automation.h"
+#include "quellar/platform/automation/result.h"
 #include "tests/automation/excel_calls.h"
 
 namespace quellar::platform::automation {

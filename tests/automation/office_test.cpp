@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/error.h"
+#include "quellar/core/error.h"
 #include "tests/automation/excel_calls.h"
 #include "tests/automation/office_csv.h"
 #include "tests/support/temp_dir.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/error.h"
-#include "platform/automation/result.h"
-#include "platform/clipboard.h"
-#include "platform/locale.h"
+#include "quellar/core/error.h"
+#include "quellar/platform/automation/result.h"
+#include "quellar/platform/clipboard.h"
+#include "quellar/platform/locale.h"
 #include "tests/automation/excel_calls.h"
 
 namespace quellar::platform::automation {

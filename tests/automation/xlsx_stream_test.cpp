@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "core/date.h"
-#include "core/error.h"
+#include "quellar/core/date.h"
+#include "quellar/core/error.h"
 #include "tests/automation/excel_calls.h"
 #include "tests/automation/workbook_dump.h"
 #include "tests/support/run_command.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/error.h"
-#include "platform/automation/result.h"
+#include "quellar/core/error.h"
+#include "quellar/platform/automation/result.h"
 #include "tests/automation/excel_calls.h"
 #include "tests/automation/workbook_dump.h"
 #include "tests/support/file_size_limit.h"

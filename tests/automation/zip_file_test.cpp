@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/automation/detail/parallel_deflate.h"
-#include "platform/automation/detail/zip_file.h"
+#include "quellar/platform/automation/detail/parallel_deflate.h"
+#include "quellar/platform/automation/detail/zip_file.h"
 #include "tests/automation/workbook_dump.h"
 #include "tests/support/temp_dir.h"
 

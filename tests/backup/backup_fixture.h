@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "query/query.h"
+#include "quellar/query/query.h"
 #include "tests/backup/hostile_tables.h"
 #include "tests/schema/schema_fixture.h"
 #include "tests/support/temp_dir.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "client/errors.h"
+#include "quellar/client/errors.h"
 #include "tests/backup/backup_fixture.h"
 #include "tests/support/loss_proxy.h"
 

@@ -2,7 +2,7 @@
 // table's section, footer, and the page statements that read the rows.
 #include <gtest/gtest.h>
 
-#include "core/date.h"
+#include "quellar/core/date.h"
 #include "tests/backup/backup_fixture.h"
 
 namespace quellar::test {

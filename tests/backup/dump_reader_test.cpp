@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "server/detail/backup_dump_reader.h"
+#include "quellar/server/detail/backup_dump_reader.h"
 #include "tests/backup/backup_fixture.h"
 
 namespace quellar::test {

@@ -3,7 +3,7 @@
 // inside them) and backquoted names, whole or in pieces.
 #include <gtest/gtest.h>
 
-#include "server/detail/backup_insert_chunks.h"
+#include "quellar/server/detail/backup_insert_chunks.h"
 
 namespace quellar::test {
 namespace {

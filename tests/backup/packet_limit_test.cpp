@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "core/error.h"
-#include "query/query.h"
-#include "server/server.h"
+#include "quellar/core/error.h"
+#include "quellar/query/query.h"
+#include "quellar/server/server.h"
 #include "tests/backup/private_server.h"
 #include "tests/support/temp_dir.h"
 

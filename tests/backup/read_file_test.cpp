@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "server/read_file.h"
+#include "quellar/server/read_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace quellar::test {

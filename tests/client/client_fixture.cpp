@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "core/text.h"
+#include "quellar/core/text.h"
 
 namespace quellar::test {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "client/client.h"
+#include "quellar/client/client.h"
 #include "tests/support/test_server.h"
 
 namespace quellar::test {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
+#include "quellar/core/settings.h"
 #include "tests/client/client_fixture.h"
 #include "tests/client/every_type.h"
 #include "tests/support/run_command.h"

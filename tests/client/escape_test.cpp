@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "client/sql_literal.h"
+#include "quellar/client/sql_literal.h"
 #include "tests/client/client_fixture.h"
 
 namespace quellar::test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/search.h"
+#include "quellar/client/search.h"
 #include "tests/client/client_fixture.h"
 #include "tests/support/loss_proxy.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
+#include "quellar/core/settings.h"
 #include "tests/client/client_fixture.h"
 #include "tests/client/every_type.h"
 

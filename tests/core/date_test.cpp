@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/date.h"
+#include "quellar/core/date.h"
 
 namespace quellar {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/error.h"
-#include "core/value.h"
 #include "core_records.h"
+#include "quellar/core/error.h"
+#include "quellar/core/value.h"
 
 namespace quellar {
 namespace {

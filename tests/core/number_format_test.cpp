@@ -6,9 +6,9 @@
 #include <limits>
 #include <string>
 
-#include "core/error.h"
-#include "core/number.h"
-#include "core/value.h"
+#include "quellar/core/error.h"
+#include "quellar/core/number.h"
+#include "quellar/core/value.h"
 
 namespace quellar {
 namespace {

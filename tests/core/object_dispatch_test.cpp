@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/error.h"
-#include "core/object.h"
-#include "core/value.h"
 #include "core_records.h"
+#include "quellar/core/error.h"
+#include "quellar/core/object.h"
+#include "quellar/core/value.h"
 
 namespace quellar {
 namespace {

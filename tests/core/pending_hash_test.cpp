@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/value.h"
+#include "quellar/core/value.h"
 
 namespace quellar {
 namespace {

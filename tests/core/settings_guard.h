@@ -1,7 +1,7 @@
 // Puts the three process-wide library settings back as a test found them.
 #pragma once
 
-#include "core/settings.h"
+#include "quellar/core/settings.h"
 
 namespace quellar::coretest {
 

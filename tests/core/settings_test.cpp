@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "core/settings.h"
+#include "quellar/core/settings.h"
 #include "settings_guard.h"
 
 namespace quellar {

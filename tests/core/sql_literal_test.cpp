@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "client/sql_literal.h"
-#include "core/error.h"
-#include "core/settings.h"
-#include "core/sql_text.h"
-#include "core/value.h"
 #include "core_records.h"
+#include "quellar/client/sql_literal.h"
+#include "quellar/core/error.h"
+#include "quellar/core/settings.h"
+#include "quellar/core/sql_text.h"
+#include "quellar/core/value.h"
 #include "settings_guard.h"
 
 namespace quellar {

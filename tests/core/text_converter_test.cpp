@@ -2,7 +2,7 @@
 // on every road through it (UTF-8 by hand, single-byte tables, the C
 // library's converter on either side), and every offered code page against
 // Python's codecs, an independent table of the same pages.
-#include "core/text_converter.h"
+#include "quellar/core/text_converter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/character_sets.h"
+#include "quellar/core/character_sets.h"
 #include "tests/support/run_command.h"
 
 namespace quellar::test {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/text.h"
+#include "quellar/core/text.h"
 
 namespace quellar {
 namespace {

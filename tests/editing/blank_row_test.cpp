@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/text.h"
-#include "query/row.h"
+#include "quellar/core/text.h"
+#include "quellar/query/row.h"
 #include "tests/editing/table_fixture.h"
 #include "tests/query/query_fixture.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/text.h"
-#include "query/row.h"
+#include "quellar/core/text.h"
+#include "quellar/query/row.h"
 #include "tests/editing/table_fixture.h"
 
 namespace quellar::test {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "client/client.h"
-#include "query/query.h"
-#include "server/server.h"
+#include "quellar/client/client.h"
+#include "quellar/query/query.h"
+#include "quellar/server/server.h"
 #include "tests/server/server_fixture.h"
 
 namespace quellar::test {

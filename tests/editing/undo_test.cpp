@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/text.h"
+#include "quellar/core/text.h"
 #include "tests/editing/table_fixture.h"
 
 namespace quellar::test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/sql_text.h"
+#include "quellar/core/sql_text.h"
 #include "tests/editing/table_fixture.h"
 
 namespace quellar::test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "export/excel_export_errors.h"
+#include "quellar/export/excel_export_errors.h"
 #include "tests/excel/excel_fixture.h"
 
 namespace quellar::test {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/date.h"
-#include "core/settings.h"
-#include "export/clipboard_functions.h"
-#include "platform/automation/automation.h"
-#include "platform/clipboard.h"
+#include "quellar/core/date.h"
+#include "quellar/core/settings.h"
+#include "quellar/export/clipboard_functions.h"
+#include "quellar/platform/automation/automation.h"
+#include "quellar/platform/clipboard.h"
 #include "tests/excel/excel_fixture.h"
 #include "tests/query/query_fixture.h"
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "core/error.h"
-#include "export/export.h"
-#include "query/query.h"
+#include "quellar/core/error.h"
+#include "quellar/export/export.h"
+#include "quellar/query/query.h"
 #include "tests/automation/excel_calls.h"
 #include "tests/automation/workbook_dump.h"
 #include "tests/export/callback_calls.h"

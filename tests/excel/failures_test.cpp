@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "export/clipboard_functions.h"
-#include "platform/automation/automation.h"
+#include "quellar/export/clipboard_functions.h"
+#include "quellar/platform/automation/automation.h"
 #include "tests/excel/excel_fixture.h"
 
 namespace quellar::test {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/settings.h"
+#include "quellar/core/settings.h"
 #include "tests/automation/office_csv.h"
 #include "tests/excel/excel_fixture.h"
 #include "tests/query/query_fixture.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "export/excel_export.h"
-#include "server/server.h"
+#include "quellar/export/excel_export.h"
+#include "quellar/server/server.h"
 #include "tests/automation/workbook_dump.h"
 #include "tests/excel/excel_fixture.h"
 

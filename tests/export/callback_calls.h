@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/value.h"
-#include "export/export.h"
+#include "quellar/core/value.h"
+#include "quellar/export/export.h"
 
 namespace quellar::test {
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "core/character_sets.h"
-#include "core/text.h"
-#include "core/text_converter.h"
-#include "export/dbf_export.h"
-#include "server/server.h"
+#include "quellar/core/character_sets.h"
+#include "quellar/core/text.h"
+#include "quellar/core/text_converter.h"
+#include "quellar/export/dbf_export.h"
+#include "quellar/server/server.h"
 #include "tests/automation/office_csv.h"
 #include "tests/export/export_fixture.h"
 

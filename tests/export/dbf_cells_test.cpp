@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/error.h"
-#include "core/text.h"
-#include "export/detail/dbf_structure.h"
-#include "export/export.h"
-#include "table/work_areas.h"
+#include "quellar/core/error.h"
+#include "quellar/core/text.h"
+#include "quellar/export/detail/dbf_structure.h"
+#include "quellar/export/export.h"
+#include "quellar/table/work_areas.h"
 #include "tests/export/export_fixture.h"
 #include "tests/query/query_fixture.h"
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/date.h"
-#include "export/export.h"
-#include "server/server.h"
-#include "table/file_sink.h"
-#include "table/work_areas.h"
+#include "quellar/core/date.h"
+#include "quellar/export/export.h"
+#include "quellar/server/server.h"
+#include "quellar/table/file_sink.h"
+#include "quellar/table/work_areas.h"
 #include "tests/export/export_fixture.h"
 
 namespace quellar::test {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "export/export.h"
-#include "table/work_areas.h"
+#include "quellar/export/export.h"
+#include "quellar/table/work_areas.h"
 #include "tests/export/export_fixture.h"
 #include "tests/support/number_columns.h"
 

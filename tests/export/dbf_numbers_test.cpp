@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/text.h"
-#include "export/export.h"
-#include "table/work_areas.h"
+#include "quellar/core/text.h"
+#include "quellar/export/export.h"
+#include "quellar/table/work_areas.h"
 #include "tests/export/export_fixture.h"
 
 namespace quellar::test {

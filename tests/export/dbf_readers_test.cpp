@@ -6,10 +6,10 @@
 #include <csignal>
 #include <string>
 
-#include "export/export.h"
-#include "server/server.h"
-#include "table/exit_path.h"
-#include "table/work_areas.h"
+#include "quellar/export/export.h"
+#include "quellar/server/server.h"
+#include "quellar/table/exit_path.h"
+#include "quellar/table/work_areas.h"
 #include "tests/export/export_fixture.h"
 #include "tests/support/child_process.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/error.h"
-#include "export/detail/dbf_structure.h"
+#include "quellar/core/error.h"
+#include "quellar/export/detail/dbf_structure.h"
 
 namespace quellar::exporting::detail {
 namespace {

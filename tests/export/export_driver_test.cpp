@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/error.h"
-#include "export/detail/dbf_alias.h"
-#include "export/export.h"
-#include "server/server.h"
+#include "quellar/core/error.h"
+#include "quellar/export/detail/dbf_alias.h"
+#include "quellar/export/export.h"
+#include "quellar/server/server.h"
 #include "tests/export/export_fixture.h"
 
 namespace quellar::test {

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "core/error.h"
-#include "export/export.h"
-#include "query/query.h"
-#include "table/work_areas.h"
+#include "quellar/core/error.h"
+#include "quellar/export/export.h"
+#include "quellar/query/query.h"
+#include "quellar/table/work_areas.h"
 #include "tests/server/server_fixture.h"
 #include "tests/support/dbf_read.h"
 #include "tests/support/run_command.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "client/client.h"
-#include "core/text.h"
+#include "quellar/client/client.h"
+#include "quellar/core/text.h"
 #include "tests/faults/fault_fixture.h"
 
 namespace quellar::test {

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "export/export.h"
-#include "table/work_areas.h"
+#include "quellar/export/export.h"
+#include "quellar/table/work_areas.h"
 #include "tests/faults/loss_sweep.h"
 #include "tests/support/temp_dir.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/errors.h"
+#include "quellar/client/errors.h"
 #include "tests/server/server_fixture.h"
 #include "tests/support/loss_proxy.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "query/detail/read_statement.h"
+#include "quellar/query/detail/read_statement.h"
 #include "tests/faults/fault_fixture.h"
 
 namespace quellar::test {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "client/raw_row.h"
-#include "import/import_table.h"
+#include "quellar/client/raw_row.h"
+#include "quellar/import/import_table.h"
 #include "tests/server/server_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/table/table_fixture.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "export/export.h"
-#include "table/work_areas.h"
+#include "quellar/export/export.h"
+#include "quellar/table/work_areas.h"
 #include "tests/import/import_fixture.h"
 
 namespace quellar::test {

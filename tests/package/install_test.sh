@@ -22,7 +22,8 @@ fail() { echo "install_test.sh: $*" >&2; exit 1; }
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
-headers=$prefix/include/quellar
+include=$prefix/include
+headers=$include/quellar
 
 # 1. The installed headers.
 [[ ! -e $headers/client/detail ]] || fail "the client's detail headers are installed"
@@ -31,11 +32,14 @@ while IFS= read -r header; do
   folder=${header#"$headers"/}
   folder=${folder%%/*}
   while IFS= read -r included; do
-    [[ $included == "$folder"/* ]] || fail "${header#"$headers"/} includes $included, a detail header of another folder"
+    [[ $included == quellar/"$folder"/* ]] || fail "${header#"$headers"/} includes $included, a detail header of another folder"
   done < <(sed -nE 's/^#include "([a-z_/]+\/detail\/[a-z_]+\.h)".*/\1/p' "$header")
+  if grep -E '^#include "' "$header" | grep -vE '^#include "quellar/'; then
+    fail "${header#"$headers"/} includes a header without the library's name"
+  fi
 done < <(find "$headers" -name '*.h')
-(cd "$headers" && find . -name '*.h' -printf '%P\n') |
-  xargs -P "$(nproc)" -I{} c++ -std=c++20 -fsyntax-only -I"$headers" -include "{}" -x c++ /dev/null ||
+(cd "$include" && find quellar -name '*.h') |
+  xargs -P "$(nproc)" -I{} c++ -std=c++20 -fsyntax-only -I"$include" -include "{}" -x c++ /dev/null ||
   fail "an installed header does not compile on its own"
 
 # 2. The examples against the package, both ways.
@@ -49,6 +53,13 @@ c++ -o "$work/walk_query_pc" "$source/examples/walk_query.cpp" $(pkg-config --cf
   fail "walk_query does not build with pkg-config"
 printf '#include <quellar/query/query.h>\n' | c++ -std=c++20 -fsyntax-only $(pkg-config --cflags quellar) -x c++ - ||
   fail "<quellar/query/query.h> is not found with pkg-config"
+# A program's own folder of the same name as one of the library's (core/)
+# does not stand for it: the package adds only its include/ folder.
+mkdir -p "$work/own/core"
+echo '#error "the program'"'"'s own core/date.h was taken for the library'"'"'s"' >"$work/own/core/date.h"
+printf '#include <quellar/query/query.h>\n' |
+  c++ -std=c++20 -fsyntax-only -I"$work/own" $(pkg-config --cflags quellar) -x c++ - ||
+  fail "a program's own core/date.h shadows the library's"
 # 3. Each library target alone, its library whole, with find_package and
 # with its own pkg-config package, and the programs run.
 libraries=(core client table platform automation import)

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/client.h"
+#include "quellar/client/client.h"
 #include "tests/schema/schema_fixture.h"
 
 namespace quellar::test {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
+#include "quellar/platform/console.h"
 
 namespace quellar::platform::test {
 

@@ -1,6 +1,6 @@
 // The clipboard's rules: what may be done while it is open or closed, what
 // text it keeps, and the sequence the spreadsheet export runs per block.
-#include "platform/clipboard.h"
+#include "quellar/platform/clipboard.h"
 
 #include <gtest/gtest.h>
 

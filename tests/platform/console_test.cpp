@@ -1,6 +1,6 @@
 // The console on a real pseudo-terminal, read back through a screen model;
 // its redraw and buffering; and the plain lines it writes to pipes and logs.
-#include "platform/console.h"
+#include "quellar/platform/console.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

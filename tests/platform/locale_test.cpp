@@ -1,6 +1,6 @@
 // The user's separators and language from the environment's locale, under
 // locales that are really installed (scripts/install-deps.sh makes them).
-#include "platform/locale.h"
+#include "quellar/platform/locale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The message box: answered by keys on a real pseudo-terminal, drawn over
 // the screen and taken away again, and its first choice when no terminal
 // can answer.
-#include "platform/message_box.h"
+#include "quellar/platform/message_box.h"
 
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
-#include "query/build_query.h"
+#include "quellar/core/settings.h"
+#include "quellar/query/build_query.h"
 #include "tests/query/query_fixture.h"
 
 namespace quellar::test {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/text.h"
+#include "quellar/core/text.h"
 #include "tests/query/query_fixture.h"
 
 namespace quellar::test {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "client/errors.h"
-#include "query/query_handle.h"
-#include "query/rows.h"
-#include "query/typed_fields.h"
+#include "quellar/client/errors.h"
+#include "quellar/query/query_handle.h"
+#include "quellar/query/rows.h"
+#include "quellar/query/typed_fields.h"
 #include "tests/query/query_fixture.h"
 #include "tests/support/loss_proxy.h"
 

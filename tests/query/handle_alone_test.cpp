@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "query/query_handle.h"
-#include "server/server.h"
+#include "quellar/query/query_handle.h"
+#include "quellar/server/server.h"
 #include "tests/support/test_server.h"
 
 namespace quellar::test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "client/client.h"
+#include "quellar/client/client.h"
 #include "tests/query/query_fixture.h"
 
 namespace quellar::test {

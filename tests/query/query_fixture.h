@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/settings.h"
+#include "quellar/core/settings.h"
 #include "tests/server/server_fixture.h"
 
 namespace quellar::test {

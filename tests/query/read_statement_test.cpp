@@ -1,6 +1,6 @@
 // Which statements only read, and may therefore be sent again after a
 // lost connection was reopened, in both readings of a backslash.
-#include "query/detail/read_statement.h"
+#include "quellar/query/detail/read_statement.h"
 
 #include <gtest/gtest.h>
 

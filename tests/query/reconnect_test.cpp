@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "client/client.h"
-#include "client/errors.h"
+#include "quellar/client/client.h"
+#include "quellar/client/errors.h"
 #include "tests/query/query_fixture.h"
 
 namespace quellar::test {

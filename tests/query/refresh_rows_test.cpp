@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "client/client.h"
-#include "client/raw_row.h"
-#include "client/structure.h"
+#include "quellar/client/client.h"
+#include "quellar/client/raw_row.h"
+#include "quellar/client/structure.h"
 #include "tests/query/query_fixture.h"
 #include "tests/query/statement_corpus.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "query/row.h"
+#include "quellar/query/row.h"
 #include "tests/query/query_fixture.h"
 
 namespace quellar::test {

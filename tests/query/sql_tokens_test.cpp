@@ -1,6 +1,6 @@
 // The clause model's statement reader: where quoted texts, backquoted names,
 // comments and parentheses begin and end, in both readings of a backslash.
-#include "query/detail/sql_tokens.h"
+#include "quellar/query/detail/sql_tokens.h"
 
 #include <gtest/gtest.h>
 

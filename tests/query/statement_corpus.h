@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "query/query.h"
+#include "quellar/query/query.h"
 
 namespace quellar::test {
 

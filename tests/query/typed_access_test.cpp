@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/text.h"
-#include "query/query_handle.h"
-#include "query/rows.h"
-#include "query/typed_fields.h"
-#include "server/transaction.h"
+#include "quellar/core/text.h"
+#include "quellar/query/query_handle.h"
+#include "quellar/query/rows.h"
+#include "quellar/query/typed_fields.h"
+#include "quellar/server/transaction.h"
 #include "tests/query/query_fixture.h"
 
 namespace quellar::test {

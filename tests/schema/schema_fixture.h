@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
-#include "core/text.h"
-#include "query/query.h"
+#include "quellar/core/settings.h"
+#include "quellar/core/text.h"
+#include "quellar/query/query.h"
 #include "tests/server/server_fixture.h"
 
 namespace quellar::test {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "client/errors.h"
+#include "quellar/client/errors.h"
 #include "tests/schema/schema_fixture.h"
 #include "tests/support/loss_proxy.h"
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/text.h"
+#include "quellar/core/text.h"
 #include "tests/faults/loss_sweep.h"
 
 namespace quellar::test {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "core/date.h"
-#include "server/table_definition.h"
+#include "quellar/core/date.h"
+#include "quellar/server/table_definition.h"
 #include "tests/schema/schema_fixture.h"
 
 namespace quellar::test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "client/search.h"
+#include "quellar/client/search.h"
 #include "tests/editing/table_fixture.h"
 
 namespace quellar::test {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/errors.h"
+#include "quellar/client/errors.h"
 #include "tests/server/server_fixture.h"
 
 namespace quellar::test {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/error.h"
-#include "query/query.h"
-#include "server/server.h"
+#include "quellar/core/error.h"
+#include "quellar/query/query.h"
+#include "quellar/server/server.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 

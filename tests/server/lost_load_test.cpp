@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "client/client.h"
+#include "quellar/client/client.h"
 #include "tests/server/server_fixture.h"
 
 namespace quellar::test {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "client/errors.h"
-#include "query/query.h"
+#include "quellar/client/errors.h"
+#include "quellar/query/query.h"
 #include "tests/server/server_fixture.h"
 
 namespace quellar::test {

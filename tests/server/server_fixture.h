@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/error.h"
-#include "query/query.h"
-#include "server/server.h"
+#include "quellar/core/error.h"
+#include "quellar/query/query.h"
+#include "quellar/server/server.h"
 #include "tests/support/test_server.h"
 
 namespace quellar::test {

@@ -2,8 +2,8 @@
 // statements, multi-statement runs, the registry and database selection.
 #include <gtest/gtest.h>
 
-#include "client/client.h"
-#include "query/query.h"
+#include "quellar/client/client.h"
+#include "quellar/query/query.h"
 #include "tests/server/server_fixture.h"
 
 namespace quellar::test {

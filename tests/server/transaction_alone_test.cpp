@@ -2,8 +2,8 @@
 // alone, as a program that needs nothing else includes them.
 #include <gtest/gtest.h>
 
-#include "server/server.h"
-#include "server/transaction.h"
+#include "quellar/server/server.h"
+#include "quellar/server/transaction.h"
 #include "tests/support/test_server.h"
 
 namespace quellar::test {

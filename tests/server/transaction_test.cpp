@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "client/errors.h"
-#include "core/text.h"
-#include "query/query.h"
-#include "server/transaction.h"
+#include "quellar/client/errors.h"
+#include "quellar/core/text.h"
+#include "quellar/query/query.h"
+#include "quellar/server/transaction.h"
 #include "tests/server/server_fixture.h"
 
 namespace quellar::test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/client.h"
+#include "quellar/client/client.h"
 #include "tests/server/server_fixture.h"
 
 namespace quellar::test {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console_geometry.h"
+#include "quellar/platform/console_geometry.h"
 
 namespace quellar::test {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/error.h"
+#include "quellar/core/error.h"
 
 namespace quellar::test {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "table/dbf_reader.h"
+#include "quellar/table/dbf_reader.h"
 
 namespace quellar::test {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console_geometry.h"
+#include "quellar/platform/console_geometry.h"
 
 namespace quellar::test {
 

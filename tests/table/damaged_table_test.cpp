@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "table/dbf_reader.h"
+#include "quellar/table/dbf_reader.h"
 #include "tests/support/table_rows.h"
 #include "tests/support/temp_dir.h"
 #include "tests/table/table_fixture.h"

@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/error.h"
-#include "table/detail/exit_path.h"
-#include "table/exit_path.h"
-#include "table/work_areas.h"
+#include "quellar/core/error.h"
+#include "quellar/table/detail/exit_path.h"
+#include "quellar/table/exit_path.h"
+#include "quellar/table/work_areas.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 #include "tests/table/child_process.h"

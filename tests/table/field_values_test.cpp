@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "core/number.h"
-#include "table/field_codec.h"
+#include "quellar/core/number.h"
+#include "quellar/table/field_codec.h"
 #include "tests/table/memory_table.h"
 #include "tests/table/table_test_support.h"
 

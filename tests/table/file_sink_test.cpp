@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "core/error.h"
-#include "table/file_names.h"
-#include "table/file_sink.h"
-#include "table/memo_file.h"
-#include "table/work_areas.h"
+#include "quellar/core/error.h"
+#include "quellar/table/file_names.h"
+#include "quellar/table/file_sink.h"
+#include "quellar/table/memo_file.h"
+#include "quellar/table/work_areas.h"
 #include "tests/support/temp_dir.h"
 #include "tests/table/child_process.h"
 #include "tests/table/memory_sink.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/date.h"
-#include "table/dbf_create.h"
-#include "table/dbf_header.h"
-#include "table/table_layout.h"
+#include "quellar/core/date.h"
+#include "quellar/table/dbf_create.h"
+#include "quellar/table/dbf_header.h"
+#include "quellar/table/table_layout.h"
 #include "tests/support/temp_dir.h"
 #include "tests/table/table_test_support.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "table/memo_file.h"
+#include "quellar/table/memo_file.h"
 #include "tests/table/memory_sink.h"
 #include "tests/table/memory_table.h"
 #include "tests/table/table_test_support.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "table/byte_sink.h"
+#include "quellar/table/byte_sink.h"
 
 namespace quellar::table::test {
 

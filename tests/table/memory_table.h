@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "core/date.h"
-#include "table/dbf_header.h"
-#include "table/dbf_writer.h"
-#include "table/memo_file.h"
-#include "table/table_layout.h"
+#include "quellar/core/date.h"
+#include "quellar/table/dbf_header.h"
+#include "quellar/table/dbf_writer.h"
+#include "quellar/table/memo_file.h"
+#include "quellar/table/table_layout.h"
 #include "tests/table/memory_sink.h"
 
 namespace quellar::table::test {

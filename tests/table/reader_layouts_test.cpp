@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "table/dbf_reader.h"
+#include "quellar/table/dbf_reader.h"
 #include "tests/support/run_command.h"
 #include "tests/support/table_rows.h"
 #include "tests/support/temp_dir.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "table/dbf_reader.h"
-#include "table/file_sink.h"
-#include "table/work_areas.h"
+#include "quellar/table/dbf_reader.h"
+#include "quellar/table/file_sink.h"
+#include "quellar/table/work_areas.h"
 #include "tests/support/run_command.h"
 #include "tests/support/table_rows.h"
 #include "tests/support/temp_dir.h"

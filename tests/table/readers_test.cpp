@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "table/work_areas.h"
+#include "quellar/table/work_areas.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 #include "tests/table/table_test_support.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <tuple>
 
-#include "core/error.h"
-#include "core/value.h"
-#include "table/dbf_writer.h"
+#include "quellar/core/error.h"
+#include "quellar/core/value.h"
+#include "quellar/table/dbf_writer.h"
 #include "tests/support/dbf_read.h"
 #include "tests/support/table_record.h"
 

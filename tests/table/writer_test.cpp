@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "table/dbf_header.h"
+#include "quellar/table/dbf_header.h"
 #include "tests/table/memory_table.h"
 #include "tests/table/table_test_support.h"
 

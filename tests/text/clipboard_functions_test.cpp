@@ -1,7 +1,7 @@
 // The four clipboard functions: their arguments and logical results, the
 // sequence the spreadsheet export runs for each block of rows, and the
 // functions reached by the names the system gives them.
-#include "export/clipboard_functions.h"
+#include "quellar/export/clipboard_functions.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/clipboard.h"
+#include "quellar/platform/clipboard.h"
 
 namespace quellar {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/date.h"
-#include "core/number.h"
-#include "export/export.h"
-#include "export/text_export.h"
+#include "quellar/core/date.h"
+#include "quellar/core/number.h"
+#include "quellar/export/export.h"
+#include "quellar/export/text_export.h"
 #include "tests/automation/office_csv.h"
 #include "tests/support/run_command.h"
 #include "tests/text/text_fixture.h"

@@ -1,6 +1,6 @@
 // The separator functions under the locales scripts/install-deps.sh installs,
 // named by the environment as a user's login names them.
-#include "export/locale_functions.h"
+#include "quellar/export/locale_functions.h"
 
 #include <gtest/gtest.h>
 #include <locale.h>

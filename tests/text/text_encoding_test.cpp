@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "export/export.h"
-#include "export/text_export.h"
-#include "server/server.h"
+#include "quellar/export/export.h"
+#include "quellar/export/text_export.h"
+#include "quellar/server/server.h"
 #include "tests/support/run_command.h"
 #include "tests/text/text_fixture.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/date.h"
-#include "core/settings.h"
-#include "export/export.h"
+#include "quellar/core/date.h"
+#include "quellar/core/settings.h"
+#include "quellar/export/export.h"
 #include "tests/support/run_command.h"
 #include "tests/text/text_fixture.h"
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "core/error.h"
-#include "core/settings.h"
-#include "export/export.h"
-#include "table/exit_path.h"
+#include "quellar/core/error.h"
+#include "quellar/core/settings.h"
+#include "quellar/export/export.h"
+#include "quellar/table/exit_path.h"
 #include "tests/support/child_process.h"
 #include "tests/text/text_fixture.h"
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "core/error.h"
-#include "export/export.h"
-#include "query/query.h"
+#include "quellar/core/error.h"
+#include "quellar/export/export.h"
+#include "quellar/query/query.h"
 #include "tests/export/callback_calls.h"
 #include "tests/query/query_fixture.h"
 #include "tests/server/server_fixture.h"

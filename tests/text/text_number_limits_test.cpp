@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
+#include "quellar/core/settings.h"
 #include "tests/support/number_columns.h"
 #include "tests/support/run_command.h"
 #include "tests/text/text_fixture.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "server/masked_statement.h"
+#include "quellar/server/masked_statement.h"
 #include "tests/schema/schema_fixture.h"
 
 namespace quellar::test {

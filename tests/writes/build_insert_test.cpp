@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/date.h"
-#include "core/settings.h"
-#include "server/build_insert.h"
+#include "quellar/core/date.h"
+#include "quellar/core/settings.h"
+#include "quellar/server/build_insert.h"
 
 namespace quellar::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/date.h"
+#include "quellar/core/date.h"
 #include "tests/writes/writes_fixture.h"
 
 namespace quellar::test {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "server/server.h"
+#include "quellar/server/server.h"
 
 namespace links {
 

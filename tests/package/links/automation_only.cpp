@@ -4,8 +4,8 @@
 #include <fstream>
 #include <string>
 
-#include "core/object.h"
-#include "platform/automation/automation.h"
+#include "quellar/core/object.h"
+#include "quellar/platform/automation/automation.h"
 
 int main(int argc, char** argv) {
   using quellar::Send;

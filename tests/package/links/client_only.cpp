@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "client/sql_literal.h"
+#include "quellar/client/sql_literal.h"
 
 int main() {
   using quellar::Value;

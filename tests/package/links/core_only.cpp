@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "core/sql_text.h"
-#include "core/value.h"
+#include "quellar/core/sql_text.h"
+#include "quellar/core/value.h"
 
 int main() {
   using quellar::Value;

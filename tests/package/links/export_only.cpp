@@ -6,8 +6,8 @@
 #include <string>
 
 #include "address.h"
-#include "export/export_driver.h"
-#include "query/query.h"
+#include "quellar/export/export_driver.h"
+#include "quellar/query/query.h"
 
 int main(int argc, char** argv) {
   using quellar::Value;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "address.h"
-#include "core/value.h"
-#include "import/import_table.h"
-#include "table/dbf_create.h"
+#include "quellar/core/value.h"
+#include "quellar/import/import_table.h"
+#include "quellar/table/dbf_create.h"
 
 int main(int argc, char** argv) {
   using quellar::Value;

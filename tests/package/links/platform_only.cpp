@@ -1,7 +1,7 @@
 // Links quellar::platform alone: a text goes through the clipboard.
 #include <cstdio>
 
-#include "platform/clipboard.h"
+#include "quellar/platform/clipboard.h"
 
 int main() {
   namespace clipboard = quellar::platform::clipboard;

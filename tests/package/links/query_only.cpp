@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "address.h"
-#include "query/query.h"
+#include "quellar/query/query.h"
 
 int main() {
   using quellar::Value;

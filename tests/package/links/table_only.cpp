@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/value.h"
-#include "table/dbf_create.h"
+#include "quellar/core/value.h"
+#include "quellar/table/dbf_create.h"
 
 int main(int argc, char** argv) {
   using quellar::Value;
