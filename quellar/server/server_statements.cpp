@@ -1,9 +1,12 @@
 // Statements, multi-statement runs, transactions and database selection.
+#include <optional>
+
 #include "quellar/client/client.h"
 #include "quellar/client/errors.h"
 #include "quellar/core/error.h"
 #include "quellar/core/text.h"
 #include "quellar/server/server.h"
+#include "quellar/server/transaction.h"
 
 namespace quellar {
 
@@ -93,25 +96,40 @@ bool TQuellarSrv::MultiQuery(const Value& statements, const Value& useTransactio
     return false;
   }
   std::string last;
+  // Inside a transaction the caller holds (a guard's, or BeginTransaction's)
+  // the run is a savepoint of it: a BEGIN would commit the caller's work and
+  // a COMMIT or ROLLBACK would end the transaction under the caller.
+  std::optional<Transaction> nested;
   try {
     GuardedRegion guard;
-    if (transaction) BeginTransaction();
+    if (transaction && inTransaction_) {
+      nested.emplace(*this);
+    } else if (transaction) {
+      BeginTransaction();
+    }
     std::vector<Value> items = list->items;
     for (size_t i = 0; i < items.size(); ++i) {
       last = items[i].text();
       SqlQuery(last);
       if (bOnMultiQry.isCallback()) bOnMultiQry.call({Value(static_cast<long long>(i + 1))});
     }
-    if (transaction) CommitTransaction();
+    if (nested) {
+      nested->Commit();
+    } else if (transaction) {
+      CommitTransaction();
+    }
     return true;
   } catch (const Error& failure) {
-    inTransaction_ = false;
     // A lost connection has nothing left to roll back (the server has done
-    // it); one still dead is reopened now that no transaction is open, where
-    // allowed.
+    // it, the caller's transaction with it); one still dead is reopened now
+    // that no transaction is open, where allowed.
     const ErrorRecord& why = failure.record();
     const bool stillLost = LostConnection(ErrorNo());
-    if (!stillLost && !(why.subsystem == "MYSQL" && IsConnectionLost(why.subCode, why.description))) {
+    const bool lost = stillLost || (why.subsystem == "MYSQL" && IsConnectionLost(why.subCode, why.description));
+    if (lost || !nested) inTransaction_ = false;
+    if (!lost && nested) {
+      nested->RollBack();
+    } else if (!lost) {
       MYSQLROLLBACK(hMysql);
     } else if (stillLost && MayReconnect()) {
       ReConnect();

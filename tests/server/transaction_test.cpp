@@ -3,6 +3,8 @@
 // is reported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -112,6 +114,53 @@ TEST_F(TransactionTest, AGuardInsideBeginTransactionTakesASavepoint) {
     EXPECT_TRUE(next.Commit());
   }
   EXPECT_EQ(Sent(), std::vector<std::string>{"BEGIN"});
+  EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+}
+
+// A run of statements inside an open transaction (a guard's, or
+// BeginTransaction's) works on a savepoint of it: its BEGIN would commit the
+// work before it, and its COMMIT or ROLLBACK would end the transaction that
+// the caller still holds.
+TEST_F(TransactionTest, AMultiQueryInsideATransactionTakesASavepoint) {
+  const auto bad = Value::NewArray(
+      std::vector<Value>{Value("INSERT INTO t VALUES (2)"), Value("INSERT INTO no_such_table VALUES (1)")});
+  const auto good = Value::NewArray(std::vector<Value>{Value("INSERT INTO t VALUES (3)")});
+  for (const bool guard : {true, false}) {
+    SCOPED_TRACE(guard ? "inside a guard" : "inside BeginTransaction");
+    Exec("DELETE FROM t");
+    Sent();
+    {
+      std::optional<Transaction> outer;
+      if (guard) {
+        outer.emplace(*srv_);
+      } else {
+        ASSERT_TRUE(srv_->BeginTransaction());
+      }
+      Exec("INSERT INTO t VALUES (1)");
+      EXPECT_FALSE(srv_->MultiQuery(bad, Value(true), Value()));
+      const std::vector<ErrorRecord> errors = TakeErrors();
+      ASSERT_FALSE(errors.empty());
+      EXPECT_EQ(errors.back().subCode, kErrMultiQueryFailed);
+      EXPECT_TRUE(srv_->MultiQuery(good, Value(true), Value()));
+      EXPECT_EQ(Committed(), std::vector<std::string>{});
+      if (guard) {
+        EXPECT_TRUE(outer->active());
+      } else {
+        EXPECT_EQ(srv_->RollBack(), 0);
+      }
+    }
+    EXPECT_EQ(Committed(), std::vector<std::string>{});
+    const std::vector<std::string> sent = Sent();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "SAVEPOINT "), 2);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "ROLLBACK TO SAVEPOINT "), 1);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "RELEASE SAVEPOINT "), 1);
+  }
+  // Outside a transaction the run is a transaction of its own, as before.
+  Exec("DELETE FROM t");
+  Sent();
+  EXPECT_TRUE(srv_->MultiQuery(good, Value(true), Value()));
+  EXPECT_EQ(Committed(), std::vector<std::string>{"3"});
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"BEGIN", "INSERT INTO t VALUES (3)"}));
   EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
 }
 
