@@ -115,13 +115,24 @@ bool MemoReader::readMarked(uint64_t start, std::string& out, std::string& fault
       return false;
     }
     at += piece;
-    // The pair may straddle two pieces, so the search starts one byte back.
-    const size_t end = out.find("\x1A\x1A", searched);
-    if (end != std::string::npos) {
-      out.resize(end);
-      return true;
+    // A text ends with two marks. Texts start at block boundaries, and the
+    // second mark of a text that fills its last block but for one byte lies
+    // in the next block's first byte, which the next text takes: a mark in
+    // the last byte of a block ends a text too. A lone mark elsewhere is
+    // the text's own byte.
+    size_t judged = out.size();  // the marks before this are the text's own bytes
+    for (size_t end = out.find(kTextEnd, searched); end != std::string::npos; end = out.find(kTextEnd, end + 1)) {
+      const bool blockEnds = (start + end + 1) % blockSize_ == 0;
+      if (!blockEnds && end + 1 == out.size()) {
+        judged = end;  // the byte after it comes with the next piece
+        break;
+      }
+      if (blockEnds || out[end + 1] == kTextEnd) {
+        out.resize(end);
+        return true;
+      }
     }
-    searched = out.size() - 1;
+    searched = judged;
   }
   const size_t end = out.find(kTextEnd);
   if (end == std::string::npos) {

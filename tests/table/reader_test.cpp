@@ -67,6 +67,28 @@ TEST_F(Reader, ReadsWhatTheLayerWrote) {
   EXPECT_TRUE(errors.records().empty());
 }
 
+// A text one byte short of filling its blocks has its second end mark in
+// the next block, where the next text overwrites it: it ends at the first
+// mark, in the last byte of its block, as the texts around it end at their
+// pairs and a lone mark elsewhere stays a byte of its text.
+TEST_F(Reader, ATextOneByteShortOfItsBlocksEndsAtTheBlocksEnd) {
+  const std::string file = (dir / "marks.dbf").string();
+  ASSERT_TRUE(CreateTable(file, Structure({{"note", "M", 10, 0}}), kDefaultDriver));
+  ASSERT_TRUE(Open(file, "W"));
+  const std::vector<std::string> texts = {
+      std::string(511, 'a'),  std::string(1023, 'b'),         std::string(300, 'c') + "\x1A" + std::string(210, 'c'),
+      std::string(4095, 'd'), "\x1A" + std::string(510, 'e'), "last"};
+  for (const std::string& text : texts) {
+    ASSERT_TRUE(Append());
+    ASSERT_TRUE(Store(1, Value(text)));
+  }
+  ASSERT_TRUE(Close());
+  std::vector<TableRow> expected;
+  for (const std::string& text : texts) expected.push_back({false, {text}});
+  EXPECT_EQ(ReadTableRows(file), expected);
+  EXPECT_TRUE(errors.records().empty());
+}
+
 // Records beyond several pieces, memo texts among them, and deleted ones:
 // each read back with its own values, in order.
 TEST_F(Reader, StreamsTablesOfManyPieces) {
