@@ -27,40 +27,90 @@ ValueKind KindOf(const table::ReadField& field) {
 
 namespace {
 
-// The smallest integer type whose range holds every number of `digits`
-// digits, of either sign.
-std::string IntegerType(unsigned digits) {
-  if (digits <= 2) return "TINYINT";
-  if (digits <= 4) return "SMALLINT";
-  if (digits <= 6) return "MEDIUMINT";
-  if (digits <= 9) return "INT";
-  if (digits <= 18) return "BIGINT";
-  return "DECIMAL(" + std::to_string(std::min(digits, 65u)) + ",0)";
+// The server's DECIMAL holds at most 65 digits.
+constexpr unsigned kMaxDigits = 65;
+// From this many digits on no integer type holds every number a field of
+// that width holds.
+constexpr unsigned kIntegerFieldDigits = 19;
+
+std::string Width(unsigned width) { return width > 0 ? "(" + std::to_string(width) + ")" : ""; }
+
+// The smallest integer type whose range holds every number of a field
+// `width` wide, shown as wide: the server reports an integer column's
+// display width as its length, which a DBF export takes for the field's.
+std::string IntegerType(unsigned width) {
+  // TINYINT(1) is the library's logical type.
+  if (width == 1) return "SMALLINT(1)";
+  if (width == 2) return "TINYINT(2)";
+  if (width <= 4) return "SMALLINT" + Width(width);
+  if (width <= 6) return "MEDIUMINT" + Width(width);
+  if (width <= 9) return "INT" + Width(width);
+  return "BIGINT" + Width(width);
 }
 
-// The server's DECIMAL holds at most 65 digits, 30 of them decimals.
-constexpr unsigned kMaxDigits = 65;
-constexpr unsigned kMaxDecimals = 30;
+std::string DecimalType(unsigned digits, unsigned decimals, bool isUnsigned, const TypeRules& rules) {
+  decimals = std::min(decimals, rules.maxScale);
+  digits = std::min(std::max(digits, decimals), kMaxDigits);
+  return "DECIMAL(" + std::to_string(digits) + "," + std::to_string(decimals) + ")" + (isUnsigned ? " UNSIGNED" : "");
+}
+
+// Whether an N field leaves room for a digit and the point beside its
+// decimals, as every field a DBF export writes does.
+bool HasRoomForDecimals(const table::FieldDescriptor& d) { return d.decimals + 2u <= d.length; }
+
+// The server shows DECIMAL(p,d) as p + 2 wide (sign and point), p + 1
+// UNSIGNED, one less without decimals.
+std::string NumericType(const table::FieldDescriptor& d, const ColumnSurvey& survey, const TypeRules& rules) {
+  const unsigned width = d.length;
+  const unsigned decimals = d.decimals;
+  if (decimals == 0 && width < kIntegerFieldDigits) return IntegerType(width);
+  // A field with no room for its decimals holds no number, only blanks;
+  // its column keeps as many as the server allows.
+  if (survey.irregular || (decimals > 0 && !HasRoomForDecimals(d))) return DecimalType(width, decimals, false, rules);
+  if (decimals == 0 && !survey.beyondBigint) return "BIGINT" + Width(width);
+  if (decimals == 0 && !survey.beyondUnsignedBigint) return "BIGINT" + Width(width) + " UNSIGNED";
+  const unsigned point = decimals > 0 ? 1 : 0;
+  // Signed, as wide as the field, when no value takes the sign's place.
+  if (survey.integerDigits + decimals + point + 1 <= width)
+    return DecimalType(width - point - 1, decimals, false, rules);
+  return DecimalType(width - point, decimals, !survey.negative, rules);
+}
 
 }  // namespace
 
-std::string SqlType(const table::ReadField& field, const std::string& textMemo) {
+Measure MeasureOf(const table::ReadField& field, const TypeRules& rules) {
+  const table::FieldDescriptor& d = field.descriptor;
+  switch (d.type) {
+    case FieldType::kNumeric:
+      if (d.decimals == 0) return d.length >= kIntegerFieldDigits ? Measure::kNumber : Measure::kNone;
+      return HasRoomForDecimals(d) ? Measure::kNumber : Measure::kNone;
+    case FieldType::kCharacter:
+      return !field.binary() && rules.bytesPerCharacter > 1 && d.length % rules.bytesPerCharacter == 0
+                 ? Measure::kCharacters
+                 : Measure::kNone;
+    default:
+      return Measure::kNone;
+  }
+}
+
+std::string SqlType(const table::ReadField& field, const ColumnSurvey& survey, const TypeRules& rules) {
   const table::FieldDescriptor& d = field.descriptor;
   const std::string length = std::to_string(d.length);
   switch (d.type) {
     case FieldType::kCharacter:
+      if (field.binary()) return "VARBINARY(" + length + ")";
+      // An export gives a column of n characters n times bytesPerCharacter
+      // bytes: the field of one such column holds its texts.
+      if (MeasureOf(field, rules) == Measure::kCharacters && survey.characters <= d.length / rules.bytesPerCharacter) {
+        return "VARCHAR(" + std::to_string(d.length / rules.bytesPerCharacter) + ")";
+      }
+      return "VARCHAR(" + length + ")";
     case FieldType::kVarchar:
       return (field.binary() ? "VARBINARY(" : "VARCHAR(") + length + ")";
     case FieldType::kVarbinary:
       return "VARBINARY(" + length + ")";
-    case FieldType::kNumeric: {
-      if (d.decimals == 0) return IntegerType(d.length);
-      // A field with more decimals than it has room for holds no number,
-      // only blanks; its column keeps as many as the server allows.
-      const unsigned decimals = std::min<unsigned>(d.decimals, kMaxDecimals);
-      const unsigned digits = std::min<unsigned>(std::max<unsigned>(d.length, decimals), kMaxDigits);
-      return "DECIMAL(" + std::to_string(digits) + "," + std::to_string(decimals) + ")";
-    }
+    case FieldType::kNumeric:
+      return NumericType(d, survey, rules);
     case FieldType::kFloat:
     case FieldType::kDouble:
       return "DOUBLE";
@@ -76,7 +126,7 @@ std::string SqlType(const table::ReadField& field, const std::string& textMemo) 
     case FieldType::kInteger:
       return "INT";
     case FieldType::kMemo:
-      return field.binary() ? "LONGBLOB" : textMemo;
+      return field.binary() ? "LONGBLOB" : rules.textMemo;
     case FieldType::kGeneral:
     case FieldType::kPicture:
     case FieldType::kBlob:

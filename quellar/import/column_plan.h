@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "quellar/import/field_survey.h"
 #include "quellar/table/read_layout.h"
 
 namespace quellar::importing::detail {
@@ -29,9 +30,37 @@ struct ImportColumn {
 /// The kind of a field's values.
 ValueKind KindOf(const table::ReadField& field);
 
-/// The SQL type of a field; `textMemo` is the type of text memo fields
-/// ("TEXT" or "LONGTEXT").
-std::string SqlType(const table::ReadField& field, const std::string& textMemo);
+/// What decides the column types beside the fields and their values.
+struct TypeRules {
+  /// The type of text memo fields: "TEXT", or "LONGTEXT" when a text may
+  /// not fit TEXT.
+  std::string textMemo = "TEXT";
+  /// The bytes a DBF export gives each character of a text column in a C
+  /// field of these texts: the most bytes of a character of the table's
+  /// code page, or without one of the connection's set.
+  unsigned bytesPerCharacter = 1;
+  /// The most decimals the server's DECIMAL takes (MariaDB 38, MySQL 30).
+  unsigned maxScale = 38;
+};
+
+/// What SqlType needs measured of a field's values.
+Measure MeasureOf(const table::ReadField& field, const TypeRules& rules);
+
+/// The SQL type of a field whose values showed `survey`. The types hold
+/// every value, and where the values allow, they are the ones a DBF export
+/// writes back as the same field (widths, decimals and bytes alike):
+/// - C(n): VARCHAR(n / bytesPerCharacter) when that many characters hold
+///   every text, else VARCHAR(n);
+/// - N(n,0): SMALLINT(1), TINYINT(2) (TINYINT(1) is the logical type),
+///   SMALLINT(n), MEDIUMINT(n), INT(n), BIGINT(n) by the digits n holds;
+///   from 19 digits on BIGINT(n) or BIGINT(n) UNSIGNED where the values fit,
+///   else DECIMAL as below;
+/// - N(n,d): DECIMAL(n-2,d) (which the server shows n wide) when the values
+///   leave room for a sign, else DECIMAL(n-1,d) UNSIGNED (n wide too) when
+///   none is negative, else DECIMAL(n-1,d);
+/// - F and B: DOUBLE; D: DATE; L: BOOLEAN; T: DATETIME; Y: DECIMAL(19,4);
+///   I: INT; M: rules.textMemo (binary ones LONGBLOB); G, P, W: LONGBLOB.
+std::string SqlType(const table::ReadField& field, const ColumnSurvey& survey, const TypeRules& rules);
 
 /// Column names for field names already in the connection's set: ASCII
 /// letters in lower case, trailing blanks dropped, control bytes as "_", an

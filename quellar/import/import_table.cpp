@@ -29,6 +29,9 @@ namespace {
 constexpr uint64_t kProgressEvery = 1000;
 // A text column of type TEXT holds this many bytes.
 constexpr uint64_t kTextBytes = 65535;
+// The most decimals of a DECIMAL column.
+constexpr unsigned kMariaDbScale = 38;
+constexpr unsigned kMySqlScale = 30;
 
 // A text as a literal that reads the same under every SQL mode.
 std::string TextLiteral(std::string_view text) {
@@ -92,6 +95,11 @@ struct TextPlan {
   std::unique_ptr<TextConverter> converter;  // null: texts pass as they are
   std::string charset;                       // the connection's set, "" when this library cannot convert into it
   uint8_t maxBytes = 4;                      // the most bytes a character takes in it
+  const Encoding* encoding = nullptr;        // the file's texts', when known
+  // The bytes a DBF export of these texts gives a character in a C field:
+  // in the table's page when it names one, else (as the texts pass) in the
+  // page an export takes for the connection's set, or in that set.
+  unsigned bytesPerCharacter = 1;
 };
 
 std::optional<TextPlan> PlanTexts(TQuellarSrv& server, const std::string& connectionSet, int codePageNumber,
@@ -115,38 +123,32 @@ std::optional<TextPlan> PlanTexts(TQuellarSrv& server, const std::string& connec
   if (page != nullptr && set != nullptr) {
     plan.converter = TextConverter::Make(page->encoding, set->encoding);
     if (plan.converter && plan.converter->passesThrough()) plan.converter.reset();
+    plan.encoding = &page->encoding;
+    plan.bytesPerCharacter = page->encoding.maxBytes;
+  } else if (set != nullptr) {
+    const CodePage* own = FindCodePage(set->codePage);
+    plan.encoding = &set->encoding;
+    plan.bytesPerCharacter = own != nullptr ? own->encoding.maxBytes : set->encoding.maxBytes;
   }
   return plan;
 }
 
-// Whether every text of the text memo columns fits TEXT once converted.
-// The memo file's size bounds them all when it is small. Otherwise a first
-// pass reads only the pointers: texts lie one after another in the order of
-// their blocks, so the blocks up to the next pointer (or the file's end)
-// bound each; a text whose pointers do not rise is read itself.
-bool MemoTextsFitText(const std::string& file, const std::vector<size_t>& memoColumns, uint8_t maxBytes) {
-  if (memoColumns.empty()) return true;
-  std::unique_ptr<table::DbfReader> reader = table::DbfReader::Open(file);
-  if (!reader) return false;
-  const uint64_t room = kTextBytes / maxBytes;
-  if (reader->memoFileSize() <= room) return true;
-  const uint64_t blockSize = reader->memoBlockSize();
-  std::optional<uint32_t> previous;
-  while (reader->next()) {
-    for (const size_t column : memoColumns) {
-      const std::optional<uint32_t> block = reader->memoBlock(column);
-      if (!block) continue;
-      if (previous && *block > *previous && (*block - *previous) * blockSize > room) {
-        return false;
-      }
-      if (previous && *block <= *previous) {
-        const std::optional<std::string_view> text = reader->value(column);
-        if (text && text->size() > room) return false;
-      }
-      previous = block;
+// What the records show of the fields whose types their values decide.
+std::optional<importing::detail::TableSurvey> SurveyFields(const std::string& file, const table::DbfReader& reader,
+                                                           const importing::detail::TypeRules& rules,
+                                                           const TextPlan& texts, const ImportOptions& options) {
+  importing::detail::SurveyPlan plan;
+  for (size_t i = 0; i < reader.columns().size(); ++i) {
+    const table::ReadField& field = *reader.columns()[i];
+    plan.measures.push_back(importing::detail::MeasureOf(field, rules));
+    if (field.descriptor.type == table::FieldType::kMemo && importing::detail::KindOf(field) == ValueKind::kText) {
+      plan.textMemoColumns.push_back(i);
     }
   }
-  return !previous || reader->memoFileSize() - *previous * blockSize <= room;
+  plan.textRoom = kTextBytes / texts.maxBytes;
+  plan.textEncoding = texts.encoding;
+  plan.includeDeleted = options.deleted == DeletedRecords::kInclude;
+  return importing::detail::SurveyTable(file, plan);
 }
 
 // A table made under a temporary name, dropped unless it was renamed.
@@ -354,8 +356,9 @@ ImportResult ImportTable(TQuellarSrv& server, const std::string& file, const Imp
   std::unique_ptr<table::DbfReader> reader = table::DbfReader::Open(file);
   if (!reader) return result;
 
-  const auto session = FirstRow(server, "SELECT @@character_set_client, @@max_allowed_packet, @@local_infile");
-  if (!session || session->size() < 3) return result;
+  const auto session =
+      FirstRow(server, "SELECT @@character_set_client, @@max_allowed_packet, @@local_infile, @@version");
+  if (!session || session->size() < 4) return result;
   std::optional<TextPlan> texts =
       PlanTexts(server, session->at(0).value_or(""), options.codePage, reader->layout().languageDriver);
   if (!texts) return result;
@@ -373,14 +376,8 @@ ImportResult ImportTable(TQuellarSrv& server, const std::string& file, const Imp
   }
   const std::vector<std::string> names = importing::detail::ColumnNames(fieldNames);
   std::vector<ImportColumn> columns;
-  std::vector<size_t> memoColumns;
-  for (size_t i = 0; i < names.size(); ++i) {
-    const table::ReadField& field = *reader->columns()[i];
-    columns.push_back({i, names[i], "", importing::detail::KindOf(field)});
-    if (field.descriptor.type == table::FieldType::kMemo && importing::detail::KindOf(field) == ValueKind::kText) {
-      memoColumns.push_back(i);
-    }
-  }
+  for (size_t i = 0; i < names.size(); ++i)
+    columns.push_back({i, names[i], "", importing::detail::KindOf(*reader->columns()[i])});
 
   const std::string table = options.table.empty() ? DefaultTable(file) : options.table;
   result.table = table;
@@ -418,10 +415,15 @@ ImportResult ImportTable(TQuellarSrv& server, const std::string& file, const Imp
     transaction.emplace(server);
     if (!transaction->active()) return result;
   } else {
-    const std::string textMemo = MemoTextsFitText(file, memoColumns, texts->maxBytes) ? "TEXT" : "LONGTEXT";
+    importing::detail::TypeRules rules;
+    rules.bytesPerCharacter = texts->bytesPerCharacter;
+    rules.maxScale = session->at(3).value_or("").find("MariaDB") != std::string::npos ? kMariaDbScale : kMySqlScale;
+    const std::optional<importing::detail::TableSurvey> survey = SurveyFields(file, *reader, rules, *texts, options);
+    if (!survey) return result;
+    rules.textMemo = survey->memoTextsFitText ? "TEXT" : "LONGTEXT";
     std::string definition;
     for (ImportColumn& column : columns) {
-      column.type = importing::detail::SqlType(*reader->columns()[column.field], textMemo);
+      column.type = importing::detail::SqlType(*reader->columns()[column.field], survey->columns[column.field], rules);
       definition += (definition.empty() ? "" : ", ") + QuotedName(column.name) + " " + column.type;
     }
     // The temporary name carries the process, so that two imports of one

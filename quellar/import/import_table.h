@@ -53,14 +53,19 @@ struct ImportResult {
 
 /// Imports the table file `file` (its memo file beside it) into the current
 /// database of `server`. A new table is made from the fields (C(n):
-/// VARCHAR(n); N(l,0): the smallest integer type that holds l digits;
-/// N(l,d): DECIMAL(l,d); F and B: DOUBLE; D: DATE; L: BOOLEAN; T: DATETIME;
-/// Y: DECIMAL(19,4); I: INT; M: TEXT, or LONGTEXT when a text may not fit;
-/// G, P, W: LONGBLOB; V: VARCHAR; Q: VARBINARY), the names in lower case,
-/// made valid and unique; it is filled under a temporary name and renamed
-/// at the end. Rows added to an existing table go in one transaction.
-/// Texts are converted from the file's code page into the connection's
-/// character set.
+/// VARCHAR; N(l,0): the smallest integer type that holds l digits, shown l
+/// wide; N(l,d): DECIMAL; F and B: DOUBLE; D: DATE; L: BOOLEAN; T:
+/// DATETIME; Y: DECIMAL(19,4); I: INT; M: TEXT, or LONGTEXT when a text may
+/// not fit; G, P, W: LONGBLOB; V: VARCHAR; Q: VARBINARY), the names in lower
+/// case, made valid and unique; it is filled under a temporary name and
+/// renamed at the end. Where the values allow, the types are the ones a DBF
+/// export in the table's code page writes back as the same fields, so that
+/// the records come back byte for byte (detail::SqlType says how: a first
+/// pass over the records measures the numbers of N fields with decimals or
+/// of 19 digits and more, and the texts of C fields where the page takes
+/// more than a byte for a character). Rows added to an existing table go
+/// in one transaction. Texts are converted from the file's code page into
+/// the connection's character set.
 ///
 /// Every failure goes through the server object's error path and leaves
 /// the server as it was: the reader's open and read errors, a character the

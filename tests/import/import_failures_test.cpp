@@ -51,7 +51,7 @@ TEST_P(ImportModes, RefuseReplaceAndAppend) {
   EXPECT_EQ(HexRows("people"), (std::vector<std::string>{"31|6F6C64|31|35", "32|416E6E|3130|35", "33|4379|3330|35"}));
 
   EXPECT_TRUE(Run(file, ImportMode::kReplace).done);
-  EXPECT_EQ(ColumnTypes("people"), (std::vector<std::string>{"qty smallint(6)", "name varchar(6)"}));
+  EXPECT_EQ(ColumnTypes("people"), (std::vector<std::string>{"qty smallint(4)", "name varchar(6)"}));
   EXPECT_EQ(HexRows("people"), (std::vector<std::string>{"3130|416E6E", "3330|4379"}));
   EXPECT_EQ(Tables(), std::vector<std::string>{"people"});
   EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
@@ -112,7 +112,7 @@ TEST_P(ImportModes, LongRowsGoInSeveralStatements) {
             std::vector<std::string>{"40 16000000 39"});
   // Texts of 400000 bytes need LONGTEXT in a new table.
   EXPECT_TRUE(Run(file, ImportMode::kRefuse, "long_new").done);
-  EXPECT_EQ(ColumnTypes("long_new"), (std::vector<std::string>{"id mediumint(9)", "note longtext"}));
+  EXPECT_EQ(ColumnTypes("long_new"), (std::vector<std::string>{"id mediumint(6)", "note longtext"}));
   EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
 }
 

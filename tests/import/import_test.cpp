@@ -42,7 +42,7 @@ TEST_P(Import, MakesATableOfEveryTypeWithItsValues) {
   EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
 
   EXPECT_EQ(ColumnTypes("every"),
-            (std::vector<std::string>{"name varchar(8)", "qty smallint(6)", "big bigint(20)", "amount decimal(9,2)",
+            (std::vector<std::string>{"name varchar(8)", "qty smallint(4)", "big bigint(12)", "amount decimal(7,2)",
                                       "ratio double", "born date", "ok tinyint(1)", "count int(11)", "price double",
                                       "cost decimal(19,4)", "at datetime", "note text", "pic longblob"}));
   // The texts in UTF-8 (the connection's set), the binary memo as it was.

@@ -38,7 +38,7 @@ TEST_F(OtherWriters, AGdalTableImportsWithTheValuesOgrinfoReads) {
   EXPECT_TRUE(ImportTable(*srv_, dbf).done);
   EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
   EXPECT_EQ(ColumnTypes("gdal"),
-            (std::vector<std::string>{"name varchar(80)", "qty int(11)", "amount decimal(24,15)", "born date"}));
+            (std::vector<std::string>{"name varchar(80)", "qty int(9)", "amount decimal(22,15)", "born date"}));
   EXPECT_EQ(FirstCells("SELECT CONCAT_WS('|', name, qty, amount, IFNULL(born, 'NULL')) FROM gdal ORDER BY qty"),
             (std::vector<std::string>{"B, ob|-3|-0.250000000000000|NULL", "Zo\xC3\xAB|0|0.000000000000000|2026-12-21",
                                       "Ann|7|1234.500000000000000|1990-05-17"}));
