@@ -4,6 +4,7 @@
 #include "quellar/export/text_export.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -180,11 +181,12 @@ Value TQuellarToText::Export() {
       csvStructure = query->aStructure;  // held, so that no later result takes its address
       csvFrom = csvStructure.array();
     }
-    const RawRow raw =
-        csv && query->nRecNo > 0 ? RawRowAt(query->hResult, static_cast<uint64_t>(query->nRecNo - 1)) : RawRow();
+    // The cells of the row the buffers were read from (none for a blank row).
+    const std::optional<uint64_t> read = csv ? query->BufferRow() : std::nullopt;
+    const RawRow raw = read ? RawRowAt(query->hResult, *read) : RawRow();
     // Nothing has read or changed hRow since the row was read: every field
     // holds the value it was read with.
-    const bool asRead = csv && !query->lAppend && query->Pending(query->hRow.hash()) != nullptr;
+    const bool asRead = raw && query->Pending(query->hRow.hash()) != nullptr;
     line.clear();
     ++lineNumber;
     for (size_t k = 0; k < fields.size(); ++k) {

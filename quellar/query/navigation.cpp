@@ -53,20 +53,22 @@ void TQuellarQry::ReadRow() {
 }
 
 bool TQuellarQry::CellIsNull(size_t column) const {
-  if (streamed_) return nRecNo > 0 && !(lBof && lEof) && pendingRow_.isNull(column);
-  const RawRow row = RawRowAt(hResult, static_cast<uint64_t>(nRecNo - 1));
+  // The row the buffers were read from, never the one nRecNo names: after
+  // GetBlankRow, or a reload that failed after a write, the buffers hold
+  // values of no row of the result.
+  if (!bufferRow_) return false;
+  if (streamed_) return pendingRow_.isNull(column);
+  const RawRow row = RawRowAt(hResult, *bufferRow_);
   return row && row[column].isNull();
 }
 
 std::optional<std::string> TQuellarQry::CellText(size_t column) const {
-  if (lForwardOnly) {
-    if (nRecNo <= 0 || (lBof && lEof) || column >= pendingRow_.cellCount() || pendingRow_.isNull(column)) {
-      return std::nullopt;
-    }
+  if (!bufferRow_) return std::nullopt;
+  if (streamed_) {
+    if (column >= pendingRow_.cellCount() || pendingRow_.isNull(column)) return std::nullopt;
     return std::string(pendingRow_.cell(column));
   }
-  if (nRecNo <= 0) return std::nullopt;
-  const RawRow row = RawRowAt(hResult, static_cast<uint64_t>(nRecNo - 1));
+  const RawRow row = RawRowAt(hResult, *bufferRow_);
   if (!row || column >= row.size() || row[column].isNull()) return std::nullopt;
   return std::string(row[column].bytes());
 }

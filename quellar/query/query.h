@@ -244,12 +244,14 @@ class TQuellarQry : public Object {
   void Undo(const Value& field = {});  // editing.cpp
   bool Zap();                          // editing.cpp
 
-  /// Whether the current row's cell at a 0-based column is SQL NULL as read;
-  /// false without a current row. (A forward-only query keeps the flags of
+  /// Whether the cell at a 0-based column of the row the buffers were read
+  /// from (BufferRow) is SQL NULL; false when they hold no row of the result
+  /// (a blank row, or no row read). (A forward-only query keeps the flags of
   /// its row after the stream has moved on or ended.)
   bool CellIsNull(size_t column) const;
-  /// The current row's cell at a 0-based column as the server sent it,
-  /// unpadded; none for SQL NULL and without a current row.
+  /// The cell at a 0-based column of the row the buffers were read from, as
+  /// the server sent it, unpadded; none for SQL NULL and when the buffers
+  /// hold no row of the result.
   std::optional<std::string> CellText(size_t column) const;
 
   /// The row `buffer` waits for, when it is this query's hRow or hOldRow (the

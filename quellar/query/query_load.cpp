@@ -102,6 +102,7 @@ bool TQuellarQry::Load(const Value& split, std::source_location where) {
   MakeCaseInsensitive(hRow);
   MakeCaseInsensitive(hOldRow);
   for (int64_t p = 1; p <= nFCount; ++p) SetData(Value(static_cast<long long>(p)), Value());
+  bufferRow_.reset();  // until the move below reads a row
   if (lForwardOnly) {
     lEof = false;
     StreamOn(1);

@@ -21,12 +21,13 @@ FieldRead ReadField(TQuellarQry& query, std::string_view name, std::string_view 
   read.value = query.FieldGet(Value(static_cast<long long>(position)));
   read.ok = true;
   // The typed buffers hold NULL as an empty value of the field's kind; the
-  // stored row still tells NULL apart, as long as the field keeps the value
-  // it was read with.
+  // cells of the row the buffers were read from still tell NULL apart, as
+  // long as the field keeps the value it was read with. Buffers that hold no
+  // row of the result (a blank row) have no cells to ask.
   const Value key("_" + query.FieldName(Value(static_cast<long long>(position))));
   const Value* old = query.hOldRow.hash() ? query.hOldRow.hash()->find(key) : nullptr;
   const bool unchanged = old != nullptr && read.value.exactEquals(*old);
-  if (unchanged && !query.lAppend && query.nRecNo > 0) {
+  if (unchanged) {
     read.null = query.CellIsNull(static_cast<size_t>(position - 1));
     if (!read.null && (letter == "C" || letter == "M")) read.cell = query.CellText(static_cast<size_t>(position - 1));
   }

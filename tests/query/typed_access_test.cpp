@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -185,6 +186,59 @@ TEST_F(TypedAccess, AChangedFieldReadsAsItsNewValue) {
   ExpectRead<int8_t>(*query, "ratio", std::nullopt, "-300.0");
   query->Undo(Value("ratio"));
   EXPECT_EQ(Get<double>(*query, "ratio"), std::nullopt);
+}
+
+// NULL is told from the cells of the row the buffers hold, never from the row
+// the cursor stands on: a blank row kept after its insert ran (the reload
+// that follows was refused: the subquery gives two rows once row 4 is in)
+// holds blank values over a cursor row of NULLs, and a row moved to while
+// append mode is still on holds its own NULLs.
+TEST_F(TypedAccess, NullIsToldByTheRowTheBuffersHold) {
+  struct Case {
+    const char* name;
+    std::string sql;
+    std::function<void(TQuellarQry&)> act;
+    bool null;  ///< the buffers hold row 2's NULLs, else a blank row
+    std::vector<int> refused;
+  };
+  const Case cases[] = {
+      {"a blank row whose insert ran and whose reload was refused",
+       "SELECT * FROM t WHERE id < (SELECT id FROM t WHERE id > 2) ORDER BY id",
+       [](TQuellarQry& q) {
+         q.GoTo(Value(2));
+         q.GetBlankRow(Value(false));
+         q.FieldPut(Value("id"), Value(4));
+         q.Save();
+       },
+       false,
+       {1242}},
+      {"a row moved to after GetBlankRow",
+       "SELECT * FROM t ORDER BY id",
+       [](TQuellarQry& q) {
+         q.GoTo(Value(1));
+         q.GetBlankRow(Value(false));
+         q.GoTo(Value(2));
+       },
+       true,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Exec("DELETE FROM t WHERE id > 3");
+    QueryHandle query(srv_->Query(c.sql));
+    ASSERT_EQ(query->RecNo(), 1);
+    c.act(*query);
+    std::vector<int> codes;
+    for (const ErrorRecord& e : TakeErrors()) codes.push_back(e.subCode);
+    EXPECT_EQ(codes, c.refused);
+    // A blank text is the blank row's value, padded as GetBlankRow made it.
+    const std::string blank = query->FieldGet(Value("name")).text();
+    EXPECT_EQ(query.Get<std::string>("name"), c.null ? std::nullopt : std::optional<std::string>(blank));
+    EXPECT_EQ(query.Get<double>("ratio"), c.null ? std::nullopt : std::optional<double>(0));
+    EXPECT_EQ(query.Get<uint64_t>("big"), c.null ? std::nullopt : std::optional<uint64_t>(0));
+    EXPECT_EQ(query.Get<bool>("ok"), c.null ? std::nullopt : std::optional<bool>(false));
+  }
+  EXPECT_TRUE(TakeErrors().empty());
 }
 
 TEST_F(TypedAccess, WrongNamesAndTypesAreReported) {

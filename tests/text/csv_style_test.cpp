@@ -82,6 +82,26 @@ TEST_F(CsvStyle, AChangedFieldIsWrittenFromItsValue) {
   EXPECT_EQ(ReadBytes(file), "2;\"Zed, \"\"Z\"\"\";12.345;2024-03-05;1;\"two\r\nlines\"\r\n");
 }
 
+// Rows moved to after GetBlankRow, append mode still on, hold the cells they
+// were read from: NULL, zero dates and the server's digits are written as
+// for any other row.
+TEST_F(CsvStyle, RowsReadWhileAppendModeIsOnAreWrittenAsTheServerSentThem) {
+  auto q = Query("SELECT * FROM mix ORDER BY id");
+  q->GetBlankRow(Value(false));
+  ASSERT_TRUE(q->lAppend);
+  q->GoTop();
+  const std::string file = File("appending.csv");
+  auto exporter = NewTextExport(q, file);
+  std::static_pointer_cast<TQuellarToText>(exporter->oExport)->cStyle = Value("CSV");
+  exporter->Start();
+  EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+  EXPECT_EQ(ReadBytes(file),
+            "1;Ann;1234.50;1990-05-17;2026-12-21 10:11:12;1;1;plain;0.1\r\n"
+            "2;\"Smith; \"\"Bob\"\"\";-5.00;0000-00-00;;0;0;\"two\r\nlines\";-2.5\r\n"
+            "3;;;;;;;;\r\n"
+            "4;back\\slash;0.00;2000-01-01;2000-01-01 00:00:00;2;1;Ж é 'x';1e300\r\n");
+}
+
 TEST_F(CsvStyle, PythonsCsvModuleReadsTheServersValues) {
   for (const char* delimiter : {";", ",", "\t"}) {
     SCOPED_TRACE(delimiter);

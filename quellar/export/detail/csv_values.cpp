@@ -36,7 +36,7 @@ std::string CsvValue(TQuellarQry& query, size_t position, const std::vector<Colu
     // As read: the same value under the field's key in hOldRow.
     const Value key("_" + columns[position - 1].name);
     const Value* old = query.hOldRow.hash() ? query.hOldRow.hash()->find(key) : nullptr;
-    if (old == nullptr || !value.exactEquals(*old) || query.lAppend) return FromValue(value);
+    if (old == nullptr || !value.exactEquals(*old)) return FromValue(value);
   }
   const Column& column = columns[position - 1];
   const RawCell cell = raw[position - 1];

@@ -17,7 +17,8 @@ namespace quellar::exporting::detail {
 
 /// The CSV text of field `position` (1-based) of the query's current row.
 /// A field that still holds the value it was read with is written from the
-/// row as the server sent it (`raw`, the stored row): nothing for NULL, the
+/// row as the server sent it (`raw`, the row the buffers were read from):
+/// nothing for NULL, the
 /// bytes of texts, numbers and dates ("YYYY-MM-DD", date-times
 /// "YYYY-MM-DD HH:MM:SS"), the digits of a logical's number (1 or 0) and of
 /// a BIT column's bits. A field changed since (or without a stored row) is
