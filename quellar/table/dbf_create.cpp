@@ -15,8 +15,9 @@
 namespace quellar::table {
 namespace {
 
-// Creates or empties `path` and writes its first bytes while holding it.
-// Nothing is emptied while another holder has the file.
+// Creates `path`, or replaces or empties the file there, and writes its first
+// bytes while holding it. Nothing is replaced or emptied while another holder
+// has the file.
 bool CreateFile(const std::string& path, std::span<const char> bytes, TableError createError) {
   const FileSizeSignalIgnored fileSizeLimitAsError;
   for (;;) {
@@ -30,8 +31,14 @@ bool CreateFile(const std::string& path, std::span<const char> bytes, TableError
     {
       // A signal must not end the process between emptying and writing.
       detail::SignalDeferral deferral;
-      emptied = opened.file->truncate(0);
-      written = emptied && opened.file->writeAt(0, bytes);
+      // A file of an earlier run is replaced by a new one where it can be
+      // (its bytes are then freed while the caller goes on), else emptied.
+      if (opened.file->size() > 0 && opened.file->replaceWith(path, bytes)) {
+        emptied = written = true;
+      } else {
+        emptied = opened.file->truncate(0);
+        written = emptied && opened.file->writeAt(0, bytes);
+      }
     }
     const int osCode = opened.file->error();
     opened.file.reset();  // released before the handler is asked

@@ -12,10 +12,15 @@ namespace quellar::table {
 
 /// Creates the table `fileName` (".dbf" added when it has no extension) from
 /// `structure`, an array of entries {name, type letter, length, decimals}:
-/// the file is created or emptied while held exclusively, and gets the
-/// header with 0 records and today's date, the descriptors, 0x0D, 0x00 and
-/// 0x1A; with memo fields the memo file is created or emptied the same way
-/// and gets its header. Leaves nothing open. Failures are raised through the
+/// the file is created, or the one there replaced while held exclusively,
+/// and gets the header with 0 records and today's date, the descriptors,
+/// 0x0D, 0x00 and 0x1A; with memo fields the memo file is created or
+/// replaced the same way and gets its header. A file is replaced by a new
+/// one written beside it and renamed over it, with its group and permission
+/// bits, so that its name always leads to a whole file, and its bytes are
+/// freed on a thread of their own; a file that cannot be replaced so (see
+/// detail::ReplaceBeside: a hard or symbolic link, another user's file, a
+/// directory that takes no new file) is emptied in place. Leaves nothing open. Failures are raised through the
 /// current handler (a retry tries the failed file again); false when the
 /// table was not created. `codePage` is the header's language-driver byte
 /// (0: none named).

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "quellar/table/detail/exit_path.h"
+#include "quellar/table/detail/file_replacement.h"
 #include "quellar/table/detail/hand_over_thread.h"
 
 namespace quellar::table {
@@ -290,6 +291,12 @@ void FileSink::recover() {
   aside_.clear();
   // A partial write may have grown the file beyond what this sink counted.
   fileSize_ = std::max(fileSize_, storedSize());
+}
+
+bool FileSink::replaceWith(const std::string& path, std::span<const char> bytes) {
+  if (fd_ < 0 || failed_ || !flush() || !detail::ReplaceBeside(fd_, path, bytes)) return false;
+  fd_ = -1;  // closed by the replacement, with the lock it held
+  return true;
 }
 
 void FileSink::close() {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,11 @@ class FileSink final : public ByteSink {
   bool flush() override;
   /// Flushes (a failure stays readable through error()) and releases the file.
   void close() override;
+  /// Puts a new file holding `bytes` in the place of this one at `path`, its
+  /// name (detail::ReplaceBeside: written beside it and renamed over it), and
+  /// lets go of this one, whose bytes are freed on a thread of their own.
+  /// False, with this file open and unchanged, where it cannot be replaced so.
+  bool replaceWith(const std::string& path, std::span<const char> bytes);
   uint64_t storedSize() override;
   void recover() override;
   void handOverAfter(ByteSink* first) override;

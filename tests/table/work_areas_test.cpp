@@ -3,9 +3,15 @@
 // process), neutral results with no table open, and every error record.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "quellar/core/error.h"
 #include "quellar/table/file_names.h"
@@ -119,6 +125,113 @@ TEST_F(WorkAreas, CreateEmptiesAnExistingTableAndKeepsAStrayMemoFile) {
   EXPECT_EQ(ReadFile(path("client.dbt")).size(), 512u);
   EXPECT_EQ(ReadFile(path("client.dbt")).substr(0, 16), std::string("\1\0\0\0\0\2\0\0Ondarax\0", 16));
   EXPECT_TRUE(records().empty());
+}
+
+// A table or memo file of an earlier run is replaced by a new file renamed
+// over it: a reader that holds the old one still reads it whole, the new
+// one has the old one's group and permission bits. Where a new file could
+// not stand for it (another name leads to it, the name is a symbolic link,
+// another user owns it, the directory takes no new file) it is emptied in
+// place, as its other names and its owner then see. No file is left beside.
+TEST_F(WorkAreas, CreateReplacesAnEarlierFileWholeOrEmptiesItWhereItCannot) {
+  if (geteuid() != 0) GTEST_SKIP() << "the files of another user need the superuser";
+  constexpr uid_t kOther = 65534;
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& folder)> make;  ///< the earlier files, in `folder`
+    bool replaced;
+    bool asOther = false;  ///< the create runs as user kOther
+  };
+  const auto earlier = [](const std::string& folder) {
+    WriteFile(folder + "/client.dbf", std::string(4000, 'x'));
+    WriteFile(folder + "/client.dbt", std::string(2048, 'm'));
+  };
+  const Case cases[] = {
+      {"a file of its own",
+       [&](const std::string& folder) {
+         earlier(folder);
+         for (const char* name : {"/client.dbf", "/client.dbt"}) {
+           ASSERT_EQ(::chmod((folder + name).c_str(), 0640), 0);
+           ASSERT_EQ(::chown((folder + name).c_str(), 0, kOther), 0);
+         }
+       },
+       true},
+      {"a hard link",
+       [&](const std::string& folder) {
+         earlier(folder);
+         fs::create_hard_link(folder + "/client.dbf", folder + "/other.dbf");
+         fs::create_hard_link(folder + "/client.dbt", folder + "/other.dbt");
+       },
+       false},
+      {"a symbolic link",
+       [&](const std::string& folder) {
+         WriteFile(folder + "/target.dbf", std::string(4000, 'x'));
+         WriteFile(folder + "/target.dbt", std::string(2048, 'm'));
+         fs::create_symlink("target.dbf", folder + "/client.dbf");
+         fs::create_symlink("target.dbt", folder + "/client.dbt");
+       },
+       false},
+      {"another user's file",
+       [&](const std::string& folder) {
+         earlier(folder);
+         for (const char* name : {"/client.dbf", "/client.dbt"}) {
+           ASSERT_EQ(::chown((folder + name).c_str(), kOther, kOther), 0);
+         }
+       },
+       false},
+      {"a directory that takes no new file",
+       [&](const std::string& folder) {
+         earlier(folder);
+         for (const char* name : {"/client.dbf", "/client.dbt"}) {
+           ASSERT_EQ(::chown((folder + name).c_str(), kOther, kOther), 0);
+         }
+         ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+       },
+       false, true},
+  };
+  const Value memoTable = Structure({{"name", "C", 10, 0}, {"notes", "M", 10, 0}});
+  fs::permissions(dir.path(), fs::perms::all);  // for the child that gives up the superuser
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = path("case" + std::to_string(++n));
+    fs::create_directory(folder);
+    c.make(folder);
+    const std::string table = folder + "/client.dbf", memo = folder + "/client.dbt";
+    struct stat before {};
+    ASSERT_EQ(::stat(table.c_str(), &before), 0);
+    // Readers of the earlier files, holding them.
+    const int heldTable = ::open(table.c_str(), O_RDONLY), heldMemo = ::open(memo.c_str(), O_RDONLY);
+    ASSERT_GE(heldTable, 0);
+    ASSERT_GE(heldMemo, 0);
+    const pid_t child = StartChild([&] {
+      if (c.asOther && (setgid(kOther) != 0 || setuid(kOther) != 0)) return 10;
+      RecordingErrorHandler inChild;
+      return CreateTable(table, memoTable) && inChild.records().empty() ? 0 : 11;
+    });
+    EXPECT_EQ(WaitChild(child), 0);
+    ::chmod(folder.c_str(), 0755);
+    struct stat after {};
+    ASSERT_EQ(::stat(table.c_str(), &after), 0);
+    EXPECT_EQ(after.st_size, 99);
+    EXPECT_EQ(fs::file_size(memo), 512u);
+    EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    // What the readers of the earlier files read now.
+    for (const auto& [fd, size] : {std::pair{heldTable, 4000}, std::pair{heldMemo, 2048}}) {
+      struct stat held {};
+      ASSERT_EQ(::fstat(fd, &held), 0);
+      EXPECT_EQ(held.st_size, c.replaced ? size : (size == 4000 ? 99 : 512));
+      ::close(fd);
+    }
+    if (std::string(c.what) == "a symbolic link") {
+      EXPECT_TRUE(fs::is_symlink(table));
+      EXPECT_EQ(fs::file_size(folder + "/target.dbf"), 99u);
+    }
+    for (const auto& entry : fs::directory_iterator(folder)) EXPECT_NE(entry.path().extension(), ".part");
+  }
 }
 
 TEST_F(WorkAreas, MemoTextsOnDisk) {
