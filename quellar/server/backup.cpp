@@ -8,8 +8,9 @@
 #include "quellar/query/query.h"
 #include "quellar/server/detail/backup_check.h"
 #include "quellar/server/detail/backup_file.h"
+#include "quellar/server/detail/backup_interrupter.h"
 #include "quellar/server/detail/backup_lines.h"
-#include "quellar/server/detail/backup_pages.h"
+#include "quellar/server/detail/backup_rows.h"
 #include "quellar/server/detail/backup_session.h"
 #include "quellar/server/detail/backup_snapshot.h"
 #include "quellar/server/detail/backup_values.h"
@@ -23,6 +24,7 @@ using namespace server::detail;
 namespace {
 
 constexpr const char* kEol = "\r\n";
+// The rows between two progress calls, at which the stop flag is looked at.
 constexpr int64_t kDefaultPageSize = 500;
 const std::string kDefaultHeader = std::string(kDumpHeaderLine) + "\r\n" + std::string(33, '-') + "\r\n";
 
@@ -71,21 +73,6 @@ std::string CreationLine(TQuellarSrv& srv, const std::string& table) {
   return OneLine(AllTrim(line));
 }
 
-// The quoted names of the columns the rows are written for, joined by ",",
-// learned from one row of the table.
-std::string ColumnList(TQuellarSrv& srv, const PagePlan& plan) {
-  auto query = srv.Query("SELECT " + plan.select + " FROM " + plan.table + " LIMIT 1");
-  const std::vector<CellForm> forms = CellForms(query->aStructure, plan.generated);
-  std::string names;
-  for (int64_t field = 1; field <= query->FCount(); ++field) {
-    if (static_cast<size_t>(field) <= forms.size() && forms[field - 1] == CellForm::kLeftOut) continue;
-    if (!names.empty()) names += ',';
-    names += QuotedName(query->FieldName(Value(static_cast<long long>(field))));
-  }
-  query->End();
-  return names;
-}
-
 }  // namespace
 
 bool TQuellarSrv::Backup(const Value& tables, const Value& fileName, const Value& structure, const Value& overwrite,
@@ -111,7 +98,7 @@ bool TQuellarSrv::Backup(const Value& tables, const Value& fileName, const Value
     RaiseInternal(kErrEmptyTableList);
     return false;
   }
-  // A page size below 1 would never move the page loop on.
+  // A page size below 1 would call for progress before every row and after none.
   if (page < 1) {
     RaiseInternal(kErrPageSize, Value("page size " + std::to_string(page)));
     return false;
@@ -148,6 +135,10 @@ bool TQuellarSrv::Backup(const Value& tables, const Value& fileName, const Value
   if (withStructure)
     dump += "** Create database **\r\n" + OneLine("CREATE DATABASE IF NOT EXISTS " + QuotedName(cDBName)) + kEol + kEol;
 
+  // A stop part-way through a table interrupts its statement through a
+  // second connection to this one's server, which needs this one's id.
+  const StreamInterrupter interrupter(*this);
+  if (failed()) return abandon();
   const Value count(static_cast<long long>(names.size()));
   for (size_t index = 0; index < names.size(); ++index) {
     if (Stopped(stopFlag)) break;
@@ -157,42 +148,44 @@ bool TQuellarSrv::Backup(const Value& tables, const Value& fileName, const Value
 
     hold = HoldTable(*this, table);
     if (failed()) return abandon();
-    Value counted = GetRowsFromTable(Value(quoted));
-    if (failed()) return abandon();
-    const int64_t rows = counted.isNumber() ? counted.asInt() : 0;
     const std::string marked = MarkerName(table);
     dump += "** BEGIN " + marked + kEol;
     if (withStructure) {
       dump += OneLine("DROP TABLE IF EXISTS " + quoted) + kEol + CreationLine(*this, table) + kEol;
       if (failed()) return abandon();
     }
-    if (rows > 0) {
+    const RowPlan plan = PlanRows(*this, table, failed);
+    if (failed()) return abandon();
+    // The insert line is written as the rows are read; one whose names hold
+    // a line break is written in the hexadecimal form of OneLine, piece by piece.
+    bool wrapped = false;
+    const auto beginRows = [&](std::string_view columns) {
       dump += std::string(kEol) + kEol + "--" + kEol + "-- Dumping data for table " + marked + kEol + "--" + kEol +
               kEol + kEol + OneLine("LOCK TABLES " + quoted + " WRITE") + ";" + kEol;
-    }
-    const PagePlan plan = PlanPages(*this, table, failed);
-    if (failed()) return abandon();
-    // The insert line is written as its pages are read; one whose names hold
-    // a line break is written in the hexadecimal form of OneLine, piece by piece.
-    const std::string head = rows > 0 ? "INSERT INTO " + quoted + " (" + ColumnList(*this, plan) + ") VALUES " : "";
-    if (failed()) return abandon();
-    const bool wrapped = HoldsLineBreak(head);
-    if (wrapped) {
-      dump += kWrappedBegin;
-      AppendHex(dump, head);
-    } else {
-      dump += head;
-    }
-    AppendPages(
-        *this, plan, rows, page, [&] { return failed() || Stopped(stopFlag); },
-        [&](std::string_view groups) {
-          if (wrapped) {
-            AppendHex(dump, groups);
-          } else {
-            dump += groups;
-          }
-          out.flush();
-        });
+      const std::string head = "INSERT INTO " + quoted + " (" + std::string(columns) + ") VALUES ";
+      wrapped = HoldsLineBreak(head);
+      if (wrapped) {
+        dump += kWrappedBegin;
+        AppendHex(dump, head);
+      } else {
+        dump += head;
+      }
+    };
+    const auto writeGroups = [&](std::string_view groups) {
+      if (wrapped) {
+        AppendHex(dump, groups);
+      } else {
+        dump += groups;
+      }
+      out.flush();
+    };
+    const auto goOn = [&](int64_t read) {
+      Notify(bOnBackUp, {Value(5), Value(table), Value(static_cast<long long>(read))});
+      return !failed() && !Stopped(stopFlag);
+    };
+    // A stop asked for before the rows are read leaves them unread.
+    const int64_t rows =
+        Stopped(stopFlag) ? 0 : AppendRows(*this, plan, page, interrupter, {beginRows, writeGroups, goOn});
     if (failed()) return abandon();
     ReleaseTable(*this, hold);
     hold = TableHold::kNone;

@@ -229,9 +229,10 @@ class TQuellarSrv : public Object {
   /// open on the connection. The file is written beside the target and renamed
   /// over it; when that fails, 9031 names the file and the target is as it was.
   /// A backup is whole or not written: the first failure reported while it
-  /// runs (a refused page, count or structure read, a missing table, a lost
-  /// connection) ends it at once with that one report and false; the target
-  /// is as it was and no file of its own is left. All of it is read in one
+  /// runs (a refused read of the rows or the structure, a missing table, a
+  /// lost connection, also part-way through a table's rows) ends it at once
+  /// with that one report and false; the target is as it was and no file of
+  /// its own is left. All of it is read in one
   /// session: a lost connection is reported, never reopened, whatever
   /// lReConnect says, and nothing more is sent; on a connection that still
   /// answers, the table's hold ends and the caller's settings come back.
@@ -243,15 +244,21 @@ class TQuellarSrv : public Object {
   /// a line break is written as `EXECUTE IMMEDIATE X'...'` with its bytes in
   /// hexadecimal.
   ///
-  /// `pageSize` (default 500, at least 1) is the number of rows each page
-  /// statement reads. A table whose primary key is whole columns of number,
-  /// date, time or text types in a B-tree is read in keyset pages, "SELECT *,
-  /// key FROM t [WHERE key > the last row's key] ORDER BY key LIMIT pageSize",
-  /// each an index range, so the backup grows with the table; any other table
-  /// is read by "SELECT * FROM t LIMIT offset, pageSize", for which the server
-  /// reads and skips `offset` rows, about n * n / (2 * pageSize) row reads for
-  /// n rows. The file is written as the pages are read: the process holds one
-  /// page at a time. Over (INT PRIMARY KEY, VARCHAR(40)), 1,000,000 rows took
+  /// Each table is read with one statement in its snapshot or under its
+  /// lock, "SELECT * FROM t" (every column named when one is INVISIBLE),
+  /// with "ORDER BY" its primary key when the key is whole columns of number,
+  /// date, time or text types in a B-tree (the order dumps have always had),
+  /// its rows streamed: the server reads the table once and the process
+  /// holds one row and one megabyte of the file at a time, whatever the
+  /// table's size or key. `pageSize` (default 500, at least 1) is the number
+  /// of rows between two calls of bOnBackUp(5, table, rows read so far),
+  /// after each of which the stop flag is looked at; a stop part-way through
+  /// a table interrupts its statement (KILL QUERY) from a second connection
+  /// made with this object's settings, so that the rest of the table is not
+  /// read, only the rows already on their way (where that connection cannot
+  /// be made, they are read to the end instead). The callback runs with the
+  /// connection busy: it must not send statements through this object.
+  /// Over (INT PRIMARY KEY, VARCHAR(40)), 1,000,000 rows took
   /// 0.6 s and 3,000,000 rows 1.4 s (quellar-bench-backup; mariadb-dump
   /// --single-transaction: 0.5 s and 0.9 s), in 3 MB beyond the process's own.
   bool Backup(const Value& tables, const Value& fileName, const Value& structure = {}, const Value& overwrite = {},

@@ -22,7 +22,7 @@ class BackupLossTest : public BackupFixture {
  protected:
   void SetUp() override {
     BackupFixture::SetUp();
-    // Three keyset pages of 500 in a snapshot, one offset page under a read lock.
+    // 1200 rows streamed in a snapshot, two under a read lock.
     CreateTables();
     Exec("INSERT INTO a SELECT seq, CONCAT('row ', seq) FROM seq_1_to_1200");
     Exec("INSERT INTO b VALUES (1, '2020-06-01 12:00:00'), (2, NULL)");
@@ -128,7 +128,8 @@ TEST_F(BackupLossTest, ALostConnectionAtAnyRoundTripLeavesTheOldDump) {
           EXPECT_TRUE(IsConnectionLost(errors[0].subCode) || (tls && errors[0].subCode == 2026)) << errors[0].subCode;
           EXPECT_EQ(FileText(DumpPath()), kOldDump);
           EXPECT_EQ(Files(), std::vector<std::string>{"dump.sql"});
-          for (const std::string& call : backupCalls_) EXPECT_TRUE(call == "1" || call.rfind("2|", 0) == 0) << call;
+          for (const std::string& call : backupCalls_)
+            EXPECT_TRUE(call == "1" || call.rfind("2|", 0) == 0 || call.rfind("5|", 0) == 0) << call;
           if (!tls) ExpectNothingMoreSent(*srv, reConnect, k, clean);
           srv->End();
           ASSERT_TRUE(proxy_.AwaitIdle());
@@ -136,6 +137,131 @@ TEST_F(BackupLossTest, ALostConnectionAtAnyRoundTripLeavesTheOldDump) {
       }
     }
     EXPECT_GE(cuts, 4 * (trips - 2));
+  }
+}
+
+TEST_F(BackupLossTest, ALostConnectionInsideTheStreamedRowsLeavesTheOldDump) {
+  // One statement carries a whole table: the connection is cut after every
+  // few hundred bytes of the backup, most of them inside the rows of a.
+  for (const bool tls : {false, true}) {
+    int64_t whole = 0;
+    std::vector<std::string> clean;
+    {
+      auto srv = Victim(true, tls);
+      proxy_.Reset();
+      EXPECT_FALSE(RunBackup(*srv));
+      whole = proxy_.Bytes();
+      clean = proxy_.Statements();
+      srv->End();
+      ASSERT_TRUE(proxy_.AwaitIdle());
+      ASSERT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+    }
+    for (const bool reConnect : {false, true}) {
+      for (int64_t cut = whole / 97; cut < whole; cut += whole / 97) {
+        SCOPED_TRACE("tls " + std::to_string(tls) + ", lReConnect " + std::to_string(reConnect) + ", cut after " +
+                     std::to_string(cut) + " of " + std::to_string(whole) + " bytes");
+        auto srv = Victim(reConnect, tls);
+        TakeErrors();
+        backupCalls_.clear();
+        proxy_.Reset();
+        proxy_.CutAfterBytes(cut);
+        const bool result = RunBackup(*srv);
+        ASSERT_TRUE(proxy_.HasCut());
+        EXPECT_FALSE(result);
+        const std::vector<ErrorRecord> errors = TakeErrors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].subsystem, "MYSQL");
+        EXPECT_TRUE(IsConnectionLost(errors[0].subCode) || (tls && errors[0].subCode == 2026)) << errors[0].subCode;
+        EXPECT_EQ(FileText(DumpPath()), kOldDump);
+        EXPECT_EQ(Files(), std::vector<std::string>{"dump.sql"});
+        if (!tls) {
+          EXPECT_TRUE(Prefix(proxy_.Statements(), clean)) << proxy_.Statements().size();
+        }
+        if (reConnect) {
+          EXPECT_TRUE(srv->SqlQuery("DO 1"));
+          EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+        } else {
+          EXPECT_TRUE(proxy_.AwaitIdle()) << "no connection is made after the loss";
+        }
+        srv->End();
+        ASSERT_TRUE(proxy_.AwaitIdle());
+      }
+    }
+  }
+}
+
+TEST_F(BackupLossTest, AStopPartWayReadsLittleOfTheRestOfTheTable) {
+  // About 100 MB of rows, several times what the sockets on the way (the
+  // proxy's two connections) hold: stopped after the first 500, the backup
+  // interrupts its statement rather than read the rest, and the connection
+  // goes on as before it; the same interruption from another connection is
+  // a failure, reported, after the rows on their way. A table whose rows
+  // have all been sent already is read to its end instead.
+  Exec("CREATE TABLE big (id INT PRIMARY KEY, pad VARCHAR(150)) ENGINE=InnoDB");
+  Exec("INSERT INTO big SELECT seq, REPEAT('p', 150) FROM seq_1_to_600000");
+  for (const bool tls : {false, true}) {
+    auto srv = Victim(true, tls);
+    proxy_.Reset();
+    ASSERT_FALSE(srv->Backup(List({Value("big")}), Value(DumpPath("whole.sql")), kNil, Value(true)));
+    const int64_t whole = proxy_.Bytes();
+    ASSERT_GT(whole, 90'000'000);
+    auto id = srv->Query("SELECT CONNECTION_ID()");
+    const std::string connection = AllTrim(id->FieldGet(Value(1)).str());
+    id->End();
+    struct Case {
+      const char* name;
+      const char* table;
+      bool interruptedElsewhere;
+    };
+    const Case cases[] = {
+        {"stopped in a large table", "big", false},
+        {"stopped in a table sent whole", "a", false},
+        {"interrupted by another connection", "big", true},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (tls ? " over TLS" : ""));
+      ASSERT_TRUE(srv->SqlQuery("SET SESSION time_zone = '+03:00'"));
+      Value stop(false);
+      backupCalls_.clear();
+      srv->bOnBackUp = Value::NewCallback([&](Args& a) {
+        backupCalls_.push_back(AllTrim(Arg(a, 0).str()));
+        if (Arg(a, 0).asInt() != 5 || backupCalls_.size() > 3) return Value();  // the first 500 rows only
+        if (c.interruptedElsewhere) {
+          EXPECT_TRUE(inspector_->SqlQuery("KILL QUERY " + connection));
+        } else {
+          stop = Value(true);
+        }
+        return Value();
+      });
+      WriteFile(DumpPath(), kOldDump);
+      TakeErrors();
+      proxy_.Reset();
+      const bool result = srv->Backup(List({Value(c.table), Value("b")}), Value(DumpPath()), kNil, Value(true), kNil,
+                                      kNil, kNil, &stop);
+      if (std::string(c.table) == "big") {
+        EXPECT_LT(proxy_.Bytes(), whole / 3);
+      }
+      EXPECT_EQ(FileText(DumpPath()), kOldDump);
+      EXPECT_EQ(Files(), (std::vector<std::string>{"dump.sql", "whole.sql"}));
+      if (c.interruptedElsewhere) {
+        EXPECT_FALSE(result);
+        const std::vector<ErrorRecord> errors = TakeErrors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].subCode, 1317);
+        EXPECT_EQ(std::count(backupCalls_.begin(), backupCalls_.end(), "0"), 0);
+      } else {
+        EXPECT_TRUE(result);
+        EXPECT_EQ(backupCalls_, (std::vector<std::string>{"1", "2", "5", "0"}));
+      }
+      auto q = srv->Query("SELECT @@SESSION.time_zone, @@in_transaction, COUNT(*) FROM b");
+      EXPECT_EQ(AllTrim(q->FieldGet(Value(1)).str()), "+03:00");
+      EXPECT_EQ(q->FieldGet(Value(2)).asInt(), 0);
+      EXPECT_EQ(q->FieldGet(Value(3)).asInt(), 2);
+      q->End();
+      EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+    }
+    srv->End();
+    ASSERT_TRUE(proxy_.AwaitIdle());
   }
 }
 
@@ -209,8 +335,8 @@ TEST_F(BackupLossTest, ARestoreThatLosesItsConnectionStopsThere) {
 }
 
 TEST_F(BackupLossTest, AFailedStatementEndsTheBackupAndGivesTheSessionBack) {
-  // The view's page past row 600 fails on the server (1242: the subquery
-  // gives two rows), after the count and the first page have been read.
+  // The view's row 700 fails on the server (1242: the subquery gives two
+  // rows), after the rows before it have been read.
   Exec("CREATE VIEW bad AS SELECT id, IF(id = 700, (SELECT 1 UNION SELECT 2), 0) AS x FROM a");
   struct Case {
     const char* name;
@@ -218,7 +344,7 @@ TEST_F(BackupLossTest, AFailedStatementEndsTheBackupAndGivesTheSessionBack) {
     int code;
   };
   const Case cases[] = {
-      {"a page the server refuses", {Value("a"), Value("bad"), Value("b")}, 1242},
+      {"a row the server refuses", {Value("a"), Value("bad"), Value("b")}, 1242},
       {"a table that is not there", {Value("a"), Value("missing"), Value("b")}, 1146},
   };
   srv_->bOnBackUp = Value();
@@ -234,7 +360,7 @@ TEST_F(BackupLossTest, AFailedStatementEndsTheBackupAndGivesTheSessionBack) {
     EXPECT_EQ(errors[0].subCode, c.code);
     EXPECT_EQ(FileText(DumpPath()), kOldDump);
     EXPECT_EQ(Files(), std::vector<std::string>{"dump.sql"});
-    EXPECT_EQ(SentBeginning("SELECT COUNT(*) FROM `b`"), std::vector<std::string>{}) << "the backup stops there";
+    EXPECT_EQ(SentBeginning("SELECT * FROM `b`"), std::vector<std::string>{}) << "the backup stops there";
     // The caller's settings are back and no lock or snapshot is held: the
     // connection reaches the other tables.
     auto q = srv_->Query("SELECT @@SESSION.sql_mode, @@SESSION.time_zone, @@in_transaction, COUNT(*) FROM b");

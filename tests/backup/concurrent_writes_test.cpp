@@ -1,5 +1,5 @@
 // A backup taken while another connection deletes and inserts rows in the
-// middle of its pages holds the table as it was at one moment: the rows it
+// middle of its reading holds the table as it was at one moment: the rows it
 // had when the table's backup began, none twice and none missing.
 #include <gtest/gtest.h>
 
@@ -67,10 +67,9 @@ TEST_P(ConcurrentWritesTest, BackupHoldsTheTableAsItWasWhenItsBackupBegan) {
   const std::vector<std::string> before = Rows("t");
   const std::string sumBefore = Checksum("t");
 
-  // Before the second page is read, another connection takes the first and
-  // the last 100 rows away: pages read without a snapshot or a lock would then
-  // skip the 100 rows after the first page (pages by offset) or miss the last
-  // ones (keyset pages).
+  // Once 500 rows have been read, another connection takes the first and
+  // the last 100 rows away: a read without a snapshot or a lock would then
+  // miss the last ones.
   const TestServer at = address_;
   const std::string writer = "MYSQL_PWD=" + ShellQuote(at.password) +
                              " mariadb --no-defaults --protocol=TCP --host=" + ShellQuote(at.host) +
@@ -78,8 +77,8 @@ TEST_P(ConcurrentWritesTest, BackupHoldsTheTableAsItWasWhenItsBackupBegan) {
                              ShellQuote(Database()) + " -e \"DELETE FROM t WHERE id <= 100 OR id > 2900\"";
   std::unique_ptr<Background> changes;
   bool changedDuringBackup = false;
-  srv_->bDebug = Value::NewCallback([&](Args& a) {
-    if (Arg(a, 0).text() == "SELECT *, `id` FROM `t` WHERE `id` > 500 ORDER BY `id` LIMIT 500") {
+  srv_->bOnBackUp = Value::NewCallback([&](Args& a) {
+    if (Arg(a, 0).asInt() == 5 && Arg(a, 2).asInt() == 500) {
       changes = std::make_unique<Background>(writer);
       changedDuringBackup = changes->WaitFor(std::chrono::milliseconds(GetParam().writerWaits ? 1000 : 30000));
     }

@@ -1,5 +1,5 @@
 // The dump as Backup writes it: header, table lines, database lines, each
-// table's section, footer, and the page statements that read the rows.
+// table's section, footer, and the statements that read the rows.
 #include <gtest/gtest.h>
 
 #include "quellar/core/date.h"
@@ -116,35 +116,28 @@ TEST_F(DumpLayoutTest, GeneratedColumnsAreLeftOut) {
   EXPECT_EQ(errors_.records(), std::vector<ErrorRecord>{});
 }
 
-TEST_F(DumpLayoutTest, PagesRunAtEveryOffsetUpToTheCount) {
-  // A table with a primary key is read in keyset pages, one without in
-  // pages by offset; both give the same rows at the same page boundaries.
+TEST_F(DumpLayoutTest, EachTableIsReadWithOneStatement) {
+  // Whatever the page size, each table's rows come from one statement, in
+  // the key's order where the table has a primary key; the page size is the
+  // number of rows between two progress calls.
   Exec("CREATE TABLE seq (id INT PRIMARY KEY)");
   Exec("INSERT INTO seq SELECT seq FROM seq_1_to_1000");
   Exec("CREATE TABLE heap (id INT)");
   Exec("INSERT INTO heap SELECT seq FROM seq_1_to_1000");
-  const auto keyset = [](int size, std::vector<int> after) {
-    std::vector<std::string> pages;
-    for (int last : after)
-      pages.push_back("SELECT *, `id` FROM `seq`" + (last > 0 ? " WHERE `id` > " + std::to_string(last) : "") +
-                      " ORDER BY `id` LIMIT " + std::to_string(size));
-    return pages;
-  };
-  const auto offsets = [](int size, std::vector<int> at) {
-    std::vector<std::string> pages;
-    for (int offset : at)
-      pages.push_back("SELECT * FROM `heap` LIMIT " + std::to_string(offset) + ", " + std::to_string(size));
-    return pages;
+  const auto progress = [](const char* table, std::vector<int> at) {
+    std::vector<std::string> calls;
+    for (int rows : at) calls.push_back("5|" + std::string(table) + "|" + std::to_string(rows));
+    return calls;
   };
   struct Case {
     Value pageSize;
-    std::vector<std::string> keysetPages, offsetPages;
+    std::vector<int> calls;
   };
   const Case cases[] = {
-      {kNil, keyset(500, {0, 500, 1000}), offsets(500, {0, 500, 1000})},
-      {Value(400), keyset(400, {0, 400, 800}), offsets(400, {0, 400, 800})},
-      {Value(1000), keyset(1000, {0, 1000}), offsets(1000, {0, 1000})},
-      {Value(5000), keyset(5000, {0}), offsets(5000, {0})},
+      {kNil, {500, 1000}},
+      {Value(400), {400, 800}},
+      {Value(1000), {1000}},
+      {Value(5000), {}},
   };
   std::string groups;
   for (int id = 1; id <= 1000; ++id) groups += "(" + std::to_string(id) + "),";
@@ -152,13 +145,16 @@ TEST_F(DumpLayoutTest, PagesRunAtEveryOffsetUpToTheCount) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pageSize.str());
     sent_.clear();
+    backupCalls_.clear();
     ASSERT_FALSE(srv_->Backup(List({Value("seq"), Value("heap")}), Value(DumpPath()), kNil, Value(true), c.pageSize));
-    EXPECT_EQ(SentBeginning("SELECT *, `id` FROM `seq`"), c.keysetPages);
-    EXPECT_EQ(SentBeginning("SELECT * FROM `heap` LIMIT "), [&] {
-      std::vector<std::string> all{"SELECT * FROM `heap` LIMIT 1"};  // the column names
-      all.insert(all.end(), c.offsetPages.begin(), c.offsetPages.end());
-      return all;
-    }());
+    EXPECT_EQ(SentBeginning("SELECT * FROM `seq`"), std::vector<std::string>{"SELECT * FROM `seq` ORDER BY `id`"});
+    EXPECT_EQ(SentBeginning("SELECT * FROM `heap`"), std::vector<std::string>{"SELECT * FROM `heap`"});
+    std::vector<std::string> expected = {"1", "2|seq|2|1"};
+    for (const std::string& call : progress("seq", c.calls)) expected.push_back(call);
+    expected.emplace_back("2|heap|2|2");
+    for (const std::string& call : progress("heap", c.calls)) expected.push_back(call);
+    expected.push_back("3|" + DumpPath());
+    EXPECT_EQ(backupCalls_, expected);
     std::vector<std::string> inserts;
     for (const std::string& line : Lines(FileText(DumpPath())))
       if (line.rfind("INSERT INTO", 0) == 0) inserts.push_back(line);
@@ -179,7 +175,7 @@ TEST_F(DumpLayoutTest, CallbacksAndTheStopFlag) {
   EXPECT_EQ(backupCalls_, (std::vector<std::string>{"1", "2|a|3|1", "2|b|3|2", "2|c|3|3", "3|" + DumpPath()}));
 
   // Stopped from the callback during the second table: its section is
-  // closed without pages, the third is not begun, nothing is written.
+  // closed without its rows, the third is not begun, nothing is written.
   Value stop(false);
   srv_->bOnBackUp = Value::NewCallback([&](Args& a) {
     backupCalls_.push_back(AllTrim(Arg(a, 0).str()));
@@ -192,9 +188,8 @@ TEST_F(DumpLayoutTest, CallbacksAndTheStopFlag) {
   EXPECT_TRUE(srv_->Backup(tables, Value(target), kNil, kNil, kNil, kNil, kNil, &stop));
   EXPECT_EQ(backupCalls_, (std::vector<std::string>{"1", "2", "2", "0"}));
   EXPECT_FALSE(std::filesystem::exists(target));
-  EXPECT_EQ(SentBeginning("SELECT COUNT(*)"),
-            (std::vector<std::string>{"SELECT COUNT(*) FROM `a`", "SELECT COUNT(*) FROM `b`"}));
-  EXPECT_EQ(SentBeginning("SELECT * FROM `b` LIMIT 0"), std::vector<std::string>{});
+  EXPECT_EQ(SentBeginning("SELECT * FROM `a`"), std::vector<std::string>{"SELECT * FROM `a`"});
+  EXPECT_EQ(SentBeginning("SELECT * FROM `b`"), std::vector<std::string>{});
   EXPECT_EQ(SentBeginning("SELECT * FROM `c`"), std::vector<std::string>{});
 
   // Stopped before it begins: no table is read.
@@ -203,7 +198,7 @@ TEST_F(DumpLayoutTest, CallbacksAndTheStopFlag) {
   stop = Value(true);
   EXPECT_TRUE(srv_->Backup(tables, Value(target), kNil, kNil, kNil, kNil, kNil, &stop));
   EXPECT_EQ(backupCalls_, (std::vector<std::string>{"1", "0"}));
-  EXPECT_EQ(SentBeginning("SELECT COUNT(*)"), std::vector<std::string>{});
+  EXPECT_EQ(SentBeginning("SELECT * FROM"), std::vector<std::string>{});
   EXPECT_FALSE(std::filesystem::exists(target));
 
   // The caller's list stays as it was passed.

@@ -103,11 +103,11 @@ TEST_P(RoundTripTest, EnginesAndReservedNames) {
   RoundTrip({"e_innodb", "e_myisam", "e_aria", "e_memory", "order", "odd`name"});
 }
 
-TEST_P(RoundTripTest, KeysOfEveryKindPageWhole) {
-  // Small pages over primary keys of several columns and kinds, whose next
-  // page starts after the last row's key; keys that cannot page so (a hash
-  // index, an ENUM, a prefix) are read by offset. Each table comes back
-  // with every row once.
+TEST_P(RoundTripTest, KeysOfEveryKindComeBackWhole) {
+  // Primary keys of several columns and kinds, read in the key's order;
+  // keys whose order dumps have not followed (a hash index, an ENUM, a
+  // prefix) are read in the server's own. Each table comes back with every
+  // row once.
   const char* tables[] = {
       "CREATE TABLE k_text (a VARCHAR(10) COLLATE utf8mb4_general_ci, b INT, c DATE, v INT, PRIMARY KEY (a, b, c))",
       "CREATE TABLE k_bytes (a VARBINARY(4), v INT, PRIMARY KEY (a))",
@@ -143,10 +143,13 @@ TEST_P(RoundTripTest, KeysOfEveryKindPageWhole) {
   for (const std::string& t : names) Exec((GetParam().structure ? "DROP TABLE " : "TRUNCATE TABLE ") + t);
   ASSERT_TRUE(srv_->Restore(Value(DumpPath())));
   for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(Rows(names[i]), before[i]) << names[i];
-  EXPECT_EQ(SentBeginning("SELECT * FROM `k_hash` LIMIT 7, 7").size(), 1u) << "a hash index pages by offset";
-  EXPECT_EQ(SentBeginning("SELECT * FROM `k_enum` LIMIT 0, 7").size(), 1u);
-  EXPECT_EQ(SentBeginning("SELECT * FROM `k_prefix` LIMIT 7, 7").size(), 1u);
-  EXPECT_EQ(SentBeginning("SELECT *, `a`, `b`, `c` FROM `k_text` WHERE ").size(), 8u);
+  EXPECT_EQ(SentBeginning("SELECT * FROM `k_hash`"), std::vector<std::string>{"SELECT * FROM `k_hash`"});
+  EXPECT_EQ(SentBeginning("SELECT * FROM `k_enum`"), std::vector<std::string>{"SELECT * FROM `k_enum`"});
+  EXPECT_EQ(SentBeginning("SELECT * FROM `k_prefix`"), std::vector<std::string>{"SELECT * FROM `k_prefix`"});
+  EXPECT_EQ(SentBeginning("SELECT * FROM `k_text`"),
+            std::vector<std::string>{"SELECT * FROM `k_text` ORDER BY `a`,`b`,`c`"});
+  EXPECT_EQ(SentBeginning("SELECT * FROM `k_myisam`"),
+            std::vector<std::string>{"SELECT * FROM `k_myisam` ORDER BY `b`,`a`"});
   EXPECT_EQ(errors_.records(), std::vector<ErrorRecord>{});
 }
 
