@@ -89,20 +89,21 @@ class MemoBound {
     for (const size_t column : columns_) {
       const std::optional<uint32_t> block = reader.memoBlock(column);
       if (!block) continue;
-      if (previous_ && *block > *previous_ && (*block - *previous_) * blockSize_ > room_) return stop();
-      if (previous_ && *block <= *previous_) {
+      if (seen_ && *block > previous_ && (*block - previous_) * blockSize_ > room_) return stop();
+      if (seen_ && *block <= previous_) {
         const std::optional<std::string_view> text = reader.value(column);
         if (reader.failed()) return false;
         if (text && text->size() > room_) return stop();
       }
-      previous_ = block;
+      previous_ = *block;
+      seen_ = true;
     }
     return true;
   }
 
   // After the last record: the last text reaches at most to the file's end.
   void finish(const table::DbfReader& reader) {
-    if (!done_ && previous_ && reader.memoFileSize() - uint64_t{*previous_} * blockSize_ > room_) fits_ = false;
+    if (!done_ && seen_ && reader.memoFileSize() - previous_ * blockSize_ > room_) fits_ = false;
     done_ = true;
   }
 
@@ -116,7 +117,10 @@ class MemoBound {
   const std::vector<size_t>& columns_;
   uint64_t room_;
   uint64_t blockSize_;
-  std::optional<uint32_t> previous_;
+  // The last pointer taken (a plain number and a flag: GCC takes an
+  // optional's payload here for one that may be read uninitialized).
+  uint64_t previous_ = 0;
+  bool seen_ = false;
   bool done_ = false;
   bool fits_ = true;
 };
