@@ -27,8 +27,9 @@ class MemoReader {
   /// the end, a length beyond the end, a dBase III text with no end mark, an
   /// unknown FoxPro block type.
   ///
-  /// A dBase III text ends at the first 0x1A 0x1A, or at a lone 0x1A where
-  /// its writer put only one. A dBase IV block without its FF FF 08 00 mark
+  /// A dBase III text ends at the first 0x1A 0x1A, at a 0x1A in the last
+  /// byte of a block (whose pair the next text took), or, when the file ends
+  /// before either, at its first lone 0x1A. A dBase IV block without its FF FF 08 00 mark
   /// is read as dBase III writes it.
   bool read(uint32_t block, std::string& out, std::string& fault);
 
