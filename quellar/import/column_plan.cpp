@@ -71,8 +71,9 @@ std::string NumericType(const table::FieldDescriptor& d, const ColumnSurvey& sur
   if (decimals == 0 && !survey.beyondUnsignedBigint) return "BIGINT" + Width(width) + " UNSIGNED";
   const unsigned point = decimals > 0 ? 1 : 0;
   // Signed, as wide as the field, when no value takes the sign's place.
-  if (survey.integerDigits + decimals + point + 1 <= width)
+  if (survey.integerDigits + decimals + point + 1 <= width) {
     return DecimalType(width - point - 1, decimals, false, rules);
+  }
   return DecimalType(width - point, decimals, !survey.negative, rules);
 }
 

@@ -3,9 +3,11 @@
 // through multi-row INSERTs alike.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "quellar/core/text.h"
 #include "tests/import/import_fixture.h"
 
 namespace quellar::test {
@@ -54,6 +56,58 @@ TEST_P(Import, MakesATableOfEveryTypeWithItsValues) {
                 "|NULL|NULL|NULL|NULL|NULL|NULL|30|2D322E35652D333030|302E30303030|NULL|NULL|NULL"}));
   EXPECT_EQ(Tables(), std::vector<std::string>{"every"});
   EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+}
+
+// N fields whose values decide their columns: each column holds every value
+// of its field, and is the one an export writes back as that field where
+// one is.
+TEST_F(ImportFixture, NumberFieldsGetColumnsThatHoldTheirValues) {
+  struct Case {
+    table::test::FixtureField field;
+    std::array<const char*, 2> values;  // "" for blanks
+    const char* type;
+    std::array<const char*, 2> read;  // as the server gives them back
+  };
+  const Case cases[] = {
+      // TINYINT(1) would read as a logical.
+      {{"ONE", 'N', 1}, {"9", "0"}, "smallint(1)", {"9", "0"}},
+      {{"TWO", 'N', 2}, {"-9", "99"}, "tinyint(2)", {"-9", "99"}},
+      {{"NINETEEN", 'N', 19},
+       {"-999999999999999999", "9223372036854775807"},
+       "bigint(19)",
+       {"-999999999999999999", "9223372036854775807"}},
+      {{"NOSIGN", 'N', 20}, {"18446744073709551615", "0"}, "bigint(20) unsigned", {"18446744073709551615", "0"}},
+      // Beyond BIGINT: room for the sign beside every value, or none.
+      {{"WIDE", 'N', 21}, {"-99999999999999999999", "1"}, "decimal(20,0)", {"-99999999999999999999", "1"}},
+      {{"FULL", 'N', 20}, {"99999999999999999999", "-1"}, "decimal(20,0)", {"99999999999999999999", "-1"}},
+      {{"AMOUNT", 'N', 6, 2}, {"-99.99", "0.50"}, "decimal(4,2)", {"-99.99", "0.50"}},
+      {{"POSITIVE", 'N', 6, 2}, {"999.99", "0.00"}, "decimal(5,2) unsigned", {"999.99", "0.00"}},
+      {{"MIXED", 'N', 6, 2}, {"999.99", "-1.00"}, "decimal(5,2)", {"999.99", "-1.00"}},
+      {{"ZEROS", 'N', 6, 2}, {"000.50", "-00.25"}, "decimal(4,2)", {"0.50", "-0.25"}},
+      {{"EXPONENT", 'N', 8, 2}, {"1.5E+03", "2.00"}, "decimal(8,2)", {"1500.00", "2.00"}},
+      {{"NOROOM", 'N', 4, 3}, {"", ""}, "decimal(4,3)", {"NULL", "NULL"}},
+  };
+  FixtureTable t;
+  for (const Case& c : cases) t.fields.push_back(c.field);
+  for (size_t r = 0; r < 2; ++r) {
+    std::vector<std::string> record;
+    for (const Case& c : cases) record.push_back(Pad(c.values[r], c.field.length, true));
+    t.add(record);
+  }
+  ASSERT_TRUE(ImportTable(*srv_, WriteTable("numbers", t)).done);
+  EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+  std::vector<std::string> types;
+  std::string list;
+  std::array<std::string, 2> read;
+  for (const Case& c : cases) {
+    const std::string name = Lower(c.field.name);
+    types.push_back(name + " " + c.type);
+    list += (list.empty() ? "" : ", ") + ("IFNULL(" + name + ", 'NULL')");
+    for (size_t r = 0; r < 2; ++r) read[r] += (read[r].empty() ? "" : "|") + std::string(c.read[r]);
+  }
+  EXPECT_EQ(ColumnTypes("numbers"), types);
+  EXPECT_EQ(FirstCells("SELECT CONCAT_WS('|', " + list + ") FROM numbers"),
+            (std::vector<std::string>{read[0], read[1]}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWays, Import, ::testing::Values(true, false),
