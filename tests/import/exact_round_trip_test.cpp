@@ -226,22 +226,27 @@ INSTANTIATE_TEST_SUITE_P(Pages, ExactTextRoundTrip,
 
 // Every numeric type at its limits: N fields of every width and decimals
 // the export gives them, and L fields of the one-byte integers.
-class ExactNumberRoundTrip : public ExactRoundTrip, public ::testing::WithParamInterface<Way> {};
+class ExactNumberRoundTrip : public ExactRoundTrip,
+                             public ::testing::WithParamInterface<std::tuple<const char*, Way>> {};
 
 TEST_P(ExactNumberRoundTrip, GivesTheSameBytes) {
-  auto srv = Connection("utf8mb4", GetParam().sqlMode);
+  const auto& [charset, way] = GetParam();
+  auto srv = Connection(charset, way.sqlMode);
   ForEachNumberTable(
       address_, Database(), [this](const std::string& statement) { Exec(statement); },
       [this](const std::string& name) { return (dir / (name + ".tsv")).string(); },
       [&](const std::string& name, const std::string&) {
         SCOPED_TRACE(name);
-        ExpectSameBytes(*srv, name, Value(), GetParam().localInfile);
+        ExpectSameBytes(*srv, name, Value(), way.localInfile);
       });
   srv->End();
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, ExactNumberRoundTrip, ::testing::ValuesIn(kWays),
-                         [](const auto& info) { return WayName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Ways, ExactNumberRoundTrip,
+                         ::testing::Combine(::testing::Values("utf8mb4", "latin1"), ::testing::ValuesIn(kWays)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param)) + WayName(std::get<1>(info.param));
+                         });
 
 }  // namespace
 }  // namespace quellar::test
