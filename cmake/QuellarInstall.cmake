@@ -12,7 +12,7 @@ set(QUELLAR_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Quellar)
 # client's detail headers, which include <mysql.h>, are never reached from a
 # public header, and the package test checks that none is installed.
 set(quellar_header_queue)
-foreach(dir core client server query table import platform platform/automation export)
+foreach(dir core client server query table workbook import platform platform/automation export)
   file(GLOB public RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/quellar/${dir}/*.h)
   list(APPEND quellar_header_queue ${public})
 endforeach()
@@ -36,8 +36,8 @@ foreach(header ${quellar_headers})
   install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${folder})
 endforeach()
 
-install(TARGETS quellar quellar_core quellar_client quellar_table quellar_platform quellar_automation
-                quellar_import
+install(TARGETS quellar quellar_core quellar_client quellar_table quellar_workbook quellar_platform
+                quellar_automation quellar_import
   EXPORT QuellarTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
@@ -76,8 +76,9 @@ quellar_pkg_config(quellar-core quellar_core "Values, errors and SQL text" "" "$
 quellar_pkg_config(quellar-client quellar_client "MySQL and MariaDB client calls" "quellar-core" "-ldl")
 quellar_pkg_config(quellar-table quellar_table "dBase table files" "quellar-core" "-pthread")
 quellar_pkg_config(quellar-platform quellar_platform "Console, message box, clipboard and locale" "" "${sanitize}")
+quellar_pkg_config(quellar-workbook quellar_workbook "Workbook files: sheets saved as .xlsx" "quellar-core" "-lz -pthread")
 quellar_pkg_config(quellar-automation quellar_automation "Spreadsheet automation objects and workbooks"
-  "quellar-platform, quellar-core, zlib" "-pthread")
+  "quellar-workbook, quellar-platform, quellar-core" "")
 quellar_pkg_config(quellar quellar "MySQL and MariaDB access library with DBF, text and spreadsheet export"
   "quellar-client, quellar-table, quellar-automation, quellar-platform, quellar-core" "")
 quellar_pkg_config(quellar-import quellar_import "DBF import into MySQL and MariaDB tables"

@@ -2,11 +2,12 @@
 # them: quellar::quellar (the server object, the query cursor and the export
 # driver, one library, with everything beneath it); the libraries beneath
 # it, each usable on its own: quellar::core, quellar::client, quellar::table,
-# quellar::platform and quellar::automation; and quellar::import, which
-# reads table files into the server through quellar::quellar.
+# quellar::workbook, quellar::platform and quellar::automation; and
+# quellar::import, which reads table files into the server through
+# quellar::quellar.
 add_library(quellar::quellar ALIAS quellar)
 
-set(QUELLAR_LIBRARIES core client table platform automation import)
+set(QUELLAR_LIBRARIES core client table workbook platform automation import)
 foreach(name ${QUELLAR_LIBRARIES})
   set_target_properties(quellar_${name} PROPERTIES EXPORT_NAME ${name})
   add_library(quellar::${name} ALIAS quellar_${name})

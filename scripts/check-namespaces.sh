@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Keeps the namespace rule: the public names of core, client, server, query,
 # export and import are the library's own (namespace quellar); the table
-# layer, the platform services, the programs and the benchmarks keep their
-# folder (quellar::table, quellar::platform, quellar::app, quellar::bench),
+# layer, the workbook files, the platform services, the programs and the
+# benchmarks keep their folder (quellar::table, quellar::workbook,
+# quellar::platform, quellar::app, quellar::bench),
 # as their names are generic. The internals of each folder live in that
 # folder's own detail namespace (quellar::server::detail,
 # quellar::table::detail, ...), never in one that two folders share, and no
@@ -20,6 +21,7 @@ allowed_for() {
     export) echo "quellar|quellar::exporting::detail|exporting::detail" ;;
     import) echo "quellar|quellar::importing::detail|importing::detail" ;;
     table) echo "quellar::table|quellar::table::detail|detail" ;;
+    workbook) echo "quellar::workbook|quellar::workbook::detail|detail" ;;
     platform/automation) echo "quellar::platform::automation|quellar::platform::automation::detail|detail" ;;
     platform) echo "quellar::platform|quellar::platform::[a-z]+|detail" ;;
     app) echo "quellar::app" ;;
@@ -55,5 +57,5 @@ while IFS= read -r file; do
     status=1
   fi
 done < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h' |
-  grep -E '^(quellar/(core|client|server|query|export|import|table|platform)|app|bench)/')
+  grep -E '^(quellar/(core|client|server|query|export|import|table|workbook|platform)|app|bench)/')
 exit "$status"

@@ -15,9 +15,9 @@
 #include "quellar/core/date.h"
 #include "quellar/core/error.h"
 #include "tests/automation/excel_calls.h"
-#include "tests/automation/workbook_dump.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
+#include "tests/workbook/workbook_dump.h"
 
 namespace quellar::platform::automation {
 namespace {
@@ -175,9 +175,9 @@ TEST(XlsxStream, AManyPieceSheetReadsBackWhole) {
       Call(excel.book, "SaveAs", {file.string()});
     }
     EXPECT_TRUE(errors.records().empty());
-    EXPECT_EQ(test::DumpWorkbook(file), generated.dump);
+    EXPECT_EQ(workbook::test::DumpWorkbook(file), generated.dump);
 
-    const test::PackageCheck package = test::CheckPackage(file);
+    const workbook::test::PackageCheck package = workbook::test::CheckPackage(file);
     EXPECT_EQ(package.firstBadMember, "");
     // Many pieces of the sheet's XML, each deflated on its own.
     EXPECT_GT(package.sheetSize, 16u * 256 * 1024);

@@ -9,9 +9,9 @@
 #include "quellar/core/error.h"
 #include "quellar/platform/automation/result.h"
 #include "tests/automation/excel_calls.h"
-#include "tests/automation/workbook_dump.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
+#include "tests/workbook/workbook_dump.h"
 
 namespace quellar::platform::automation {
 namespace {
@@ -19,10 +19,10 @@ namespace {
 using test::Block;
 using test::Call;
 using test::Cell;
-using test::DumpWorkbook;
 using test::PasteBlock;
 using test::Put;
 using test::StartExcel;
+using workbook::test::DumpWorkbook;
 
 // A query's columns as the export sets them up: id N(5), name C(10),
 // amount N(10,2), born D, notes M, active L.
@@ -272,7 +272,7 @@ A7 text "\u007f"
 B7 number 9007199254740992
 A9 blank bold
 )dump");
-  EXPECT_EQ(test::CheckPackage(dir / "contents.xlsx").firstBadMember, "");
+  EXPECT_EQ(workbook::test::CheckPackage(dir / "contents.xlsx").firstBadMember, "");
 }
 
 TEST(Xlsx, SaveAsNamesAndFailures) {

@@ -16,10 +16,10 @@
 #include "quellar/export/export.h"
 #include "quellar/query/query.h"
 #include "tests/automation/excel_calls.h"
-#include "tests/automation/workbook_dump.h"
 #include "tests/export/callback_calls.h"
 #include "tests/server/server_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/workbook/workbook_dump.h"
 
 namespace quellar::test {
 
@@ -48,7 +48,7 @@ class ExcelExportFixture : public ServerFixture {
   }
 
   /// What the independent reader sees in the workbook.
-  std::string Dump(const std::string& name) const { return platform::automation::test::DumpWorkbook(File(name)); }
+  std::string Dump(const std::string& name) const { return workbook::test::DumpWorkbook(File(name)); }
 
   platform::automation::test::LocaleScope locale_{"en_US.UTF-8"};
   TempDir dir_;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/automation/workbook_dump.h"
 #include "tests/excel/excel_fixture.h"
 #include "tests/support/number_columns.h"
+#include "tests/workbook/workbook_dump.h"
 
 namespace quellar::test {
 namespace {
@@ -43,7 +43,7 @@ TEST_F(WorkbookNumberLimits, EveryCellHoldsTheServersValue) {
         NewExcelExport(Query(select), book)->Start();
         SCOPED_TRACE(name);
         EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
-        EXPECT_EQ(platform::automation::test::RunPython(kCompare, book.string()), "");
+        EXPECT_EQ(workbook::test::RunPython(kCompare, book.string()), "");
       });
 }
 

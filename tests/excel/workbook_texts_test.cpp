@@ -8,8 +8,8 @@
 
 #include "quellar/export/excel_export.h"
 #include "quellar/server/server.h"
-#include "tests/automation/workbook_dump.h"
 #include "tests/excel/excel_fixture.h"
+#include "tests/workbook/workbook_dump.h"
 
 namespace quellar::test {
 namespace {
@@ -40,12 +40,11 @@ TEST_F(WorkbookTexts, AreUtf8WhateverTheConnectionsSet) {
     exporter->Start();
     EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
     EXPECT_EQ(Worker(*exporter).nSubstituted, Value(0));
-    EXPECT_EQ(
-        platform::automation::test::RunPython("import sys, openpyxl\n"
-                                              "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
-                                              "for row in ws.iter_rows(values_only=True): print(row[0].rstrip())\n",
-                                              File(name).string()),
-        std::string(c.header) + "\n" + c.first + "\n" + c.second + "\n");
+    EXPECT_EQ(workbook::test::RunPython("import sys, openpyxl\n"
+                                        "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                        "for row in ws.iter_rows(values_only=True): print(row[0].rstrip())\n",
+                                        File(name).string()),
+              std::string(c.header) + "\n" + c.first + "\n" + c.second + "\n");
     srv->End();
   }
 }

@@ -62,7 +62,7 @@ printf '#include <quellar/query/query.h>\n' |
   fail "a program's own core/date.h shadows the library's"
 # 3. Each library target alone, its library whole, with find_package and
 # with its own pkg-config package, and the programs run.
-libraries=(core client table platform automation import)
+libraries=(core client table workbook platform automation import)
 mkdir "$work/links"
 {
   echo 'cmake_minimum_required(VERSION 3.25)'
@@ -83,7 +83,7 @@ for name in "${libraries[@]}"; do
     fail "quellar-$name does not link alone with pkg-config"
   for program in "$work/links/build/${name}_only" "$work/links/${name}_only_pc"; do
     out=$program.dbf
-    [[ $name != automation ]] || out=$program.xlsx
+    [[ $name != automation && $name != workbook ]] || out=$program.xlsx
     "$program" "$out" >/dev/null || fail "$program failed"
   done
 done

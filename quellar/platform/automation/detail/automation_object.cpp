@@ -1,5 +1,7 @@
 #include "quellar/platform/automation/detail/automation_object.h"
 
+#include "quellar/workbook/write_error.h"
+
 namespace quellar::platform::automation::detail {
 
 void AutomationObject::checkReachable() const {
@@ -15,6 +17,10 @@ Value AutomationObject::call(std::string_view member, const std::function<Value(
     return body();
   } catch (const Refusal& refusal) {
     return Report(refusal, operation);
+  } catch (const workbook::WriteError& error) {
+    // The sheet or its file could not be written: the application's own
+    // refusal of the call, with the workbook's reason.
+    return Report(Refusal{Result::kException, error.what()}, operation);
   }
 }
 

@@ -1,7 +1,8 @@
 // The base of the automation objects and their name tables.
 // Every call by name first checks that the object can still be reached,
-// then runs with the last result cleared; a Refusal thrown inside becomes
-// the last result and the error record (refusal.h).
+// then runs with the last result cleared; a Refusal thrown inside, or a
+// WriteError of the workbook it records, becomes the last result and the
+// error record (refusal.h).
 #pragma once
 
 #include <functional>
@@ -25,8 +26,8 @@ class AutomationObject : public Object {
   /// the object's workbook is closed.
   void checkReachable() const;
 
-  /// Runs one call by name: reachability, cleared result, refusal reported
-  /// under "<class>.<member>".
+  /// Runs one call by name: reachability, cleared result, refusal (or the
+  /// workbook's WriteError, as kException) reported under "<class>.<member>".
   Value call(std::string_view member, const std::function<Value()>& body);
   /// call() on `self`, an automation object: the gate of every entry of the
   /// automation classes' name tables.

@@ -5,30 +5,35 @@
 namespace quellar::platform::automation::detail {
 namespace {
 
-Area EdgeCells(const Area& a, Edge edge) {
+workbook::Area EdgeCells(const workbook::Area& a, workbook::Edge edge) {
   switch (edge) {
-    case kEdgeLeft:
+    case workbook::kEdgeLeft:
       return {a.top, a.left, a.bottom, a.left};
-    case kEdgeTop:
+    case workbook::kEdgeTop:
       return {a.top, a.left, a.top, a.right};
-    case kEdgeBottom:
+    case workbook::kEdgeBottom:
       return {a.bottom, a.left, a.bottom, a.right};
-    case kEdgeRight:
+    case workbook::kEdgeRight:
       return {a.top, a.right, a.bottom, a.right};
   }
   return a;
 }
 
-BorderLine LineOf(const std::optional<AttributeValue>& v) { return v ? std::get<BorderLine>(*v) : BorderLine{}; }
+workbook::BorderLine LineOf(const std::optional<workbook::AttributeValue>& v) {
+  return v ? std::get<workbook::BorderLine>(*v) : workbook::BorderLine{};
+}
 
 }  // namespace
 
-Border::Border(std::shared_ptr<ApplicationState> app, std::shared_ptr<WorkbookState> book, const Area& area, Edge edge)
-    : AutomationObject(std::move(app), std::move(book)), cells_(EdgeCells(area, edge)), side_(BorderAttribute(edge)) {}
+Border::Border(std::shared_ptr<ApplicationState> app, std::shared_ptr<WorkbookState> book, const workbook::Area& area,
+               workbook::Edge edge)
+    : AutomationObject(std::move(app), std::move(book)),
+      cells_(EdgeCells(area, edge)),
+      side_(workbook::BorderAttribute(edge)) {}
 
-BorderLine Border::line() const { return LineOf(book_->sheet.attribute(cells_.top, cells_.left, side_)); }
+workbook::BorderLine Border::line() const { return LineOf(book_->sheet.attribute(cells_.top, cells_.left, side_)); }
 
-void Border::change(const std::function<BorderLine(BorderLine)>& how) {
+void Border::change(const std::function<workbook::BorderLine(workbook::BorderLine)>& how) {
   book_->sheet.apply(cells_, side_, [&](const auto& current) { return how(LineOf(current)); });
 }
 
@@ -37,8 +42,8 @@ void Border::FillTable(DispatchBuilder<Border>& b) {
        "LineStyle", [](Border& b) { return Value(b.line().lineStyle); },
        [](Border& b, const Value& v) {
          const int64_t style = AsWhole(v);
-         if (!IsLineStyle(style)) Decline("LineStyle: " + std::to_string(style) + " is not a line style");
-         b.change([&](BorderLine line) {
+         if (!workbook::IsLineStyle(style)) Decline("LineStyle: " + std::to_string(style) + " is not a line style");
+         b.change([&](workbook::BorderLine line) {
            line.lineStyle = static_cast<int>(style);
            return line;
          });
@@ -47,9 +52,9 @@ void Border::FillTable(DispatchBuilder<Border>& b) {
           "Weight", [](Border& b) { return Value(b.line().weight); },
           [](Border& b, const Value& v) {
             const int64_t weight = AsWhole(v);
-            if (!IsLineWeight(weight)) Decline("Weight: " + std::to_string(weight) + " is not a line weight");
-            b.change([&](BorderLine line) {
-              if (line.lineStyle == kLineNone) line.lineStyle = kLineContinuous;
+            if (!workbook::IsLineWeight(weight)) Decline("Weight: " + std::to_string(weight) + " is not a line weight");
+            b.change([&](workbook::BorderLine line) {
+              if (line.lineStyle == workbook::kLineNone) line.lineStyle = workbook::kLineContinuous;
               line.weight = static_cast<int>(weight);
               return line;
             });

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string_view>
 
-#include "quellar/platform/automation/detail/area.h"
 #include "quellar/platform/automation/detail/automation_object.h"
-#include "quellar/platform/automation/detail/cell_style.h"
+#include "quellar/workbook/area.h"
+#include "quellar/workbook/cell_style.h"
 
 namespace quellar::platform::automation::detail {
 
@@ -17,7 +17,8 @@ namespace quellar::platform::automation::detail {
 /// first cell.
 class Border final : public AutomationObject {
  public:
-  Border(std::shared_ptr<ApplicationState> app, std::shared_ptr<WorkbookState> book, const Area& area, Edge edge);
+  Border(std::shared_ptr<ApplicationState> app, std::shared_ptr<WorkbookState> book, const workbook::Area& area,
+         workbook::Edge edge);
   std::string_view className() const override { return "Border"; }
 
  protected:
@@ -25,11 +26,11 @@ class Border final : public AutomationObject {
 
  private:
   static void FillTable(DispatchBuilder<Border>& b);
-  BorderLine line() const;
-  void change(const std::function<BorderLine(BorderLine)>& how);
+  workbook::BorderLine line() const;
+  void change(const std::function<workbook::BorderLine(workbook::BorderLine)>& how);
 
-  Area cells_;  ///< the cells along the edge
-  Attribute side_;
+  workbook::Area cells_;  ///< the cells along the edge
+  workbook::Attribute side_;
 };
 
 }  // namespace quellar::platform::automation::detail

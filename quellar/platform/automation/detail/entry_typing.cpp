@@ -13,7 +13,7 @@ constexpr int kFirstYear = 1900;
 bool Digit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view TrimBlanks(std::string_view s) {
-  s = WithoutTrailingBlanks(s);
+  s = workbook::WithoutTrailingBlanks(s);
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   return s;
 }
@@ -97,7 +97,7 @@ std::optional<Date> ParseIsoDate(std::string_view s) {
 
 }  // namespace
 
-CellContent TypeEntry(std::string_view text, const Conventions& rules, const EntryPlace& place) {
+workbook::CellContent TypeEntry(std::string_view text, const Conventions& rules, const workbook::EntryPlace& place) {
   if (text.empty()) return std::monostate{};
   const std::string_view trimmed = TrimBlanks(text);
   if (auto number = ParseNumber(trimmed, rules.separators)) return *number;
@@ -106,7 +106,7 @@ CellContent TypeEntry(std::string_view text, const Conventions& rules, const Ent
     if (CaseInsensitiveEquals(trimmed, rules.words.trueWord)) return true;
     if (CaseInsensitiveEquals(trimmed, rules.words.falseWord)) return false;
   }
-  return CellText(text, place);
+  return workbook::CellText(text, place);
 }
 
 }  // namespace quellar::platform::automation::detail

@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "quellar/platform/automation/detail/cell_text.h"
 #include "quellar/platform/automation/detail/conventions.h"
-#include "quellar/platform/automation/detail/sheet_data.h"
+#include "quellar/workbook/cell_text.h"
+#include "quellar/workbook/sheet_data.h"
 
 namespace quellar::platform::automation::detail {
 
@@ -20,6 +20,6 @@ namespace quellar::platform::automation::detail {
 /// - The language's word for true or false, in any case: a logical.
 /// - Anything else, a text starting with "=" included: the text as given,
 ///   through CellText.
-CellContent TypeEntry(std::string_view text, const Conventions& rules, const EntryPlace& place);
+workbook::CellContent TypeEntry(std::string_view text, const Conventions& rules, const workbook::EntryPlace& place);
 
 }  // namespace quellar::platform::automation::detail

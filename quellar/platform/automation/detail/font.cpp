@@ -8,12 +8,12 @@ void Font::FillTable(DispatchBuilder<Font>& b) {
   b.property(
       "Bold",
       [](Font& f) {
-        const auto& bold = f.book_->sheet.attribute(f.area_.top, f.area_.left, Attribute::kBold);
+        const auto& bold = f.book_->sheet.attribute(f.area_.top, f.area_.left, workbook::Attribute::kBold);
         return Value(bold && std::get<bool>(*bold));
       },
       [](Font& f, const Value& v) {
         const bool bold = AsLogical(v);
-        f.book_->sheet.apply(f.area_, Attribute::kBold, [&](const auto&) { return bold; });
+        f.book_->sheet.apply(f.area_, workbook::Attribute::kBold, [&](const auto&) { return bold; });
       });
 }
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string_view>
 
-#include "quellar/platform/automation/detail/area.h"
 #include "quellar/platform/automation/detail/automation_object.h"
+#include "quellar/workbook/area.h"
 
 namespace quellar::platform::automation::detail {
 
@@ -13,7 +13,7 @@ namespace quellar::platform::automation::detail {
 /// column, for the row or column itself); reading reads the first cell.
 class Font final : public AutomationObject {
  public:
-  Font(std::shared_ptr<ApplicationState> app, std::shared_ptr<WorkbookState> book, const Area& area)
+  Font(std::shared_ptr<ApplicationState> app, std::shared_ptr<WorkbookState> book, const workbook::Area& area)
       : AutomationObject(std::move(app), std::move(book)), area_(area) {}
   std::string_view className() const override { return "Font"; }
 
@@ -23,7 +23,7 @@ class Font final : public AutomationObject {
  private:
   static void FillTable(DispatchBuilder<Font>& b);
 
-  Area area_;
+  workbook::Area area_;
 };
 
 }  // namespace quellar::platform::automation::detail

@@ -40,20 +40,22 @@ class Lines {
 
 }  // namespace
 
-Area PasteText(SheetData& sheet, int32_t row, int32_t column, std::string_view text, const Conventions& rules) {
+workbook::Area PasteText(workbook::SheetData& sheet, int32_t row, int32_t column, std::string_view text,
+                         const Conventions& rules) {
   std::string_view line;
   size_t count = 0;
   for (Lines lines(text); lines.next(line);) ++count;
-  if (count == 0) return Area::Cell(row, column);
+  if (count == 0) return workbook::Area::Cell(row, column);
   const int64_t bottom = row + static_cast<int64_t>(count) - 1;
-  if (bottom > kMaxRow) {
-    Decline("Paste: " + Grouped(static_cast<int64_t>(count)) + " rows from row " + Grouped(row) + " would end at row " +
-            Grouped(bottom) + ", beyond the last row of a sheet, " + Grouped(kMaxRow));
+  if (bottom > workbook::kMaxRow) {
+    Decline("Paste: " + workbook::Grouped(static_cast<int64_t>(count)) + " rows from row " + workbook::Grouped(row) +
+            " would end at row " + workbook::Grouped(bottom) + ", beyond the last row of a sheet, " +
+            workbook::Grouped(workbook::kMaxRow));
   }
   // Every field is typed before any cell changes, so that a refusal leaves
   // the sheet as it was: the contents of all lines one after the other, and
   // how many each line has.
-  std::vector<CellContent> contents;
+  std::vector<workbook::CellContent> contents;
   std::vector<size_t> widths;
   widths.reserve(count);
   int64_t right = column;
@@ -61,9 +63,10 @@ Area PasteText(SheetData& sheet, int32_t row, int32_t column, std::string_view t
   for (Lines lines(text); lines.next(line); ++r) {
     const size_t fields = 1 + static_cast<size_t>(std::count(line.begin(), line.end(), '\t'));
     const int64_t last = column + static_cast<int64_t>(fields) - 1;
-    if (last > kMaxColumn) {
-      Decline("Paste: row " + Grouped(r) + " has " + Grouped(static_cast<int64_t>(fields)) + " fields from column " +
-              ColumnName(column) + ", beyond the last column of a sheet, " + ColumnName(kMaxColumn));
+    if (last > workbook::kMaxColumn) {
+      Decline("Paste: row " + workbook::Grouped(r) + " has " + workbook::Grouped(static_cast<int64_t>(fields)) +
+              " fields from column " + workbook::ColumnName(column) + ", beyond the last column of a sheet, " +
+              workbook::ColumnName(workbook::kMaxColumn));
     }
     right = std::max(right, last);
     widths.push_back(fields);

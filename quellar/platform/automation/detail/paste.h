@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "quellar/platform/automation/detail/area.h"
 #include "quellar/platform/automation/detail/entry_typing.h"
-#include "quellar/platform/automation/detail/sheet_data.h"
+#include "quellar/workbook/area.h"
+#include "quellar/workbook/sheet_data.h"
 
 namespace quellar::platform::automation::detail {
 
@@ -15,6 +15,7 @@ namespace quellar::platform::automation::detail {
 /// at CR LF, LF or CR; a line end at the very end starts no further row. An
 /// empty field clears its cell. Nothing is changed when the paste is refused:
 /// rows or columns beyond the sheet's last, or a text longer than a cell holds.
-Area PasteText(SheetData& sheet, int32_t row, int32_t column, std::string_view text, const Conventions& rules);
+workbook::Area PasteText(workbook::SheetData& sheet, int32_t row, int32_t column, std::string_view text,
+                         const Conventions& rules);
 
 }  // namespace quellar::platform::automation::detail

@@ -28,7 +28,7 @@ Value NumberValue(double n) { return Value(Number::FromText(NumberText(n), true)
 std::string IsoText(const Date& d) { return d.display("yyyy-mm-dd"); }
 
 // The content that assigning `v` to a cell stores.
-CellContent EntryOf(const Value& v, const Conventions& conventions, const EntryPlace& place) {
+workbook::CellContent EntryOf(const Value& v, const Conventions& conventions, const workbook::EntryPlace& place) {
   switch (v.kind()) {
     case Kind::kNil:
       return std::monostate{};
@@ -37,7 +37,7 @@ CellContent EntryOf(const Value& v, const Conventions& conventions, const EntryP
     case Kind::kNumber: {
       const double n = v.asDouble();
       if (!std::isfinite(n)) {
-        Decline(std::string(place.member) + ": cell " + CellName(place.row, place.column) + ": the number " +
+        Decline(std::string(place.member) + ": cell " + workbook::CellName(place.row, place.column) + ": the number " +
                 NumberText(n) + " is not finite; a cell holds only finite numbers");
       }
       return n;
@@ -58,7 +58,7 @@ struct ValueOf {
   Value operator()(const std::string& s) const { return Value(s); }
   Value operator()(bool b) const { return Value(b); }
   Value operator()(const Date& d) const { return Value(d); }
-  Value operator()(const Formula&) const { return Value(); }
+  Value operator()(const workbook::Formula&) const { return Value(); }
 };
 
 // A cell as its Formula member shows it: the formula, or the constant written
@@ -71,7 +71,9 @@ struct FormulaOf {
   std::string operator()(const std::string& s) const { return s; }
   std::string operator()(bool b) const { return b ? conventions.words.trueWord : conventions.words.falseWord; }
   std::string operator()(const Date& d) const { return IsoText(d); }
-  std::string operator()(const Formula& f) const { return local ? FormulaToLocal(f.text, conventions) : f.text; }
+  std::string operator()(const workbook::Formula& f) const {
+    return local ? FormulaToLocal(f.text, conventions) : f.text;
+  }
 };
 
 }  // namespace
@@ -79,13 +81,13 @@ struct FormulaOf {
 void Range::setEach(Entry entry, const Value& v) {
   const char* member = entry == Entry::kValue ? "Value" : entry == Entry::kFormula ? "Formula" : "FormulaLocal";
   const Conventions& conventions = entry == Entry::kFormula ? EnglishConventions() : app_->conventions;
-  const EntryPlace place{member, area_.top, area_.left};
+  const workbook::EntryPlace place{member, area_.top, area_.left};
   // The content is worked out once, at the first cell, and stored in every cell.
-  CellContent content;
+  workbook::CellContent content;
   if (entry != Entry::kValue && v.isText() && v.text().starts_with("=")) {
-    std::string text = CellText(v.text(), place);
+    std::string text = workbook::CellText(v.text(), place);
     if (entry == Entry::kFormulaLocal) text = FormulaFromLocal(text, conventions);
-    content = Formula{std::move(text)};
+    content = workbook::Formula{std::move(text)};
   } else {
     content = EntryOf(v, conventions, place);
   }
@@ -94,12 +96,12 @@ void Range::setEach(Entry entry, const Value& v) {
   }
 }
 
-void Range::set(Attribute a, AttributeValue value) {
+void Range::set(workbook::Attribute a, workbook::AttributeValue value) {
   sheet().apply(area_, a, [&](const auto&) { return value; });
 }
 
 Value Range::formulaText(bool local) const {
-  const Cell* cell = first();
+  const workbook::Cell* cell = first();
   if (cell == nullptr) return Value("");
   return Value(std::visit(FormulaOf{local ? app_->conventions : EnglishConventions(), local}, cell->content));
 }
@@ -115,7 +117,7 @@ void Range::FillTable(DispatchBuilder<Range>& b) {
   b.property(
        "Value",
        [](Range& r) {
-         const Cell* cell = r.first();
+         const workbook::Cell* cell = r.first();
          return cell == nullptr ? Value() : std::visit(ValueOf{}, cell->content);
        },
        [](Range& r, const Value& v) { r.setEach(Entry::kValue, v); })
@@ -128,39 +130,39 @@ void Range::FillTable(DispatchBuilder<Range>& b) {
       .property(
           "NumberFormat",
           [](Range& r) {
-            const auto& format = r.attribute(Attribute::kNumberFormat);
+            const auto& format = r.attribute(workbook::Attribute::kNumberFormat);
             return Value(format ? std::get<std::string>(*format) : kGeneral);
           },
-          [](Range& r, const Value& v) { r.set(Attribute::kNumberFormat, AsText(v)); })
+          [](Range& r, const Value& v) { r.set(workbook::Attribute::kNumberFormat, AsText(v)); })
       .property(
           "NumberFormatLocal",
           [](Range& r) {
-            const auto& format = r.attribute(Attribute::kNumberFormat);
+            const auto& format = r.attribute(workbook::Attribute::kNumberFormat);
             return Value(NumberFormatToLocal(format ? std::get<std::string>(*format) : kGeneral, r.app_->conventions));
           },
           [](Range& r, const Value& v) {
-            r.set(Attribute::kNumberFormat, NumberFormatFromLocal(AsText(v), r.app_->conventions));
+            r.set(workbook::Attribute::kNumberFormat, NumberFormatFromLocal(AsText(v), r.app_->conventions));
           })
       .property(
           "HorizontalAlignment",
           [](Range& r) {
-            const auto& alignment = r.attribute(Attribute::kHorizontalAlignment);
-            return Value(alignment ? std::get<int>(*alignment) : kAlignGeneral);
+            const auto& alignment = r.attribute(workbook::Attribute::kHorizontalAlignment);
+            return Value(alignment ? std::get<int>(*alignment) : workbook::kAlignGeneral);
           },
           [](Range& r, const Value& v) {
             const int64_t alignment = AsWhole(v);
-            if (!IsAlignment(alignment)) {
+            if (!workbook::IsAlignment(alignment)) {
               Decline("HorizontalAlignment: " + std::to_string(alignment) + " is not an alignment");
             }
-            r.set(Attribute::kHorizontalAlignment, static_cast<int>(alignment));
+            r.set(workbook::Attribute::kHorizontalAlignment, static_cast<int>(alignment));
           })
       .property(
           "WrapText",
           [](Range& r) {
-            const auto& wrap = r.attribute(Attribute::kWrapText);
+            const auto& wrap = r.attribute(workbook::Attribute::kWrapText);
             return Value(wrap && std::get<bool>(*wrap));
           },
-          [](Range& r, const Value& v) { r.set(Attribute::kWrapText, AsLogical(v)); })
+          [](Range& r, const Value& v) { r.set(workbook::Attribute::kWrapText, AsLogical(v)); })
       .property(
           "ColumnWidth", [](Range& r) { return Value::Real(r.sheet().width(r.area_.left), 2); },
           [](Range& r, const Value& v) {
@@ -174,11 +176,11 @@ void Range::FillTable(DispatchBuilder<Range>& b) {
       .method("Borders",
               [](Range& r, Args& args) {
                 const int64_t edge = AsWhole(Arguments(args, 1).required(0));
-                if (edge < kEdgeLeft || edge > kEdgeRight) {
+                if (edge < workbook::kEdgeLeft || edge > workbook::kEdgeRight) {
                   Decline("Borders: " + std::to_string(edge) +
                           " is none of the edges 7 (left), 8 (top), 9 (bottom) and 10 (right)");
                 }
-                return Value(std::make_shared<Border>(r.app_, r.book_, r.area_, static_cast<Edge>(edge)));
+                return Value(std::make_shared<Border>(r.app_, r.book_, r.area_, static_cast<workbook::Edge>(edge)));
               })
       .method("Select",
               [](Range& r, Args& args) {
@@ -190,7 +192,7 @@ void Range::FillTable(DispatchBuilder<Range>& b) {
         const Arguments arguments(args, 2);
         const bool rowAbsolute = !arguments.given(0) || AsLogical(args[0]);
         const bool columnAbsolute = !arguments.given(1) || AsLogical(args[1]);
-        return Value(AddressText(r.area_, rowAbsolute, columnAbsolute));
+        return Value(workbook::AddressText(r.area_, rowAbsolute, columnAbsolute));
       });
 }
 

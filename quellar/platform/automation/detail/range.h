@@ -5,8 +5,8 @@
 #include <memory>
 #include <string_view>
 
-#include "quellar/platform/automation/detail/area.h"
 #include "quellar/platform/automation/detail/automation_object.h"
+#include "quellar/workbook/area.h"
 
 namespace quellar::platform::automation::detail {
 
@@ -32,11 +32,11 @@ namespace quellar::platform::automation::detail {
 /// - Font (Bold), Borders(edge) (edges 7 to 10: left, top, bottom, right).
 class Range final : public AutomationObject {
  public:
-  Range(std::shared_ptr<ApplicationState> app, std::shared_ptr<WorkbookState> book, const Area& area)
+  Range(std::shared_ptr<ApplicationState> app, std::shared_ptr<WorkbookState> book, const workbook::Area& area)
       : AutomationObject(std::move(app), std::move(book)), area_(area) {}
   std::string_view className() const override { return "Range"; }
 
-  const Area& area() const { return area_; }
+  const workbook::Area& area() const { return area_; }
   /// Whether the range lies on that workbook's sheet.
   bool on(const WorkbookState& book) const { return book_.get() == &book; }
 
@@ -45,18 +45,18 @@ class Range final : public AutomationObject {
 
  private:
   static void FillTable(DispatchBuilder<Range>& b);
-  SheetData& sheet() const { return book_->sheet; }
-  const Cell* first() const { return sheet().find(area_.top, area_.left); }
-  const std::optional<AttributeValue>& attribute(Attribute a) const {
+  workbook::SheetData& sheet() const { return book_->sheet; }
+  const workbook::Cell* first() const { return sheet().find(area_.top, area_.left); }
+  const std::optional<workbook::AttributeValue>& attribute(workbook::Attribute a) const {
     return sheet().attribute(area_.top, area_.left, a);
   }
   enum class Entry { kValue, kFormula, kFormulaLocal };
   void setEach(Entry entry, const Value& v);
-  void set(Attribute a, AttributeValue value);
+  void set(workbook::Attribute a, workbook::AttributeValue value);
   Value formulaText(bool local) const;
   void select();
 
-  Area area_;
+  workbook::Area area_;
 };
 
 }  // namespace quellar::platform::automation::detail

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "quellar/platform/automation/detail/conventions.h"
-#include "quellar/platform/automation/detail/sheet_data.h"
+#include "quellar/workbook/sheet_data.h"
 
 namespace quellar::platform::automation::detail {
 
 struct WorkbookState {
-  SheetData sheet;
+  workbook::SheetData sheet;
   std::string path;  ///< where it was last saved; empty before
   bool open = true;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "quellar/platform/automation/detail/arguments.h"
-#include "quellar/platform/automation/detail/xlsx_writer.h"
+#include "quellar/workbook/xlsx_writer.h"
 
 namespace quellar::platform::automation::detail {
 
@@ -12,14 +12,14 @@ void Workbook::saveAs(const std::string& name) {
   std::string path = name;
   const size_t base = path.find_last_of('/') + 1;
   if (path.find('.', base) == std::string::npos) path += ".xlsx";
-  WriteXlsx(book_->sheet, path);
+  workbook::WriteXlsx(book_->sheet, path);
   book_->path = path;
 }
 
 void Workbook::close(bool saveChanges) {
   if (saveChanges) {
     if (book_->path.empty()) Decline("Close: the workbook has no file name to be saved under");
-    WriteXlsx(book_->sheet, book_->path);
+    workbook::WriteXlsx(book_->sheet, book_->path);
   }
   book_->open = false;
   std::erase(app_->workbooks, book_);

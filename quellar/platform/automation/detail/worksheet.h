@@ -28,7 +28,7 @@ class Worksheet final : public AutomationObject {
 
  private:
   static void FillTable(DispatchBuilder<Worksheet>& b);
-  Value range(const Area& area) const;
+  Value range(const workbook::Area& area) const;
   Value spanOf(const Args& args) const;
   void paste();
 };

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-namespace quellar::platform::automation::test {
+namespace quellar::workbook::test {
 
 /// The reader's lines for the workbook (see read_xlsx.py); a failure of the
 /// reader fails the test.
@@ -25,4 +25,4 @@ struct PackageCheck {
 };
 PackageCheck CheckPackage(const std::filesystem::path& file);
 
-}  // namespace quellar::platform::automation::test
+}  // namespace quellar::workbook::test

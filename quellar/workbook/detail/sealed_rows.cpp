@@ -1,4 +1,4 @@
-#include "quellar/platform/automation/detail/sealed_rows.h"
+#include "quellar/workbook/detail/sealed_rows.h"
 
 #include <unistd.h>
 
@@ -8,10 +8,10 @@
 #include <string>
 #include <variant>
 
-#include "quellar/platform/automation/detail/cell_text.h"
-#include "quellar/platform/automation/detail/refusal.h"
+#include "quellar/workbook/cell_text.h"
+#include "quellar/workbook/write_error.h"
 
-namespace quellar::platform::automation::detail {
+namespace quellar::workbook::detail {
 namespace {
 
 // A row in the file: the length of the rest of its record, its number, style
@@ -37,7 +37,7 @@ constexpr const char* kUnreadable = "the sheet's rows cannot be read back from t
 constexpr size_t kReadBlock = 1 << 20;
 
 [[noreturn]] void Unreadable() {
-  Decline(kUnreadable + std::string(errno != 0 ? std::strerror(errno) : "it ends early"));
+  throw WriteError(kUnreadable + std::string(errno != 0 ? std::strerror(errno) : "it ends early"));
 }
 
 // The records of the file from its start, read in large blocks past the
@@ -222,7 +222,8 @@ bool SealedRows::add(int32_t row, const RowData& data) {
 
 void SealedRows::forEach(const std::function<void(int32_t, const RowData&)>& visit) const {
   if (count_ == 0) return;
-  if (writeError_ != 0) Decline(kUnreadable + std::string("a write to it failed: ") + std::strerror(writeError_));
+  if (writeError_ != 0)
+    throw WriteError(kUnreadable + std::string("a write to it failed: ") + std::strerror(writeError_));
   std::FILE* file = file_.get();
   errno = 0;
   if (std::fflush(file) != 0 || std::ferror(file)) Unreadable();
@@ -253,4 +254,4 @@ void SealedRows::takeInto(std::map<int32_t, RowData>& rows) {
   extent_ = {};
 }
 
-}  // namespace quellar::platform::automation::detail
+}  // namespace quellar::workbook::detail

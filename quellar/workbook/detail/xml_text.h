@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace quellar::platform::automation::detail {
+namespace quellar::workbook::detail {
 
 /// Appends `text` as element content: "&", "<" and ">" as entities, and the
 /// control characters that XML cannot hold (all below U+0020 but tab and line
@@ -25,4 +25,4 @@ void AppendXmlAttribute(std::string& out, std::string_view text);
 /// where the application's general form takes one, no trailing zeros.
 void AppendXmlNumber(std::string& out, double n);
 
-}  // namespace quellar::platform::automation::detail
+}  // namespace quellar::workbook::detail

@@ -1,4 +1,4 @@
-#include "tests/automation/workbook_dump.h"
+#include "tests/workbook/workbook_dump.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "tests/support/run_command.h"
 
-namespace quellar::platform::automation::test {
+namespace quellar::workbook::test {
 
 std::string DumpWorkbook(const std::filesystem::path& file) {
   const quellar::test::CommandResult result = quellar::test::RunCommand(
@@ -35,4 +35,4 @@ PackageCheck CheckPackage(const std::filesystem::path& file) {
   return check;
 }
 
-}  // namespace quellar::platform::automation::test
+}  // namespace quellar::workbook::test

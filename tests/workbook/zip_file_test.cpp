@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <string>
 
-#include "quellar/platform/automation/detail/parallel_deflate.h"
-#include "quellar/platform/automation/detail/zip_file.h"
-#include "tests/automation/workbook_dump.h"
+#include "quellar/workbook/detail/parallel_deflate.h"
+#include "quellar/workbook/detail/zip_file.h"
 #include "tests/support/temp_dir.h"
+#include "tests/workbook/workbook_dump.h"
 
-namespace quellar::platform::automation {
+namespace quellar::workbook {
 namespace {
 
 TEST(ZipFile, AMemberPastFourGigabytes) {
@@ -62,4 +62,4 @@ TEST(ZipFile, AMemberPastFourGigabytes) {
 }
 
 }  // namespace
-}  // namespace quellar::platform::automation
+}  // namespace quellar::workbook

@@ -1,4 +1,4 @@
-#include "quellar/platform/automation/detail/parallel_deflate.h"
+#include "quellar/workbook/detail/parallel_deflate.h"
 
 #include <sched.h>
 #include <zlib.h>
@@ -7,9 +7,9 @@
 #include <system_error>
 #include <utility>
 
-#include "quellar/platform/automation/detail/refusal.h"
+#include "quellar/workbook/write_error.h"
 
-namespace quellar::platform::automation::detail {
+namespace quellar::workbook::detail {
 
 unsigned AvailableProcessors() {
   cpu_set_t set;
@@ -179,7 +179,7 @@ void ParallelDeflate::drain(bool wait) {
 }
 
 void ParallelDeflate::emit(Piece& piece) {
-  if (piece.failed) Decline("SaveAs: the sheet could not be compressed");
+  if (piece.failed) throw WriteError("SaveAs: the sheet could not be compressed");
   crc_ = static_cast<uint32_t>(crc32_combine(crc_, piece.crc, static_cast<z_off_t>(piece.raw.size())));
   size_ += piece.raw.size();
   output_(std::string_view(piece.packed.bytes.get(), piece.packed.size));
@@ -192,4 +192,4 @@ void ParallelDeflate::finish() {
   output_(std::string_view(kFinalBlock, sizeof kFinalBlock));
 }
 
-}  // namespace quellar::platform::automation::detail
+}  // namespace quellar::workbook::detail

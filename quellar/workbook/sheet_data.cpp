@@ -1,10 +1,10 @@
-#include "quellar/platform/automation/detail/sheet_data.h"
+#include "quellar/workbook/sheet_data.h"
 
 #include <algorithm>
 
-#include "quellar/platform/automation/detail/sealed_rows.h"
+#include "quellar/workbook/detail/sealed_rows.h"
 
-namespace quellar::platform::automation::detail {
+namespace quellar::workbook {
 namespace {
 
 bool IsGeneral(const std::optional<AttributeValue>& format) {
@@ -40,7 +40,7 @@ void Extent::add(const Extent& other) {
   if (other.firstColumn != 0) Widen(firstColumn, lastColumn, other.firstColumn, other.lastColumn);
 }
 
-SheetData::SheetData() : sealed_(std::make_unique<SealedRows>()) {}
+SheetData::SheetData() : sealed_(std::make_unique<detail::SealedRows>()) {}
 SheetData::~SheetData() = default;
 
 void SheetData::reach(int32_t row) const {
@@ -73,7 +73,7 @@ Extent SheetData::extent() const {
 
 uint64_t SheetData::storedBytes() const {
   uint64_t bytes = sealed_->bytes();
-  for (const auto& [row, data] : rows_) bytes += SealedRows::RecordSize(data);
+  for (const auto& [row, data] : rows_) bytes += detail::SealedRows::RecordSize(data);
   return bytes;
 }
 
@@ -208,4 +208,4 @@ double SheetData::width(int32_t column) const {
   return it != columns_.end() && it->second.width ? *it->second.width : kStandardColumnWidth;
 }
 
-}  // namespace quellar::platform::automation::detail
+}  // namespace quellar::workbook

@@ -7,12 +7,13 @@
 
 #include <string>
 
-#include "quellar/platform/automation/detail/sheet_data.h"
+#include "quellar/workbook/sheet_data.h"
 
-namespace quellar::platform::automation::detail {
+namespace quellar::workbook {
 
 /// Writes the workbook of one sheet, "Sheet1", to `path`, replacing any file
-/// there; refuses (kException) when the file cannot be written.
+/// there; throws WriteError when the file cannot be written, leaving no file
+/// there.
 void WriteXlsx(const SheetData& sheet, const std::string& path);
 
-}  // namespace quellar::platform::automation::detail
+}  // namespace quellar::workbook

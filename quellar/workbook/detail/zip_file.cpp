@@ -1,4 +1,4 @@
-#include "quellar/platform/automation/detail/zip_file.h"
+#include "quellar/workbook/detail/zip_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "quellar/platform/automation/detail/refusal.h"
+#include "quellar/workbook/write_error.h"
 
-namespace quellar::platform::automation::detail {
+namespace quellar::workbook::detail {
 namespace {
 
 constexpr uint32_t kLocalSignature = 0x04034b50;
@@ -47,7 +47,7 @@ uint32_t Field32(uint64_t v) { return v >= kMax32 ? kMax32 : static_cast<uint32_
 
 ZipFile::ZipFile(std::string path) : path_(std::move(path)) {
   fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd_ < 0) Decline("SaveAs: cannot create " + path_ + ": " + std::strerror(errno));
+  if (fd_ < 0) throw WriteError("SaveAs: cannot create " + path_ + ": " + std::strerror(errno));
   buffer_.reserve(kBufferSize);
 }
 
@@ -57,7 +57,7 @@ ZipFile::~ZipFile() {
   ::unlink(path_.c_str());
 }
 
-void ZipFile::fail(const std::string& what) const { Decline("SaveAs: " + path_ + ": " + what); }
+void ZipFile::fail(const std::string& what) const { throw WriteError("SaveAs: " + path_ + ": " + what); }
 
 void ZipFile::flush() {
   size_t done = 0;
@@ -249,4 +249,4 @@ void ZipFile::finish() {
   }
 }
 
-}  // namespace quellar::platform::automation::detail
+}  // namespace quellar::workbook::detail

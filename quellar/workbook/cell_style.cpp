@@ -1,9 +1,9 @@
-#include "quellar/platform/automation/detail/cell_style.h"
+#include "quellar/workbook/cell_style.h"
 
 #include <algorithm>
 #include <initializer_list>
 
-namespace quellar::platform::automation::detail {
+namespace quellar::workbook {
 namespace {
 
 bool OneOf(int64_t value, std::initializer_list<int> values) {
@@ -39,4 +39,4 @@ uint32_t StyleTable::with(uint32_t index, Attribute attribute, AttributeValue va
   return intern(style);
 }
 
-}  // namespace quellar::platform::automation::detail
+}  // namespace quellar::workbook

@@ -1,4 +1,4 @@
-#include "quellar/platform/automation/detail/xml_text.h"
+#include "quellar/workbook/detail/xml_text.h"
 
 #include <array>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace quellar::platform::automation::detail {
+namespace quellar::workbook::detail {
 namespace {
 
 // Which bytes element content cannot take as they are.
@@ -113,4 +113,4 @@ void AppendXmlNumber(std::string& out, double n) {
   out.append(buffer, end);
 }
 
-}  // namespace quellar::platform::automation::detail
+}  // namespace quellar::workbook::detail

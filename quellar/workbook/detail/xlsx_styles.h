@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "quellar/platform/automation/detail/cell_style.h"
+#include "quellar/workbook/cell_style.h"
 
-namespace quellar::platform::automation::detail {
+namespace quellar::workbook::detail {
 
 class XlsxStyles {
  public:
@@ -44,4 +44,4 @@ class XlsxStyles {
   std::map<std::string, uint32_t> byBorder_;
 };
 
-}  // namespace quellar::platform::automation::detail
+}  // namespace quellar::workbook::detail

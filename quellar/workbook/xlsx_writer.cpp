@@ -1,4 +1,4 @@
-#include "quellar/platform/automation/detail/xlsx_writer.h"
+#include "quellar/workbook/xlsx_writer.h"
 
 #include <zlib.h>
 
@@ -14,13 +14,13 @@
 #include <variant>
 #include <vector>
 
-#include "quellar/platform/automation/detail/area.h"
-#include "quellar/platform/automation/detail/parallel_deflate.h"
-#include "quellar/platform/automation/detail/xlsx_styles.h"
-#include "quellar/platform/automation/detail/xml_text.h"
-#include "quellar/platform/automation/detail/zip_file.h"
+#include "quellar/workbook/area.h"
+#include "quellar/workbook/detail/parallel_deflate.h"
+#include "quellar/workbook/detail/xlsx_styles.h"
+#include "quellar/workbook/detail/xml_text.h"
+#include "quellar/workbook/detail/zip_file.h"
 
-namespace quellar::platform::automation::detail {
+namespace quellar::workbook {
 namespace {
 
 // Speed over size: the sheet's XML is most of the file, and it is written
@@ -125,9 +125,9 @@ class Writer {
  private:
   void writeSheet() {
     zip_.begin("xl/worksheets/sheet1.xml", mayPassZip32());
-    const unsigned processors = AvailableProcessors();
-    ParallelDeflate deflate(kLevel, processors > 1 ? std::min(processors, kMaxThreads) : 0,
-                            [&](std::string_view packed) { zip_.write(packed); });
+    const unsigned processors = detail::AvailableProcessors();
+    detail::ParallelDeflate deflate(kLevel, processors > 1 ? std::min(processors, kMaxThreads) : 0,
+                                    [&](std::string_view packed) { zip_.write(packed); });
     out_.reserve(kPieceSize + kPieceSize / 4);
     out_ += kSheetStart;
     writeDimension();
@@ -242,7 +242,7 @@ class Writer {
       out_ += "\" max=\"";
       AppendWhole(out_, last->first);
       out_ += "\" width=\"";
-      AppendXmlNumber(out_, FileWidth(width));
+      detail::AppendXmlNumber(out_, FileWidth(width));
       out_ += '"';
       if (const uint32_t xf = entry(0, 0, it->second.style); xf != 0) {
         out_ += " style=\"";
@@ -360,14 +360,14 @@ class Writer {
     switch (content.index()) {
       case 1:
         out_ += "><v>";
-        AppendXmlNumber(out_, std::get<double>(content));
+        detail::AppendXmlNumber(out_, std::get<double>(content));
         out_ += "</v></c>";
         return;
       case 2: {
         const std::string& text = std::get<std::string>(content);
-        out_ +=
-            NeedsPreservedSpace(text) ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>";
-        AppendXmlText(out_, text);
+        out_ += detail::NeedsPreservedSpace(text) ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                                                  : " t=\"inlineStr\"><is><t>";
+        detail::AppendXmlText(out_, text);
         out_ += "</t></is></c>";
         return;
       }
@@ -383,15 +383,15 @@ class Writer {
         std::string_view formula = std::get<Formula>(content).text;
         if (formula.starts_with('=')) formula.remove_prefix(1);
         out_ += " t=\"str\"><f>";
-        AppendXmlText(out_, formula);
+        detail::AppendXmlText(out_, formula);
         out_ += "</f><v></v></c>";
       }
     }
   }
 
   const SheetData& sheet_;
-  ZipFile zip_;
-  XlsxStyles styles_;
+  detail::ZipFile zip_;
+  detail::XlsxStyles styles_;
   std::string out_;  // the sheet's XML not yet handed to the compressor
   std::vector<std::string> columnNames_;
   std::vector<uint32_t> columnStyles_;  // by column number; 0 for none
@@ -404,4 +404,4 @@ class Writer {
 
 void WriteXlsx(const SheetData& sheet, const std::string& path) { Writer(sheet, path).write(); }
 
-}  // namespace quellar::platform::automation::detail
+}  // namespace quellar::workbook

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace quellar::platform::automation::detail {
+namespace quellar::workbook {
 
 inline constexpr int32_t kMaxRow = 1048576;
 inline constexpr int32_t kMaxColumn = 16384;
@@ -42,7 +42,7 @@ std::string CellName(int32_t row, int32_t column);
 /// absolute: "B2:B11", "$A$1", "$A:$C" for whole columns, "1:1" for a row.
 std::string AddressText(const Area& area, bool rowAbsolute, bool columnAbsolute);
 
-/// A count with thousands commas, for the texts of refused calls: "1,048,576".
+/// A count with thousands commas, as the reasons of failed calls give it: "1,048,576".
 std::string Grouped(int64_t count);
 
-}  // namespace quellar::platform::automation::detail
+}  // namespace quellar::workbook

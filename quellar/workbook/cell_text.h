@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-namespace quellar::platform::automation::detail {
+namespace quellar::workbook {
 
 /// The cell a text is meant for, and the member that puts it there, named in
-/// a refusal: "Paste: cell B7: ...".
+/// the WriteError of a text too long: "Paste: cell B7: ...".
 struct EntryPlace {
   const char* member;
   int32_t row;
@@ -24,7 +24,7 @@ std::string_view WithoutTrailingBlanks(std::string_view text);
 
 /// The bytes as UTF-8 text, ended at a zero byte; a byte that does not belong
 /// to a valid sequence becomes U+FFFD, as a text conversion of the clipboard
-/// replaces it. Refuses (kException) a text longer than a cell holds.
+/// replaces it. Throws WriteError for a text longer than a cell holds.
 std::string CellText(std::string_view bytes, const EntryPlace& place);
 
-}  // namespace quellar::platform::automation::detail
+}  // namespace quellar::workbook

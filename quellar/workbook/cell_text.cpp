@@ -1,12 +1,12 @@
-#include "quellar/platform/automation/detail/cell_text.h"
+#include "quellar/workbook/cell_text.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "quellar/platform/automation/detail/area.h"
-#include "quellar/platform/automation/detail/refusal.h"
+#include "quellar/workbook/area.h"
+#include "quellar/workbook/write_error.h"
 
-namespace quellar::platform::automation::detail {
+namespace quellar::workbook {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
@@ -88,10 +88,10 @@ std::string CellText(std::string_view bytes, const EntryPlace& place) {
   }
   text.append(bytes.substr(run));
   if (units > kMaxCellText) {
-    Decline(std::string(place.member) + ": cell " + CellName(place.row, place.column) + ": a text of " +
-            Grouped(static_cast<int64_t>(units)) + " characters is longer than the 32,767 a cell holds");
+    throw WriteError(std::string(place.member) + ": cell " + CellName(place.row, place.column) + ": a text of " +
+                     Grouped(static_cast<int64_t>(units)) + " characters is longer than the 32,767 a cell holds");
   }
   return text;
 }
 
-}  // namespace quellar::platform::automation::detail
+}  // namespace quellar::workbook

@@ -1,11 +1,11 @@
-#include "quellar/platform/automation/detail/xlsx_styles.h"
+#include "quellar/workbook/detail/xlsx_styles.h"
 
 #include <variant>
 
 #include "quellar/core/text.h"
-#include "quellar/platform/automation/detail/xml_text.h"
+#include "quellar/workbook/detail/xml_text.h"
 
-namespace quellar::platform::automation::detail {
+namespace quellar::workbook::detail {
 namespace {
 
 constexpr uint32_t kFirstCustomFormat = 164;
@@ -172,4 +172,4 @@ std::string XlsxStyles::xml() const {
   return x;
 }
 
-}  // namespace quellar::platform::automation::detail
+}  // namespace quellar::workbook::detail

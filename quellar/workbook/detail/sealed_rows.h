@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "quellar/platform/automation/detail/sheet_data.h"
+#include "quellar/workbook/sheet_data.h"
 
-namespace quellar::platform::automation::detail {
+namespace quellar::workbook::detail {
 
 class SealedRows {
  public:
@@ -33,8 +33,8 @@ class SealedRows {
   /// temporary file can be had: the row then stays where it was.
   bool add(int32_t row, const RowData& data);
 
-  /// Each row held, in order; refuses (kException) when the file cannot be
-  /// read back.
+  /// Each row held, in order; throws WriteError when the file cannot
+  /// be read back.
   void forEach(const std::function<void(int32_t, const RowData&)>& visit) const;
 
   /// Moves every row held into `rows`, leaving none here.
@@ -54,4 +54,4 @@ class SealedRows {
   Extent extent_;
 };
 
-}  // namespace quellar::platform::automation::detail
+}  // namespace quellar::workbook::detail

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-namespace quellar::platform::automation::detail {
+namespace quellar::workbook::detail {
 
 /// The processors this process may run on (its affinity), at least 1.
 unsigned AvailableProcessors();
@@ -38,7 +38,7 @@ class ParallelDeflate {
   /// room to fill again. Waits while too many pieces are in flight.
   void add(std::string& piece);
   /// Deflates what is still in flight and ends the stream with its final
-  /// block. Refuses (kException) when zlib fails.
+  /// block. Throws WriteError when zlib fails.
   void finish();
 
   uint32_t crc() const { return crc_; }
@@ -70,4 +70,4 @@ class ParallelDeflate {
   uint64_t size_ = 0;
 };
 
-}  // namespace quellar::platform::automation::detail
+}  // namespace quellar::workbook::detail

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-namespace quellar::platform::automation::detail {
+namespace quellar::workbook {
 
 /// HorizontalAlignment values.
 enum Alignment : int {
@@ -94,4 +94,4 @@ class StyleTable {
   std::map<Style, uint32_t> index_;
 };
 
-}  // namespace quellar::platform::automation::detail
+}  // namespace quellar::workbook

@@ -1,8 +1,10 @@
 // What a sheet records: the content and own style of each cell, the styles
 // and widths of whole rows and columns, and the selection. Formatting a whole
 // row or column behaves as in the application: what is set last wins. Rows
-// above a paste can be sealed away into a temporary file (SealedRows), so that
-// a sheet filled block by block keeps only its latest block in memory.
+// above a paste can be sealed away into a temporary file (detail/sealed_rows.h),
+// so that a sheet filled block by block keeps only its latest block in memory;
+// a call that reaches them again, or the save that reads them back, throws
+// WriteError when that file cannot be read.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +18,10 @@
 #include <vector>
 
 #include "quellar/core/date.h"
-#include "quellar/platform/automation/detail/area.h"
-#include "quellar/platform/automation/detail/cell_style.h"
+#include "quellar/workbook/area.h"
+#include "quellar/workbook/cell_style.h"
 
-namespace quellar::platform::automation::detail {
+namespace quellar::workbook {
 
 /// A formula in the application's own (English) form, "=" included.
 struct Formula {
@@ -61,7 +63,9 @@ struct Extent {
 inline constexpr double kStandardColumnWidth = 8.43;
 inline constexpr const char* kDateEntryFormat = "yyyy-mm-dd";
 
+namespace detail {
 class SealedRows;
+}
 
 class SheetData {
  public:
@@ -94,11 +98,11 @@ class SheetData {
   /// Every row that holds cells or a style, in order.
   void forEachRow(const std::function<void(int32_t row, const RowData& data)>& visit) const;
   /// Moves the rows above `row` out of memory, when no row above it has been
-  /// taken back since (see SealedRows); a later call that reaches into them
+  /// taken back since (see detail/sealed_rows.h); a later call that reaches into them
   /// takes them all back first.
   void sealAbove(int32_t row);
   Extent extent() const;
-  /// The bytes of the rows as SealedRows::RecordSize counts them: a measure
+  /// The bytes of the rows as detail::SealedRows::RecordSize counts them: a measure
   /// of their size, from which a file's size can be bounded.
   uint64_t storedBytes() const;
   const std::map<int32_t, ColumnData>& columns() const { return columns_; }
@@ -118,7 +122,7 @@ class SheetData {
   void applyToRow(int32_t row, Attribute a, const Change& change);
 
   mutable std::map<int32_t, RowData> rows_;
-  mutable std::unique_ptr<SealedRows> sealed_;
+  mutable std::unique_ptr<detail::SealedRows> sealed_;
   std::map<int32_t, ColumnData> columns_;
   StyleTable styles_;
   // The last style that a typed date changed, and what it became: a paste
@@ -127,4 +131,4 @@ class SheetData {
   bool knowsDateStyle_ = false;
 };
 
-}  // namespace quellar::platform::automation::detail
+}  // namespace quellar::workbook

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-namespace quellar::platform::automation::detail {
+namespace quellar::workbook::detail {
 
 class ZipFile {
  public:
-  /// Creates (or empties) the file; refuses (kException) when it cannot.
+  /// Creates (or empties) the file; throws WriteError when it cannot.
   explicit ZipFile(std::string path);
   /// An archive not finished is removed: a write abandoned part way leaves
   /// no file.
@@ -33,8 +33,8 @@ class ZipFile {
   /// Ends the streamed member, whose uncompressed bytes had `crc` and `size`.
   void end(uint32_t crc, uint64_t size);
 
-  /// Writes the central directory and closes the file; refuses
-  /// (kException) when a write fails.
+  /// Writes the central directory and closes the file; throws
+  /// WriteError when a write fails.
   void finish();
 
  private:
@@ -60,4 +60,4 @@ class ZipFile {
   uint64_t streamStart_ = 0;  // offset of the streamed member's data
 };
 
-}  // namespace quellar::platform::automation::detail
+}  // namespace quellar::workbook::detail

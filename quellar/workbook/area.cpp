@@ -1,8 +1,8 @@
-#include "quellar/platform/automation/detail/area.h"
+#include "quellar/workbook/area.h"
 
 #include <algorithm>
 
-namespace quellar::platform::automation::detail {
+namespace quellar::workbook {
 
 Area Area::span(const Area& other) const {
   return {std::min(top, other.top), std::min(left, other.left), std::max(bottom, other.bottom),
@@ -39,4 +39,4 @@ std::string Grouped(int64_t count) {
   return count < 0 ? "-" + digits : digits;
 }
 
-}  // namespace quellar::platform::automation::detail
+}  // namespace quellar::workbook
