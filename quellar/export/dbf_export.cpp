@@ -87,11 +87,13 @@ Value TQuellarToDbf::Export() {
   while (!query->Eof()) {
     table::Append();
     ++record;
-    // hRow is looked up once per row: a load started from a callback may
-    // replace it.
-    const Value row = query->hRow;
-    const HashData* buffer = row.hash();
+    // hRow is looked up for each field and never held: the handler of a
+    // refused value, or a load started from a callback, may replace it; and
+    // a copy would count a reference atomically on every row, whose fence
+    // makes the row wait for the record just written to reach the cache.
     for (size_t i = 0; i < columns.size();) {
+      const Value& row = query->hRow;
+      const HashData* buffer = row.hash();
       // While hRow waits for the row the query read (nothing, not even the
       // handler of a refused value, has looked at it since), the fields are
       // written from the cells their entries would be typed from.
