@@ -81,9 +81,13 @@ std::shared_ptr<TQuellarQry> EightColumnQuery(TQuellarSrv& srv, long rows) {
   return query;
 }
 
-long RowsArgument(int argc, char** argv, long fallback) {
-  return argc > 1 ? std::max(10L, std::atol(argv[1])) : fallback;
+std::vector<long> RowsArguments(int argc, char** argv, std::vector<long> fallback) {
+  std::vector<long> rows;
+  for (int i = 1; i < argc; ++i) rows.push_back(std::max(10L, std::atol(argv[i])));
+  return rows.empty() ? fallback : rows;
 }
+
+long RowsArgument(int argc, char** argv, long fallback) { return RowsArguments(argc, argv, {fallback}).front(); }
 
 void FillEightColumnTable(const BenchDatabase& db, long rows) {
   db.exec(

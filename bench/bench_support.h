@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "quellar/core/value.h"
 
@@ -57,8 +58,11 @@ std::shared_ptr<TQuellarSrv> ConnectServer(const std::string& database);
 /// error output, with status 1; else the status is the one `body` gives.
 int WithServer(const std::string& database, const std::function<int(TQuellarSrv&)>& body);
 
-/// The count of rows that a benchmark's command line gives as its first
-/// argument, at least 10; `fallback` without one.
+/// The counts of rows that a benchmark's command line gives as its
+/// arguments, each at least 10, in their order; `fallback` without any.
+std::vector<long> RowsArguments(int argc, char** argv, std::vector<long> fallback);
+
+/// The first of RowsArguments; `fallback` without one.
 long RowsArgument(int argc, char** argv, long fallback);
 
 /// Creates table b of 8 columns (INT key, 2 x VARCHAR(20), DECIMAL(12,2),

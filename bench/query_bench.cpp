@@ -1,9 +1,10 @@
 // Walks a stored result of 8 columns with the query cursor (Skip, and
 // FieldGet of every field) and compares its time with plain fetch loops over
-// the same stored result, at 100,000 and 1,000,000 rows, to show that the
-// cost per row stays the same. The raw loop fetches each row's cells as byte
-// views (RawFetchRow); the text loop fetches each row as the client's array
-// of texts (MYSQLFETCHROW, one copy of every cell).
+// the same stored result, at 100,000, 1,000,000 and 10,000,000 rows (or the
+// counts given as arguments), to show that the cost per row stays the same. The raw loop fetches each row's cells as
+// byte views (RawFetchRow); the text loop fetches each row as the client's array of texts (MYSQLFETCHROW, one copy of
+// every cell).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -51,23 +52,22 @@ Figures Measure(TQuellarSrv& srv, long rows) {
   return f;
 }
 
-int Run(long maxRows) {
+int Run(std::vector<long> sizes) {
+  std::sort(sizes.begin(), sizes.end());
   BenchDatabase db("query");
-  FillEightColumnTable(db, maxRows);
+  FillEightColumnTable(db, sizes.back());
 
   return WithServer(db.name(), [&](TQuellarSrv& srv) {
     std::printf("query cursor over %s:\n", kEightColumns);
-    std::printf("%9s %12s %12s %13s %13s %13s\n", "rows", "raw ms", "text ms", "cursor ms", "cursor/raw",
-                "cursor/text");
+    std::printf("%9s %12s %12s %13s %13s %13s %12s\n", "rows", "raw ms", "text ms", "cursor ms", "cursor/raw",
+                "cursor/text", "cursor ns/row");
     // The large result first: the server's own work after the load (InnoDB
     // flushing) competes for the processor during the first measurement.
-    Figures large = Measure(srv, maxRows);
-    Figures small = Measure(srv, maxRows / 10);
-    for (const Figures& f : {small, large})
-      std::printf("%9ld %12.1f %12.1f %13.1f %13.2f %13.2f\n", f.rows, f.raw * 1e3, f.text * 1e3, f.cursor * 1e3,
-                  f.cursor / f.raw, f.cursor / f.text);
-    std::printf("cursor time per row: %.0f ns at %ld rows, %.0f ns at %ld rows\n", small.cursor / small.rows * 1e9,
-                small.rows, large.cursor / large.rows * 1e9, large.rows);
+    std::vector<Figures> figures;
+    for (auto rows = sizes.rbegin(); rows != sizes.rend(); ++rows) figures.insert(figures.begin(), Measure(srv, *rows));
+    for (const Figures& f : figures)
+      std::printf("%9ld %12.1f %12.1f %13.1f %13.2f %13.2f %12.0f\n", f.rows, f.raw * 1e3, f.text * 1e3, f.cursor * 1e3,
+                  f.cursor / f.raw, f.cursor / f.text, f.cursor / static_cast<double>(f.rows) * 1e9);
     srv.End();
     return 0;
   });
@@ -77,5 +77,5 @@ int Run(long maxRows) {
 }  // namespace quellar::bench
 
 int main(int argc, char** argv) {
-  return quellar::bench::Run(quellar::bench::RowsArgument(argc, argv, quellar::bench::kEightColumnRows));
+  return quellar::bench::Run(quellar::bench::RowsArguments(argc, argv, {100000, 1000000, 10000000}));
 }

@@ -1,12 +1,14 @@
 // Visiting every row of a stored result by position, as the query object
 // does (MYSQLDATASEEK to the row, then MYSQLFETCHROW), against a plain
 // mysql_fetch_row loop over the same rows stored through the same loaded
-// library; at 100,000 and 1,000,000 rows, to show that the cost per row stays
-// the same. The rows are visited in order (the export loop) and from the last
-// to the first, where every seek is a jump.
+// library; at 100,000, 1,000,000 and 10,000,000 rows (or the counts given as
+// arguments), to show that the cost per row stays the same. The rows are visited in order (the export loop) and from
+// the last to the first, where every seek is a jump.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bench/bare_client.h"
 #include "bench/bench_support.h"
@@ -15,7 +17,6 @@
 namespace quellar::bench {
 namespace {
 
-constexpr long kMaxRows = 1000000;
 constexpr int kRuns = 5;
 
 struct Figures {
@@ -128,27 +129,34 @@ void Print(const Figures& f) {
   Ratio("seek + fetch / plain loop", f.seek / f.bare);
 }
 
-int Main() {
+int Main(std::vector<long> sizes) {
+  std::sort(sizes.begin(), sizes.end());
   BenchDatabase db("seek");
-  std::printf("generating %ld rows...\n", kMaxRows);
+  std::printf("generating %ld rows...\n", sizes.back());
   db.exec("CREATE TABLE seek_rows (id INT PRIMARY KEY, name VARCHAR(40), amount DECIMAL(12,2), day DATE)");
   db.exec(
       "INSERT INTO seek_rows SELECT seq, CONCAT('client ', seq), seq * 1.25,"
       " DATE('2010-08-01') + INTERVAL (seq % 3650) DAY FROM seq_1_to_" +
-      std::to_string(kMaxRows));
+      std::to_string(sizes.back()));
 
-  const Figures small = Measure(db, kMaxRows / 10);
-  const Figures large = Measure(db, kMaxRows);
-  Print(small);
-  Print(large);
-  std::printf("\ngrowth from %ld to %ld rows (10x the rows; linear is 10):\n", small.rows, large.rows);
-  std::printf("  seek + fetch %5.2fx (last to first %5.2fx)   RawRowAt %5.2fx (%5.2fx)   plain loop %5.2fx\n",
-              large.seek / small.seek, large.seekBack / small.seekBack, large.raw / small.raw,
-              large.rawBack / small.rawBack, large.bare / small.bare);
+  std::vector<Figures> figures;
+  for (const long rows : sizes) figures.push_back(Measure(db, rows));
+  for (const Figures& f : figures) Print(f);
+  for (size_t i = 1; i < figures.size(); ++i) {
+    const Figures& small = figures[i - 1];
+    const Figures& large = figures[i];
+    std::printf("\ngrowth from %ld to %ld rows (linear is %.0f):\n", small.rows, large.rows,
+                static_cast<double>(large.rows) / static_cast<double>(small.rows));
+    std::printf("  seek + fetch %5.2fx (last to first %5.2fx)   RawRowAt %5.2fx (%5.2fx)   plain loop %5.2fx\n",
+                large.seek / small.seek, large.seekBack / small.seekBack, large.raw / small.raw,
+                large.rawBack / small.rawBack, large.bare / small.bare);
+  }
   return 0;
 }
 
 }  // namespace
 }  // namespace quellar::bench
 
-int main() { return quellar::bench::Main(); }
+int main(int argc, char** argv) {
+  return quellar::bench::Main(quellar::bench::RowsArguments(argc, argv, {100000, 1000000, 10000000}));
+}

@@ -254,8 +254,10 @@ void SideBySide::plot(const std::string& folder) const {
   const std::string script = folder + "/" + name_ + "-bench.gnuplot";
   const std::string image = folder + "/" + name_ + "-bench.png";
   {
+    // Per size, each way's seconds, then each way's peak memory in MB.
     std::ofstream out(data);
     out << "rows";
+    for (const std::string& way : ways_) out << "\t\"" << way << "\"";
     for (const std::string& way : ways_) out << "\t\"" << way << "\"";
     out << "\n";
     for (const Size& size : sizes_) {
@@ -263,16 +265,24 @@ void SideBySide::plot(const std::string& folder) const {
       for (size_t w = 0; w < ways_.size(); ++w) {
         out << "\t" << (size.present[w] ? Fixed(size.medians[w].seconds, 4) : "NaN");
       }
+      for (size_t w = 0; w < ways_.size(); ++w) {
+        out << "\t" << (size.present[w] ? Fixed(static_cast<double>(size.medians[w].peakKb) / 1024.0, 1) : "NaN");
+      }
       out << "\n";
     }
+    const size_t ways = ways_.size();
     std::ofstream plot(script);
-    plot << "set terminal pngcairo size 900,560\n"
+    plot << "set terminal pngcairo size 900,1040\n"
          << "set output '" << image << "'\n"
-         << "set title '" << title_ << "'\n"
-         << "set xlabel 'rows'\nset ylabel 'seconds (median)'\n"
-         << "set logscale xy\nset key top left\nset grid\nset format x '%.0s%c'\n"
-         << "plot for [i=2:" << ways_.size() + 1 << "] '" << data
-         << "' using 1:i with linespoints linewidth 2 title columnheader(i)\n";
+         << "set multiplot layout 2,1 title '" << title_ << "'\n"
+         << "set xlabel 'rows'\nset logscale xy\nset key top left\nset grid\nset format x '%.0s%c'\n"
+         << "set ylabel 'seconds (median)'\n"
+         << "plot for [i=2:" << ways + 1 << "] '" << data
+         << "' using 1:i with linespoints linewidth 2 title columnheader(i)\n"
+         << "set ylabel 'peak resident memory, MB (highest)'\n"
+         << "plot for [i=" << ways + 2 << ":" << 2 * ways + 1 << "] '" << data
+         << "' using 1:i with linespoints linewidth 2 title columnheader(i)\n"
+         << "unset multiplot\n";
   }
   if (!OnPath("gnuplot")) {
     std::printf("gnuplot is not installed: no plot (data in %s)\n", data.c_str());

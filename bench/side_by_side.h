@@ -2,7 +2,7 @@
 // process of its own (so each has its own peak resident memory), taking
 // turns at each size, summarised by the median of their runs against the
 // first way, and written as a console table, a Markdown table and a plot of
-// time against rows.
+// time and peak memory against rows.
 #pragma once
 
 #include <sys/types.h>

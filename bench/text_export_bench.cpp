@@ -1,10 +1,8 @@
-// The text export of a 1,000,000-row result of 8 columns, against the
-// mariadb command-line client in batch mode writing the same query to a file,
-// in the same run and against the same server. The export is timed alone
-// (the result already loaded) and with the query's load, which is what the
-// client's run includes; with the pad-right setting on (texts padded to their
-// byte lengths) and off, and in the CSV style (values unpadded, as the
-// server sent them).
+// The text export of a result of 8 columns, at 1,000,000 and 10,000,000 rows
+// (or the counts given as arguments), against the mariadb command-line client in batch mode writing the same query to a
+// file, in the same run and against the same server. The export is timed alone (the result already loaded) and with the
+// query's load, which is what the client's run includes; with the pad-right setting on (texts padded to their byte
+// lengths) and off, and in the CSV style (values unpadded, as the server sent them).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -91,7 +89,7 @@ int Run(long rows) {
   const int status = WithServer(db.name(), [&](TQuellarSrv& srv) {
     const double batch = BatchClient(db.name(), statement, batchFile);
     const uintmax_t batchBytes = std::filesystem::file_size(batchFile);
-    std::printf("Text export of %ld rows, %s, best of %d:\n", rows, kEightColumns, kEightColumnRuns);
+    std::printf("\nText export of %ld rows, %s, best of %d:\n", rows, kEightColumns, kEightColumnRuns);
     std::printf("  mariadb --batch to a file: %8.1f ms, %7.1f MB\n", batch * 1e3,
                 static_cast<double>(batchBytes) / 1e6);
     std::printf("%12s %10s %11s %9s %16s %16s %11s\n", "look", "load ms", "export ms", "file MB", "export/batch",
@@ -120,5 +118,8 @@ int Run(long rows) {
 }  // namespace quellar::bench
 
 int main(int argc, char** argv) {
-  return quellar::bench::Run(quellar::bench::RowsArgument(argc, argv, quellar::bench::kEightColumnRows));
+  for (const long rows : quellar::bench::RowsArguments(argc, argv, {1000000, 10000000})) {
+    if (const int status = quellar::bench::Run(rows); status != 0) return status;
+  }
+  return 0;
 }

@@ -19,7 +19,7 @@ packages=(
   python3-dbfread gdal-bin dbview python3-openpyxl libreoffice-calc
   # LibreOffice's dBase driver, through which Calc opens tables
   libreoffice-base-drivers
-  # the benchmarks' plots of time against rows
+  # the benchmarks' plots of time and peak memory against rows
   gnuplot-nox
   # the import benchmark's other way into the server
   dbf2mysql
