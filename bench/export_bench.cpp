@@ -14,17 +14,20 @@
 //   ogr2ogr: GDAL's ogr2ogr writing the same query to a DBF, where installed.
 // Each in a process of its own, taking turns, median of the runs. The tables
 // the library wrote streamed and stored and the program wrote are compared
-// byte for byte.
+// by the digests of their bytes.
 //
 //   quellar-bench-export [--runs N] [--cores LIST] [rows ...]
 //   default: 5 runs at 100,000, 1,000,000, 3,000,000 and 10,000,000 rows, every processor
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/bench_support.h"
@@ -37,26 +40,49 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Byte for byte but for the bytes `datedFrom`..`datedTo`: a table's header
-// holds the day it was written, which changes when a run passes midnight.
-// Read in pieces: a table of ten million rows is gigabytes.
-bool SameFiles(const fs::path& a, const fs::path& b, size_t datedFrom = 0, size_t datedTo = 0) {
-  std::error_code ignored;
-  if (fs::exists(a, ignored) != fs::exists(b, ignored)) return false;
-  if (!fs::exists(a, ignored)) return true;
-  if (fs::file_size(a) != fs::file_size(b)) return false;
-  std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
-  std::vector<char> one(1 << 20), other(1 << 20);
-  for (size_t at = 0;; at += static_cast<size_t>(first.gcount())) {
-    first.read(one.data(), static_cast<std::streamsize>(one.size()));
-    second.read(other.data(), static_cast<std::streamsize>(other.size()));
-    if (first.gcount() != second.gcount()) return false;
-    if (first.gcount() == 0) return true;
-    for (size_t i = datedFrom; i < datedTo; ++i) {
-      if (i >= at && i < at + static_cast<size_t>(first.gcount())) one[i - at] = other[i - at];
+// What a run wrote into `dir`, as one digest of the sizes and bytes of its
+// table and memo file, but for the table header's date (bytes 1 to 3),
+// which changes when a run passes midnight. Read in pieces, eight bytes a
+// step: a table of ten million rows is gigabytes.
+uint64_t WrittenDigest(const fs::path& dir) {
+  uint64_t digest = 14695981039346656037ULL;
+  const auto add = [&digest](uint64_t word) { digest = (digest ^ word) * 1099511628211ULL; };
+  std::vector<char> piece(size_t{1} << 20);
+  for (const char* name : {"client.dbf", "client.dbt"}) {
+    std::error_code ignored;
+    const fs::path file = dir / name;
+    add(fs::exists(file, ignored) ? static_cast<uint64_t>(fs::file_size(file)) : ~uint64_t{0});
+    std::ifstream in(file, std::ios::binary);
+    for (bool first = true;; first = false) {
+      in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+      const auto got = static_cast<size_t>(in.gcount());
+      if (got == 0) break;
+      if (first && std::string_view(name) == "client.dbf")
+        std::fill_n(piece.begin() + 1, std::min<size_t>(3, got - 1), 0);
+      std::fill(piece.begin() + static_cast<std::ptrdiff_t>(got),
+                piece.begin() + static_cast<std::ptrdiff_t>((got + 7) / 8 * 8), 0);
+      for (size_t at = 0; at < got; at += 8) {
+        uint64_t word;
+        std::memcpy(&word, piece.data() + at, sizeof word);
+        add(word);
+      }
     }
-    if (!std::equal(one.begin(), one.begin() + first.gcount(), other.begin())) return false;
   }
+  return digest;
+}
+
+// The way, followed by the digest of what it wrote into `dir`, whose table
+// is then removed unless `keep`: a size of ten million rows needs room for
+// the program's table and one more only.
+std::function<Run()> Digested(std::function<Run()> way, const fs::path& dir, uint64_t& digest, bool keep) {
+  return [way = std::move(way), dir, &digest, keep] {
+    const Run run = way();
+    digest = WrittenDigest(dir);
+    if (!keep) {
+      for (const char* name : {"client.dbf", "client.dbt"}) fs::remove(dir / name);
+    }
+    return run;
+  };
 }
 
 void WriteSettings(const fs::path& dir, const std::string& database, const std::string& exportSection = "") {
@@ -90,22 +116,36 @@ int Main(const Options& options) {
                           ogrDir.string(), cores, false);
       };
     }
+    // The tables of the library streamed and stored and of the program, by
+    // the digests of their last runs; the program keeps its files, which
+    // its next run writes over.
+    uint64_t streamed = 0, stored = 0, program = 0, page = 0;
     std::vector<std::function<Run()>> ways = BareAndLibrary(db.name(), libraryDir.string(), cores);
-    ways.push_back([&] { return RunProgram({QUELLAR_EXPORT_PROGRAM}, programDir.string(), cores, true); });
-    ways.push_back([&] { return RunProgram({QUELLAR_EXPORT_PROGRAM}, pageDir.string(), cores, true); });
-    ways.push_back(viaOgr);
-    table.measure(rows, options.runs, ways);
-    for (const fs::path& other : {storedDir, programDir}) {
-      same = same && SameFiles(libraryDir / "client.dbf", other / "client.dbf", 1, 4) &&
-             SameFiles(libraryDir / "client.dbt", other / "client.dbt");
+    ways[2] = Digested(ways[2], libraryDir, streamed, false);
+    ways[3] = Digested(ways[3], storedDir, stored, false);
+    ways.push_back(Digested([&] { return RunProgram({QUELLAR_EXPORT_PROGRAM}, programDir.string(), cores, true); },
+                            programDir, program, true));
+    ways.push_back(Digested([&] { return RunProgram({QUELLAR_EXPORT_PROGRAM}, pageDir.string(), cores, true); },
+                            pageDir, page, false));
+    if (viaOgr) {
+      ways.push_back([&] {
+        const Run run = viaOgr();
+        for (const char* name : {"clientes.dbf", "clientes.cpg"}) fs::remove(ogrDir / name);
+        return run;
+      });
+    } else {
+      ways.push_back(nullptr);
     }
+    table.measure(rows, options.runs, ways);
+    same = same && streamed == stored && streamed == program;
     fs::remove_all(work);
   }
   const std::string note =
       "Bare loop: query, store and fetch of every cell; bare stream: the same with mysql_use_result; library: "
       "query (forward-only, as the program's default), export and close; library stored: the same over a stored "
       "result; program: the whole run of quellar-export on a pseudo-terminal, and with codepage=1252 (program "
-      "1252), every run after the first writing over the last run's files; ogr2ogr: the whole run" +
+      "1252), every run of the program after the first writing over the last run's files (with codepage=1252 "
+      "into an empty folder, as the library's and ogr2ogr's runs are, for room on the disk); ogr2ogr: the whole run" +
       std::string(ogr ? "" : " (not installed)") + ". Peak RSS: the highest of the runs; own CPU: the process's " +
       "user and system time, without the server's. Tables written by the library streamed and stored and by the "
       "program: " +
