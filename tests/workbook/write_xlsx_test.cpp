@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,54 @@ TEST(WriteXlsx, FailuresAreWriteErrors) {
     }
     EXPECT_FALSE(std::filesystem::exists(c.path));
   }
+}
+
+// A save over a workbook of an earlier run writes the new file beside it and
+// renames it over the old one at the end: a save that fails leaves the old
+// file as it was and nothing beside it, one that succeeds keeps the old
+// file's permission bits. A symbolic link keeps its place and is written
+// through, as before.
+TEST(WriteXlsx, ASaveOverAnOlderWorkbookReplacesItWholeOrNotAtAll) {
+  const quellar::test::TempDir dir;
+  const std::filesystem::path book = dir / "book.xlsx";
+  const std::string old = "an older workbook";
+  std::ofstream(book, std::ios::binary) << old;
+  std::filesystem::permissions(book, std::filesystem::perms(0640));
+  const auto filled = [] {
+    auto sheet = std::make_unique<SheetData>();
+    for (int32_t row = 1; row <= 1500; ++row) {
+      std::string digits;
+      for (int i = 0; i < 10; ++i) digits += std::to_string((row * 7919 + i * 104729) % 1000000007);
+      sheet->setContent(row, 1, digits);
+    }
+    return sheet;
+  };
+  const auto entries = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+    return names;
+  };
+
+  {
+    const auto sheet = filled();
+    const quellar::test::FileSizeLimit limit(32 * 1024);
+    EXPECT_THROW(WriteXlsx(*sheet, book.string()), WriteError);
+  }
+  EXPECT_EQ(FileBytes(book), old);
+  EXPECT_EQ(entries(), std::vector<std::string>{"book.xlsx"});
+
+  WriteXlsx(*filled(), book.string());
+  EXPECT_TRUE(FileBytes(book).starts_with("PK\x03\x04"));
+  EXPECT_EQ(std::filesystem::status(book).permissions() & std::filesystem::perms::all, std::filesystem::perms(0640));
+  EXPECT_EQ(entries(), std::vector<std::string>{"book.xlsx"});
+
+  const std::filesystem::path link = dir / "link.xlsx";
+  std::filesystem::create_symlink(book, link);
+  SheetData small;
+  small.setContent(1, 1, std::string("through the link"));
+  WriteXlsx(small, link.string());
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(FileBytes(book), FileBytes(link));
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include "quellar/workbook/detail/zip_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "quellar/core/file_beside.h"
 #include "quellar/workbook/write_error.h"
 
 namespace quellar::workbook::detail {
@@ -46,7 +48,17 @@ uint32_t Field32(uint64_t v) { return v >= kMax32 ? kMax32 : static_cast<uint32_
 }  // namespace
 
 ZipFile::ZipFile(std::string path) : path_(std::move(path)) {
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // Beside a file of an earlier save, or where there is none; in place where
+  // the name leads to a file that keeps its place (a link, another user's
+  // file) or the directory takes no new file.
+  struct stat named;
+  const bool exists = ::lstat(path_.c_str(), &named) == 0;
+  if (!exists || ReplaceableByRename(named)) {
+    fd_ = CreateBeside(path_, part_, 0666);
+    if (fd_ >= 0 && exists && !TakeModeOf(fd_, named)) removePart();
+    if (fd_ < 0) part_.clear();
+  }
+  if (fd_ < 0) fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) throw WriteError("SaveAs: cannot create " + path_ + ": " + std::strerror(errno));
   buffer_.reserve(kBufferSize);
 }
@@ -54,7 +66,15 @@ ZipFile::ZipFile(std::string path) : path_(std::move(path)) {
 ZipFile::~ZipFile() {
   if (fd_ < 0) return;
   ::close(fd_);
-  ::unlink(path_.c_str());
+  ::unlink(writtenName().c_str());
+}
+
+const std::string& ZipFile::writtenName() const { return part_.empty() ? path_ : part_; }
+
+void ZipFile::removePart() {
+  ::close(fd_);
+  ::unlink(part_.c_str());
+  fd_ = -1;
 }
 
 void ZipFile::fail(const std::string& what) const { throw WriteError("SaveAs: " + path_ + ": " + what); }
@@ -242,9 +262,9 @@ void ZipFile::finish() {
   flush();
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) {
+  if (::close(fd) != 0 || (!part_.empty() && ::rename(part_.c_str(), path_.c_str()) != 0)) {
     const int error = errno;
-    ::unlink(path_.c_str());
+    ::unlink(writtenName().c_str());
     fail(std::strerror(error));
   }
 }

@@ -14,10 +14,14 @@ namespace quellar::workbook::detail {
 
 class ZipFile {
  public:
-  /// Creates (or empties) the file; throws WriteError when it cannot.
+  /// Creates the file, beside a file of that name that it is to replace
+  /// (the name leads to the old file until finish renames the new one over
+  /// it); a file that keeps its place (a hard or symbolic link, another
+  /// user's file) is emptied and written where it stands. Throws WriteError
+  /// when it cannot.
   explicit ZipFile(std::string path);
   /// An archive not finished is removed: a write abandoned part way leaves
-  /// no file.
+  /// no new file, and a file it was to replace as it was.
   ~ZipFile();
   ZipFile(const ZipFile&) = delete;
   ZipFile& operator=(const ZipFile&) = delete;
@@ -33,8 +37,8 @@ class ZipFile {
   /// Ends the streamed member, whose uncompressed bytes had `crc` and `size`.
   void end(uint32_t crc, uint64_t size);
 
-  /// Writes the central directory and closes the file; throws
-  /// WriteError when a write fails.
+  /// Writes the central directory, closes the file and puts it in the
+  /// place of the old one; throws WriteError when a step fails.
   void finish();
 
  private:
@@ -51,8 +55,12 @@ class ZipFile {
   void put(std::string_view bytes);
   void flush();
   [[noreturn]] void fail(const std::string& what) const;
+  // The name the bytes go to: the new file beside the target, or the target.
+  const std::string& writtenName() const;
+  void removePart();
 
   const std::string path_;
+  std::string part_;  // the new file beside path_; "" when written in place
   int fd_ = -1;
   std::string buffer_;   // bytes not yet written
   uint64_t offset_ = 0;  // of the next byte, counting the buffer
