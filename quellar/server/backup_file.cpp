@@ -10,20 +10,10 @@
 #include <cstdio>
 #include <system_error>
 
+#include "quellar/core/file_beside.h"
+
 namespace quellar::server::detail {
 namespace {
-
-// A name beside the target that no other file has: O_EXCL refuses one that
-// exists, and the mode leaves the permissions to the umask as for any file.
-int CreateBeside(const std::string& fileName, std::string& partName) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    partName = fileName + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".part";
-    int fd = ::open(partName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return -1;
-}
 
 bool WriteAll(int fd, std::string_view text) {
   while (!text.empty()) {
@@ -46,7 +36,8 @@ bool FileExists(const std::string& fileName) {
 }
 
 DumpFile::DumpFile(const std::string& fileName) : fileName_(fileName) {
-  fd_ = CreateBeside(fileName, partName_);
+  // The mode leaves the permissions to the umask, as for any new file.
+  fd_ = CreateBeside(fileName, partName_, 0666);
   if (fd_ < 0) {
     failure_ = errno;
     partName_.clear();  // not ours to remove

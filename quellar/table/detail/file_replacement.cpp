@@ -9,14 +9,11 @@
 #include <system_error>
 #include <thread>
 
+#include "quellar/core/file_beside.h"
 #include "quellar/table/detail/hand_over_thread.h"
 
 namespace quellar::table::detail {
 namespace {
-
-// Names that no two attempts, processes or runs share; O_EXCL refuses one
-// that is taken.
-constexpr int kAttempts = 100;
 
 // Closes the old file's last descriptor, which frees its bytes, while the
 // caller goes on. The thread takes no signal: the handlers that close the
@@ -38,10 +35,7 @@ void CloseOnThread(int fd) {
 // The new file at `part`, with the old file's group and permission bits and
 // `bytes`; false (and no file) when any step fails.
 bool WritePart(const std::string& part, int fd, const struct stat& old, std::span<const char> bytes) {
-  struct stat made;
-  // The group first: a change of group clears the set-id bits.
-  const bool ready = ::fstat(fd, &made) == 0 && (made.st_gid == old.st_gid || ::fchown(fd, -1, old.st_gid) == 0) &&
-                     ::fchmod(fd, old.st_mode & 07777) == 0 && WriteFully(fd, 0, bytes) == 0;
+  const bool ready = TakeModeOf(fd, old) && WriteFully(fd, 0, bytes) == 0;
   const bool closed = ::close(fd) == 0;
   if (ready && closed) return true;
   ::unlink(part.c_str());
@@ -55,26 +49,16 @@ bool ReplaceBeside(int held, const std::string& path, std::span<const char> byte
   if (::fstat(held, &old) != 0 || ::lstat(path.c_str(), &named) != 0) return false;
   // The name leads to the held file itself, which no other name shares and
   // whose owner a new file of this process has.
-  if (!S_ISREG(named.st_mode) || named.st_dev != old.st_dev || named.st_ino != old.st_ino || old.st_nlink != 1 ||
-      old.st_uid != ::geteuid()) {
+  if (named.st_dev != old.st_dev || named.st_ino != old.st_ino || !ReplaceableByRename(named)) return false;
+  std::string part;
+  const int fd = CreateBeside(path, part, 0600);
+  if (fd < 0 || !WritePart(part, fd, old, bytes)) return false;
+  if (::rename(part.c_str(), path.c_str()) != 0) {
+    ::unlink(part.c_str());
     return false;
   }
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    const std::string part = path + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".part";
-    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return false;
-    }
-    if (!WritePart(part, fd, old, bytes)) return false;
-    if (::rename(part.c_str(), path.c_str()) != 0) {
-      ::unlink(part.c_str());
-      return false;
-    }
-    CloseOnThread(held);
-    return true;
-  }
-  return false;
+  CloseOnThread(held);
+  return true;
 }
 
 }  // namespace quellar::table::detail
