@@ -19,10 +19,11 @@ namespace quellar::table {
 /// one written beside it and renamed over it, with its group and permission
 /// bits, so that its name always leads to a whole file, and its bytes are
 /// freed on a thread of their own; a file that cannot be replaced so (see
-/// detail::ReplaceBeside: a hard or symbolic link, another user's file, a
-/// directory that takes no new file) is emptied in place. Leaves nothing open. Failures are raised through the
-/// current handler (a retry tries the failed file again); false when the
-/// table was not created. `codePage` is the header's language-driver byte
+/// detail::ReplaceBeside: a hard or symbolic link, another user's file, one
+/// with extended attributes, a directory that takes no new file) is emptied
+/// in place. Leaves nothing open. Failures are raised through the current
+/// handler (a retry tries the failed file again); false when the table was
+/// not created. `codePage` is the header's language-driver byte
 /// (0: none named).
 bool CreateTable(std::string_view fileName, const Value& structure, std::string_view driver = kDefaultDriver,
                  uint8_t codePage = 0);

@@ -5,9 +5,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -131,8 +133,9 @@ TEST_F(WorkAreas, CreateEmptiesAnExistingTableAndKeepsAStrayMemoFile) {
 // over it: a reader that holds the old one still reads it whole, the new
 // one has the old one's group and permission bits. Where a new file could
 // not stand for it (another name leads to it, the name is a symbolic link,
-// another user owns it, the directory takes no new file) it is emptied in
-// place, as its other names and its owner then see. No file is left beside.
+// another user owns it, it has an extended attribute, the directory takes
+// no new file) it is emptied in place, as its other names, its owner and its
+// attributes then show. No file is left beside.
 TEST_F(WorkAreas, CreateReplacesAnEarlierFileWholeOrEmptiesItWhereItCannot) {
   if (geteuid() != 0) GTEST_SKIP() << "the files of another user need the superuser";
   constexpr uid_t kOther = 65534;
@@ -176,6 +179,14 @@ TEST_F(WorkAreas, CreateReplacesAnEarlierFileWholeOrEmptiesItWhereItCannot) {
          earlier(folder);
          for (const char* name : {"/client.dbf", "/client.dbt"}) {
            ASSERT_EQ(::chown((folder + name).c_str(), kOther, kOther), 0);
+         }
+       },
+       false},
+      {"a file with an extended attribute",
+       [&](const std::string& folder) {
+         earlier(folder);
+         for (const char* name : {"/client.dbf", "/client.dbt"}) {
+           ASSERT_EQ(::setxattr((folder + name).c_str(), "user.quellar", "kept", 4, 0), 0) << std::strerror(errno);
          }
        },
        false},
@@ -225,6 +236,11 @@ TEST_F(WorkAreas, CreateReplacesAnEarlierFileWholeOrEmptiesItWhereItCannot) {
       ASSERT_EQ(::fstat(fd, &held), 0);
       EXPECT_EQ(held.st_size, c.replaced ? size : (size == 4000 ? 99 : 512));
       ::close(fd);
+    }
+    if (std::string(c.what) == "a file with an extended attribute") {
+      char kept[8] = {};
+      EXPECT_EQ(::getxattr(table.c_str(), "user.quellar", kept, sizeof kept), 4);
+      EXPECT_STREQ(kept, "kept");
     }
     if (std::string(c.what) == "a symbolic link") {
       EXPECT_TRUE(fs::is_symlink(table));

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -50,6 +51,9 @@ bool ReplaceBeside(int held, const std::string& path, std::span<const char> byte
   // The name leads to the held file itself, which no other name shares and
   // whose owner a new file of this process has.
   if (named.st_dev != old.st_dev || named.st_ino != old.st_ino || !ReplaceableByRename(named)) return false;
+  // Extended attributes (an access control list, a security label) would
+  // not pass to the new file, which could then be open to more users.
+  if (::flistxattr(held, nullptr, 0) != 0) return false;
   std::string part;
   const int fd = CreateBeside(path, part, 0600);
   if (fd < 0 || !WritePart(part, fd, old, bytes)) return false;

@@ -19,8 +19,10 @@ namespace quellar::table::detail {
 /// done. False, with nothing changed and `held` still open, where a file
 /// cannot be replaced so: `path` is not a regular file that only this name
 /// leads to and that this process's user owns (a hard link, a symbolic link,
-/// another user's file keep their place), the directory takes no new file,
-/// or a step failed; the caller then empties the file in place.
+/// another user's file keep their place), the file has extended attributes
+/// (an access control list, a security label: a new file would lack them),
+/// the directory takes no new file, or a step failed; the caller then
+/// empties the file in place.
 bool ReplaceBeside(int held, const std::string& path, std::span<const char> bytes);
 
 }  // namespace quellar::table::detail
