@@ -1,6 +1,7 @@
 #include "quellar/core/file_beside.h"
 
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,8 +15,9 @@ constexpr int kAttempts = 100;
 
 }  // namespace
 
-bool ReplaceableByRename(const struct stat& named) {
-  return S_ISREG(named.st_mode) && named.st_nlink == 1 && named.st_uid == ::geteuid();
+bool ReplaceableByRename(const std::string& path, const struct stat& named) {
+  return S_ISREG(named.st_mode) && named.st_nlink == 1 && named.st_uid == ::geteuid() &&
+         ::llistxattr(path.c_str(), nullptr, 0) == 0;
 }
 
 int CreateBeside(const std::string& path, std::string& partName, mode_t mode) {

@@ -12,12 +12,14 @@
 
 namespace quellar {
 
-/// Whether the file that a name leads to (`named`, as lstat gave it) can be
+/// Whether the file that `path` leads to (`named`, as lstat gave it) can be
 /// replaced by a new file renamed over it with no change that its readers
-/// could see: a regular file that no other name leads to and that this
-/// process's user owns. A hard link, a symbolic link or another user's file
-/// keeps its place; such a file is written where it stands.
-bool ReplaceableByRename(const struct stat& named);
+/// could see: a regular file that no other name leads to, that this
+/// process's user owns and that has no extended attributes (an access
+/// control list, a security label), which a new file would lack and so be
+/// open to more users. A hard link, a symbolic link, another user's file or
+/// one with such attributes keeps its place; it is written where it stands.
+bool ReplaceableByRename(const std::string& path, const struct stat& named);
 
 /// Creates a new file beside `path` for writing, named `path`.PID-N.part (a
 /// name that is taken is passed over), with `mode` as the umask narrows it.

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -50,10 +49,7 @@ bool ReplaceBeside(int held, const std::string& path, std::span<const char> byte
   if (::fstat(held, &old) != 0 || ::lstat(path.c_str(), &named) != 0) return false;
   // The name leads to the held file itself, which no other name shares and
   // whose owner a new file of this process has.
-  if (named.st_dev != old.st_dev || named.st_ino != old.st_ino || !ReplaceableByRename(named)) return false;
-  // Extended attributes (an access control list, a security label) would
-  // not pass to the new file, which could then be open to more users.
-  if (::flistxattr(held, nullptr, 0) != 0) return false;
+  if (named.st_dev != old.st_dev || named.st_ino != old.st_ino || !ReplaceableByRename(path, named)) return false;
   std::string part;
   const int fd = CreateBeside(path, part, 0600);
   if (fd < 0 || !WritePart(part, fd, old, bytes)) return false;

@@ -50,10 +50,11 @@ uint32_t Field32(uint64_t v) { return v >= kMax32 ? kMax32 : static_cast<uint32_
 ZipFile::ZipFile(std::string path) : path_(std::move(path)) {
   // Beside a file of an earlier save, or where there is none; in place where
   // the name leads to a file that keeps its place (a link, another user's
-  // file) or the directory takes no new file.
+  // file, one with an access control list) or the directory takes no new
+  // file.
   struct stat named;
   const bool exists = ::lstat(path_.c_str(), &named) == 0;
-  if (!exists || ReplaceableByRename(named)) {
+  if (!exists || ReplaceableByRename(path_, named)) {
     fd_ = CreateBeside(path_, part_, 0666);
     if (fd_ >= 0 && exists && !TakeModeOf(fd_, named)) removePart();
     if (fd_ < 0) part_.clear();

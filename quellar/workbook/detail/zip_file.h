@@ -17,7 +17,8 @@ class ZipFile {
   /// Creates the file, beside a file of that name that it is to replace
   /// (the name leads to the old file until finish renames the new one over
   /// it); a file that keeps its place (a hard or symbolic link, another
-  /// user's file) is emptied and written where it stands. Throws WriteError
+  /// user's file, one with extended attributes such as an access control
+  /// list) is emptied and written where it stands. Throws WriteError
   /// when it cannot.
   explicit ZipFile(std::string path);
   /// An archive not finished is removed: a write abandoned part way leaves
