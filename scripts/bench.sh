@@ -4,9 +4,9 @@
 #   scripts/bench.sh                 # every benchmark
 #   scripts/bench.sh NAME [ARGS...]  # build-bench/bench/quellar-bench-NAME, with ARGS
 # The benchmarks generate their own data. Those that compare several ways of
-# one job side by side (export, excel) also write their table as Markdown and
-# a plot of time and peak memory against rows into build-bench/ (NAME-bench.md,
-# NAME-bench.png).
+# one job side by side (export, excel, backup) also write their table as
+# Markdown and a plot of time and peak memory against rows into build-bench/
+# (NAME-bench.md, NAME-bench.png).
 # QUELLAR_JOBS (default: nproc) sets the build's parallel jobs.
 set -euo pipefail
 

@@ -258,9 +258,12 @@ class TQuellarSrv : public Object {
   /// read, only the rows already on their way (where that connection cannot
   /// be made, they are read to the end instead). The callback runs with the
   /// connection busy: it must not send statements through this object.
-  /// Over (INT PRIMARY KEY, VARCHAR(40)), 1,000,000 rows took
-  /// 0.6 s and 3,000,000 rows 1.4 s (quellar-bench-backup; mariadb-dump
-  /// --single-transaction: 0.5 s and 0.9 s), in 3 MB beyond the process's own.
+  /// Over (INT PRIMARY KEY, VARCHAR(40)), 1,000,000, 3,000,000 and
+  /// 10,000,000 rows took 0.27 s, 0.66 s and 1.6 s, the same rows without a
+  /// key 0.30 s, 0.84 s and 2.3 s (mariadb-dump --single-transaction of the
+  /// keyed table: 0.37 s, 0.81 s and 2.5 s), in a peak of 11 MB at every size,
+  /// 3 MB beyond a process that only connects (quellar-bench-backup, medians
+  /// of 5 interleaved runs).
   bool Backup(const Value& tables, const Value& fileName, const Value& structure = {}, const Value& overwrite = {},
               const Value& pageSize = {}, const Value& header = {}, const Value& footer = {}, Value* stop = nullptr);
   /// Replays a dump written by Backup line by line: true when every line was
