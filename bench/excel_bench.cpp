@@ -12,7 +12,8 @@
 // Each in a process of its own, taking turns, median of the runs.
 //
 //   quellar-bench-excel [--runs N] [--cores LIST] [rows ...]
-//   default: 5 runs at 200,000, 1,000,000 and 10,000,000 rows, every processor
+//   default: 5 runs at 200,000 and 1,000,000 rows, every processor (a sheet
+//   holds 1,048,576 rows: the export of more is refused with 9029)
 #include <unistd.h>
 
 #include <cstdio>
@@ -68,5 +69,5 @@ int Main(const Options& options) {
 int main(int argc, char** argv) {
   using namespace quellar::bench;
   if (const auto part = ClientesPart(argc, argv, quellar::kExportSpreadsheet, "client.xlsx")) return *part;
-  return Main(ParseOptions(argc, argv, {200000, 1000000, 10000000}));
+  return Main(ParseOptions(argc, argv, {200000, 1000000}));
 }
