@@ -13,7 +13,7 @@
 #include "quellar/core/settings.h"
 #include "tests/client/client_fixture.h"
 #include "tests/client/every_type.h"
-#include "tests/support/run_command.h"
+#include "tests/support/embedded_data.h"
 #include "tests/support/temp_dir.h"
 
 namespace quellar::test {
@@ -25,45 +25,8 @@ Value TextArray(const std::vector<std::string>& texts) {
   return array;
 }
 
-// A data directory made by mariadb-install-db. Its bootstrap server gets a
-// temporary directory of its own: in the shared one, installs running side by
-// side remove each other's temporary tables.
-std::filesystem::path InstalledDataDirectory(const TempDir& dir) {
-  const std::filesystem::path data = dir / "data";
-  std::filesystem::create_directories(dir / "tmp");
-  const CommandResult installed = RunCommand("mariadb-install-db --no-defaults --datadir=" + ShellQuote(data.string()) +
-                                             " --tmpdir=" + ShellQuote((dir / "tmp").string()) +
-                                             " --auth-root-authentication-method=normal --skip-test-db 2>&1");
-  EXPECT_EQ(installed.exit_status, 0) << "mariadb-install-db failed:\n" << installed.output;
-  return data;
-}
-
-// Made on first use and destroyed after the embedded server has ended: the
-// server's exit handler is registered after this directory exists.
-const TempDir& ProcessDirectory() {
-  static const TempDir dir;
-  return dir;
-}
-
-std::vector<std::string> OptionsFor(const std::filesystem::path& data) {
-  std::filesystem::create_directories(data.parent_path() / "tmp");
-  return {"--no-defaults",
-          "--datadir=" + data.string(),
-          "--tmpdir=" + (data.parent_path() / "tmp").string(),
-          "--character-set-server=utf8mb4",
-          "--collation-server=utf8mb4_general_ci",
-          "--innodb-buffer-pool-size=32M"};
-}
-
-// The options of this process's embedded server; the first option begins
-// with "-", so the client puts a program name in front of it.
-const std::vector<std::string>& ServerOptions() {
-  static const std::vector<std::string> options = OptionsFor(InstalledDataDirectory(ProcessDirectory()));
-  return options;
-}
-
 Value Embedded(const Value& db = {}) {
-  return MYSQLEMBEDDED(db, TextArray(ServerOptions()), TextArray({"quellar_test"}));
+  return MYSQLEMBEDDED(db, TextArray(ProcessEmbeddedOptions()), TextArray({"quellar_test"}));
 }
 
 // The remote connection and database come from the client fixture; the
@@ -197,7 +160,7 @@ TEST_F(EmbeddedServer, RefusedConnectionsCarryTheirError) {
        "Embedded connection failed (see the error output)"},
       {"other options", MYSQLEMBEDDED(Value(), TextArray({"--no-defaults"}), TextArray({"quellar_test"})), 2992,
        "Embedded server already running with other options"},
-      {"other groups", MYSQLEMBEDDED(Value(), TextArray(ServerOptions()), Value()), 2992,
+      {"other groups", MYSQLEMBEDDED(Value(), TextArray(ProcessEmbeddedOptions()), Value()), 2992,
        "Embedded server already running with other options"},
   };
   for (const Case& c : cases) {
@@ -227,11 +190,11 @@ TEST_F(EmbeddedStart, AFailedStartIsFinalForTheProcess) {
   EXPECT_EXIT(
       {
         const TempDir& dir = ProcessDirectory();
-        const Value failed = MYSQLEMBEDDED(Value(), TextArray(OptionsFor(dir / "missing" / "data")));
+        const Value failed = MYSQLEMBEDDED(Value(), TextArray(EmbeddedOptions(dir / "missing" / "data")));
         bool ok = failed.asInt() > 0 && MYSQLGETERRNO(failed).asInt() == 2991 &&
                   MYSQLERROR(failed).text() == "Embedded server could not be started (see the error output)";
         // Good options cannot start it any more; the library is not asked to.
-        const Value again = MYSQLEMBEDDED(Value(), TextArray(OptionsFor(InstalledDataDirectory(dir))));
+        const Value again = MYSQLEMBEDDED(Value(), TextArray(EmbeddedOptions(InstalledDataDirectory(dir))));
         ok = ok && MYSQLGETERRNO(again).asInt() == 2991;
         std::exit(ok ? 0 : 1);
       },
@@ -242,7 +205,7 @@ TEST_F(EmbeddedStart, AProgramNameGivenFirstIsKept) {
   EXPECT_EXIT(
       {
         const TempDir& dir = ProcessDirectory();
-        std::vector<std::string> options = OptionsFor(InstalledDataDirectory(dir));
+        std::vector<std::string> options = EmbeddedOptions(InstalledDataDirectory(dir));
         options.insert(options.begin(), "my-program");
         const Value h = MYSQLEMBEDDED(Value(), TextArray(options));
         bool ok = MYSQLGETERRNO(h).asInt() == 0 && ClientTest::Exec(h, "CREATE DATABASE named_first");

@@ -2,33 +2,25 @@
 // directory made by mariadb-install-db (once per process).
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "quellar/core/error.h"
 #include "quellar/query/query.h"
 #include "quellar/server/server.h"
-#include "tests/support/run_command.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/embedded_data.h"
 
 namespace quellar::test {
 namespace {
 
-Value EmbeddedOptions(const TempDir& dir) {
-  const std::filesystem::path data = dir / "data";
-  std::filesystem::create_directories(dir / "tmp");
-  const CommandResult installed =
-      RunCommand("mariadb-install-db --no-defaults --datadir=" + ShellQuote(data.string()) +
-                 " --auth-root-authentication-method=normal --skip-test-db >/dev/null 2>&1");
-  EXPECT_EQ(installed.exit_status, 0) << "mariadb-install-db failed";
-  return Value::NewArray({Value("--no-defaults"), Value("--datadir=" + data.string()),
-                          Value("--tmpdir=" + (dir / "tmp").string()), Value("--innodb-buffer-pool-size=32M")});
+Value ProcessOptionsArray() {
+  Value options = Value::NewArray();
+  for (const std::string& option : ProcessEmbeddedOptions()) options.push(Value(option));
+  return options;
 }
 
 TEST(EmbeddedServerObject, RunsStatementsAndQueries) {
-  static const TempDir dir;  // outlives the embedded server, which ends at process exit
-  static const Value options = EmbeddedOptions(dir);
+  const Value options = ProcessOptionsArray();
   RecordingErrorHandler errors;
   auto srv = TQuellarSrv::Embedded(Value(), options, Value::NewArray({Value("quellar_test")}));
   ASSERT_FALSE(srv->lError) << ErrorMessageText(errors.records().at(0));
