@@ -56,6 +56,7 @@ Value TQuellarQry::GetBlankRow(const Value& rowObject) {
   oRow = Value();
   lAppend = true;
   bufferRow_.reset();  // the buffers hold no row of the result from here on
+  putBackCells_.reset();
   const bool padRight = Q_SETPADRIGHT();
   serverFilled_.clear();
   for (int64_t p = 1; p <= nFCount; ++p) {

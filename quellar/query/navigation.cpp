@@ -15,6 +15,7 @@ int64_t TQuellarQry::GetRow(const Value& row) {
   if (!HoldsResult()) {
     nRecNo = 0;
     bufferRow_.reset();
+    putBackCells_.reset();
     RaiseInternal(kErrNoResult);
     return 0;
   }
@@ -43,6 +44,7 @@ int64_t TQuellarQry::GetRow(const Value& row) {
     ReadRow();
   else
     bufferRow_.reset();
+  putBackCells_.reset();
   return nRecNo;
 }
 
@@ -56,6 +58,7 @@ bool TQuellarQry::CellIsNull(size_t column) const {
   // The row the buffers were read from, never the one nRecNo names: after
   // GetBlankRow, or a reload that failed after a write, the buffers hold
   // values of no row of the result.
+  if (putBackCells_) return column < putBackCells_->size() && !(*putBackCells_)[column];
   if (!bufferRow_) return false;
   if (streamed_) return pendingRow_.isNull(column);
   const RawRow row = RawRowAt(hResult, *bufferRow_);
@@ -63,6 +66,7 @@ bool TQuellarQry::CellIsNull(size_t column) const {
 }
 
 std::optional<std::string> TQuellarQry::CellText(size_t column) const {
+  if (putBackCells_) return column < putBackCells_->size() ? (*putBackCells_)[column] : std::nullopt;
   if (!bufferRow_) return std::nullopt;
   if (streamed_) {
     if (column >= pendingRow_.cellCount() || pendingRow_.isNull(column)) return std::nullopt;
@@ -80,6 +84,13 @@ void TQuellarQry::HoldRow(const RawRow& row) {
   auto& columns = Columns();
   pendingRow_.hold(row, columns, columns_.build(), Q_SETPADRIGHT(), *current, *old);
   bufferRow_ = static_cast<uint64_t>(nRecNo - 1);
+  putBackCells_.reset();
+}
+
+void TQuellarQry::PutBack(const Value& row, const Value& oldRow, std::vector<std::optional<std::string>> cells) {
+  hRow = row;
+  hOldRow = oldRow;
+  putBackCells_ = std::move(cells);
 }
 
 int64_t TQuellarQry::Skip(const Value& count) {

@@ -267,6 +267,12 @@ class TQuellarQry : public Object {
   /// for a blank row (GetBlankRow) and when no row was read. Save and Delete
   /// find this row, and no other, in the table.
   std::optional<uint64_t> BufferRow() const { return bufferRow_; }
+  /// Puts a row object's values into the buffers (TQuellarRow::SetData):
+  /// hRow and hOldRow become `row` and `oldRow`, and the typed reads tell
+  /// NULL and read texts from `cells`, the cells of the row the object was
+  /// made over (none when it held no row of the result), until the next
+  /// move, blank row or load.
+  void PutBack(const Value& row, const Value& oldRow, std::vector<std::optional<std::string>> cells);
 
   /// The member form from C++: reads the member, method or field of that
   /// name as send(name) does.
@@ -348,6 +354,11 @@ class TQuellarQry : public Object {
   KeptClauses keptClauses_;
   // See BufferRow.
   std::optional<uint64_t> bufferRow_;
+  // The cells of the row whose values a row object put back (PutBack): the
+  // NULL flags and texts the buffers go with then, whatever row bufferRow_
+  // names or the query loaded since. Every read of a row, blank row and
+  // load ends them.
+  std::optional<std::vector<std::optional<std::string>>> putBackCells_;
   // A load is under way: a reconnection inside it leaves this query to it.
   bool loading_ = false;
   // LoadQuery's work, its statement sent as from `where`: false when the

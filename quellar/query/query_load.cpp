@@ -103,6 +103,7 @@ bool TQuellarQry::Load(const Value& split, std::source_location where) {
   MakeCaseInsensitive(hOldRow);
   for (int64_t p = 1; p <= nFCount; ++p) SetData(Value(static_cast<long long>(p)), Value());
   bufferRow_.reset();  // until the move below reads a row
+  putBackCells_.reset();
   if (lForwardOnly) {
     lEof = false;
     StreamOn(1);

@@ -22,8 +22,7 @@ std::shared_ptr<TQuellarRow> TQuellarRow::New(const std::shared_ptr<TQuellarQry>
 
 void TQuellarRow::SetData() {
   if (!oQuery) return;
-  oQuery->hRow = uRow.copy();
-  oQuery->hOldRow = uOldRow.copy();
+  oQuery->PutBack(uRow.copy(), uOldRow.copy(), cells_);
 }
 
 Value TQuellarRow::unknownMessage(std::string_view name, Args& args) {

@@ -30,7 +30,8 @@ class TQuellarRow : public Object {
   /// A row object over the query's current buffers; null without a query.
   static std::shared_ptr<TQuellarRow> New(const std::shared_ptr<TQuellarQry>& query);
   /// Replaces the query's hRow and hOldRow with copies of uRow and uOldRow,
-  /// whatever row the query is on.
+  /// whatever row the query is on; its typed reads then tell NULL by the
+  /// cells of the row this object was made over.
   void SetData();
 
   /// By column, from 0: the cells of the row the object was made over, as

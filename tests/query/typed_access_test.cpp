@@ -12,6 +12,7 @@
 
 #include "quellar/core/text.h"
 #include "quellar/query/query_handle.h"
+#include "quellar/query/row.h"
 #include "quellar/query/rows.h"
 #include "quellar/query/typed_fields.h"
 #include "quellar/server/transaction.h"
@@ -237,6 +238,40 @@ TEST_F(TypedAccess, NullIsToldByTheRowTheBuffersHold) {
     EXPECT_EQ(query.Get<double>("ratio"), c.null ? std::nullopt : std::optional<double>(0));
     EXPECT_EQ(query.Get<uint64_t>("big"), c.null ? std::nullopt : std::optional<uint64_t>(0));
     EXPECT_EQ(query.Get<bool>("ok"), c.null ? std::nullopt : std::optional<bool>(false));
+  }
+  EXPECT_TRUE(TakeErrors().empty());
+}
+
+// A row object's values put back into the buffers (SetData) read with the
+// NULL flags of the row the object was made over, wherever the cursor went
+// since and whatever the query loaded since.
+TEST_F(TypedAccess, ARowObjectPutBackReadsWithItsOwnRowsNulls) {
+  struct Case {
+    const char* name;
+    int from, to;
+    bool refresh;
+  };
+  const Case cases[] = {
+      {"row 2's NULLs put back over row 1", 2, 1, false},
+      {"row 1's values put back over row 2's NULLs", 1, 2, false},
+      {"row 2's NULLs put back after a reload", 2, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QueryHandle query(srv_->Query("SELECT * FROM t ORDER BY id"));
+    query->GoTo(Value(c.from));
+    const auto row = query->GetRowObj().as<TQuellarRow>();
+    ASSERT_TRUE(row);
+    if (c.refresh) query->Refresh();
+    query->GoTo(Value(c.to));
+    row->SetData();
+    const bool null = c.from == 2;
+    EXPECT_EQ(query.Get<std::string>("name"), null ? std::nullopt : std::optional<std::string>("ana"));
+    EXPECT_EQ(query.Get<double>("ratio"), null ? std::nullopt : std::optional<double>(0.5));
+    EXPECT_EQ(query.Get<bool>("ok"), null ? std::nullopt : std::optional<bool>(true));
+    // The next move reads its own row again.
+    query->GoTo(Value(3));
+    EXPECT_EQ(query.Get<std::string>("name"), std::optional<std::string>(""));
   }
   EXPECT_TRUE(TakeErrors().empty());
 }
