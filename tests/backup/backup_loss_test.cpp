@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -81,25 +82,45 @@ class BackupLossTest : public BackupFixture {
     EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
   }
 
+  // What the proxy saw of a backup that no cut ended.
+  struct CleanRun {
+    int trips = 0;
+    int64_t bytes = 0;
+    std::vector<std::string> statements;
+  };
+  CleanRun RunClean(bool tls) {
+    auto srv = Victim(true, tls);
+    proxy_.Reset();
+    EXPECT_FALSE(RunBackup(*srv));
+    const CleanRun run{proxy_.RoundTrips(), proxy_.Bytes(), proxy_.Statements()};
+    srv->End();
+    EXPECT_TRUE(proxy_.AwaitIdle());
+    EXPECT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
+    return run;
+  }
+
+  // A backup the proxy cut: false, one report of the lost connection, the
+  // old dump as it was and no file of the backup's own.
+  void ExpectOneLossAndTheOldDump(bool result, bool tls) {
+    EXPECT_FALSE(result);
+    const std::vector<ErrorRecord> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].subsystem, "MYSQL");
+    EXPECT_TRUE(IsConnectionLost(errors[0].subCode) || (tls && errors[0].subCode == 2026)) << errors[0].subCode;
+    EXPECT_EQ(FileText(DumpPath()), kOldDump);
+    EXPECT_EQ(Files(), std::vector<std::string>{"dump.sql"});
+  }
+
   LossProxy proxy_;
 };
 
 TEST_F(BackupLossTest, ALostConnectionAtAnyRoundTripLeavesTheOldDump) {
   for (const bool tls : {false, true}) {
-    int trips = 0;
-    std::vector<std::string> clean;
-    {
-      auto srv = Victim(true, tls);
-      proxy_.Reset();
-      EXPECT_FALSE(RunBackup(*srv));
-      trips = proxy_.RoundTrips();
-      clean = proxy_.Statements();
-      srv->End();
-      ASSERT_TRUE(proxy_.AwaitIdle());
-      ASSERT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
-      ASSERT_NE(FileText(DumpPath()), kOldDump);
-      ASSERT_GE(trips, 15);
-    }
+    const CleanRun run = RunClean(tls);
+    const int trips = run.trips;
+    const std::vector<std::string>& clean = run.statements;
+    ASSERT_NE(FileText(DumpPath()), kOldDump);
+    ASSERT_GE(trips, 15);
     int cuts = 0;
     for (const bool reConnect : {false, true}) {
       for (const auto where : {LossProxy::Cut::kBeforeRequest, LossProxy::Cut::kBeforeReply}) {
@@ -121,13 +142,7 @@ TEST_F(BackupLossTest, ALostConnectionAtAnyRoundTripLeavesTheOldDump) {
             continue;
           }
           ++cuts;
-          EXPECT_FALSE(result);
-          const std::vector<ErrorRecord> errors = TakeErrors();
-          ASSERT_EQ(errors.size(), 1u);
-          EXPECT_EQ(errors[0].subsystem, "MYSQL");
-          EXPECT_TRUE(IsConnectionLost(errors[0].subCode) || (tls && errors[0].subCode == 2026)) << errors[0].subCode;
-          EXPECT_EQ(FileText(DumpPath()), kOldDump);
-          EXPECT_EQ(Files(), std::vector<std::string>{"dump.sql"});
+          ExpectOneLossAndTheOldDump(result, tls);
           for (const std::string& call : backupCalls_)
             EXPECT_TRUE(call == "1" || call.rfind("2|", 0) == 0 || call.rfind("5|", 0) == 0) << call;
           if (!tls) ExpectNothingMoreSent(*srv, reConnect, k, clean);
@@ -144,18 +159,9 @@ TEST_F(BackupLossTest, ALostConnectionInsideTheStreamedRowsLeavesTheOldDump) {
   // One statement carries a whole table: the connection is cut after every
   // few hundred bytes of the backup, most of them inside the rows of a.
   for (const bool tls : {false, true}) {
-    int64_t whole = 0;
-    std::vector<std::string> clean;
-    {
-      auto srv = Victim(true, tls);
-      proxy_.Reset();
-      EXPECT_FALSE(RunBackup(*srv));
-      whole = proxy_.Bytes();
-      clean = proxy_.Statements();
-      srv->End();
-      ASSERT_TRUE(proxy_.AwaitIdle());
-      ASSERT_EQ(TakeErrors(), std::vector<ErrorRecord>{});
-    }
+    const CleanRun run = RunClean(tls);
+    const int64_t whole = run.bytes;
+    const std::vector<std::string>& clean = run.statements;
     for (const bool reConnect : {false, true}) {
       for (int64_t cut = whole / 97; cut < whole; cut += whole / 97) {
         SCOPED_TRACE("tls " + std::to_string(tls) + ", lReConnect " + std::to_string(reConnect) + ", cut after " +
@@ -167,13 +173,7 @@ TEST_F(BackupLossTest, ALostConnectionInsideTheStreamedRowsLeavesTheOldDump) {
         proxy_.CutAfterBytes(cut);
         const bool result = RunBackup(*srv);
         ASSERT_TRUE(proxy_.HasCut());
-        EXPECT_FALSE(result);
-        const std::vector<ErrorRecord> errors = TakeErrors();
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0].subsystem, "MYSQL");
-        EXPECT_TRUE(IsConnectionLost(errors[0].subCode) || (tls && errors[0].subCode == 2026)) << errors[0].subCode;
-        EXPECT_EQ(FileText(DumpPath()), kOldDump);
-        EXPECT_EQ(Files(), std::vector<std::string>{"dump.sql"});
+        ExpectOneLossAndTheOldDump(result, tls);
         if (!tls) {
           EXPECT_TRUE(Prefix(proxy_.Statements(), clean)) << proxy_.Statements().size();
         }
